@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+namespace waypointer {
+
+// Identifiers and names that differ between desktop platforms. The Linux adapters fill it
+// from the desktop's defaults; the test fakes use the documented values (testing/DocumentedConventions).
+struct Conventions {
+    // This program's own bundle identifier.
+    std::string ownBundleId;
+    // The build number recorded as the last version after each launch.
+    std::string bundleVersion;
+    // The file manager, and the applications of the built-in main cell set; an empty text
+    // leaves that built-in cell empty.
+    std::string fileManagerId;
+    std::string messagingAppId;
+    std::string mailAppId;
+    std::string browserId;
+    // The file-name extension of application files.
+    std::string applicationExtension;
+};
+
+}  // namespace waypointer

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+namespace waypointer {
+
+struct HotKeyId {
+    std::uint32_t signature = 0;
+    std::uint32_t id = 0;
+    bool operator==(const HotKeyId&) const = default;
+};
+
+// System-wide hot keys. Key codes are the documented virtual key codes and modifiers a
+// Carbon modifier mask; the service maps both to the platform's own.
+class HotKeyService {
+public:
+    using Handler = std::function<void(HotKeyId id, bool pressed)>;
+
+    virtual ~HotKeyService() = default;
+
+    // False when the system refuses the combination (for example, another client holds it).
+    virtual bool registerHotKey(std::int64_t keyCode, std::int64_t carbonModifiers, HotKeyId id) = 0;
+    virtual void unregisterHotKey(HotKeyId id) = 0;
+    // Presses and releases of registered hot keys are delivered here, on the main queue.
+    virtual void setHandler(Handler handler) = 0;
+};
+
+}  // namespace waypointer

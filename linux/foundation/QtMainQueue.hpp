@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QObject>
+
+#include "platform/MainQueue.hpp"
+
+namespace waypointer::linux_platform {
+
+// The main queue over Qt's event loop on the main thread.
+class QtMainQueue : public MainQueue {
+public:
+    QtMainQueue();
+
+    void async(std::function<void()> work) override;
+    WorkItemPtr asyncAfter(double seconds, std::function<void()> work) override;
+    double now() const override;
+
+private:
+    QObject context_;
+    QElapsedTimer clock_;
+};
+
+}  // namespace waypointer::linux_platform

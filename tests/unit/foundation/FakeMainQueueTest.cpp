@@ -1,0 +1,28 @@
+#include "testing/FakeMainQueue.hpp"
+
+#include <gtest/gtest.h>
+
+namespace waypointer::testing {
+namespace {
+
+TEST(FakeMainQueue, RunsDueWorkInTimeOrderOnTheVirtualClock) {
+    FakeMainQueue queue;
+    std::vector<std::pair<int, double>> ran;
+    const double start = queue.now();
+    queue.asyncAfter(2, [&] { ran.push_back({2, queue.now() - start}); });
+    queue.asyncAfter(1, [&] {
+        ran.push_back({1, queue.now() - start});
+        queue.async([&] { ran.push_back({3, queue.now() - start}); });
+    });
+    auto cancelled = queue.asyncAfter(0.5, [&] { ran.push_back({99, 0}); });
+    cancelled->cancel();
+
+    queue.advance(1.5);
+    EXPECT_EQ(ran, (std::vector<std::pair<int, double>>{{1, 1.0}, {3, 1.0}}));
+    queue.advance(1);
+    EXPECT_EQ(ran.back(), (std::pair<int, double>{2, 2.0}));
+    EXPECT_EQ(queue.pendingCount(), 0u);
+}
+
+}  // namespace
+}  // namespace waypointer::testing
