@@ -1,0 +1,251 @@
+#include "x11/XInputEventMonitorService.hpp"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QWindow>
+#include <algorithm>
+#include <utility>
+
+#include "x11/XcbXkb.hpp"
+
+namespace waypointer::linux_platform {
+
+namespace {
+
+constexpr std::uint32_t rawPointerEvents = XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS |
+                                           XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_RELEASE |
+                                           XCB_INPUT_XI_EVENT_MASK_RAW_MOTION;
+
+std::uint64_t modifierFlagsFor(std::uint8_t xModifiers) {
+    constexpr std::pair<std::uint8_t, std::uint64_t> flagOfModifier[] = {
+        {XCB_MOD_MASK_SHIFT, ModifierFlag::shift},     {XCB_MOD_MASK_LOCK, ModifierFlag::capsLock},
+        {XCB_MOD_MASK_CONTROL, ModifierFlag::control}, {XCB_MOD_MASK_1, ModifierFlag::option},
+        {XCB_MOD_MASK_4, ModifierFlag::command},
+    };
+    std::uint64_t flags = 0;
+    for (const auto& [modifier, flag] : flagOfModifier) {
+        if ((xModifiers & modifier) != 0) {
+            flags |= flag;
+        }
+    }
+    return flags;
+}
+
+// Wheels and touchpads also report scrolling as raw motion, on axes other than x and y.
+bool movesPointer(const xcb_input_raw_motion_event_t* event) {
+    constexpr std::uint32_t xAndYAxes = 0b11;
+    return event->valuators_len > 0 &&
+           (xcb_input_raw_button_press_valuator_mask(event)[0] & xAndYAxes) != 0;
+}
+
+// Uses the geometry Qt keeps for our windows, not the server's window tree: no extra round
+// trip per event.
+bool pointerIsOverOwnWindow() {
+    const QPoint position = QCursor::pos();
+    const QWindowList windows = QGuiApplication::topLevelWindows();
+    return std::any_of(windows.begin(), windows.end(), [&](const QWindow* window) {
+        return window->isVisible() && window->type() != Qt::Desktop &&
+               !window->flags().testFlag(Qt::WindowTransparentForInput) &&
+               window->geometry().contains(position);
+    });
+}
+
+MonitorScope keyboardScope() {
+    return QGuiApplication::focusWindow() != nullptr ? MonitorScope::local : MonitorScope::global;
+}
+
+}  // namespace
+
+XInputEventMonitorService::XInputEventMonitorService(XcbConnection& connection, Log& log)
+    : connection_(connection) {
+    if (const auto problem = startListening()) {
+        log.write(LogLevel::error, "Input monitoring is off: " + *problem);
+        return;
+    }
+    listener_ =
+        connection_.addEventListener([this](const xcb_generic_event_t* event) { handle(event); });
+}
+
+XInputEventMonitorService::~XInputEventMonitorService() {
+    if (listener_ != 0) {
+        connection_.removeEventListener(listener_);
+    }
+}
+
+EventMonitorService::Token XInputEventMonitorService::addGlobalMonitor(EventMask mask,
+                                                                       GlobalHandler handler) {
+    return monitors_.add(MonitorScope::global, mask, std::move(handler));
+}
+
+EventMonitorService::Token XInputEventMonitorService::addLocalMonitor(EventMask mask,
+                                                                      LocalHandler handler) {
+    if (!handler) {
+        return monitors_.add(MonitorScope::local, mask, nullptr);
+    }
+    // We only listen, so the window gets the event whatever the handler returns.
+    return monitors_.add(
+        MonitorScope::local, mask,
+        [handler = std::move(handler)](const OptionalEvent& event) { handler(event); });
+}
+
+void XInputEventMonitorService::removeMonitor(Token token) {
+    monitors_.remove(token);
+}
+
+std::optional<std::string> XInputEventMonitorService::startListening() {
+    if (!connection_.isConnected()) {
+        return "no connection to the X server";
+    }
+    if (!selectRawPointerEvents()) {
+        return "the X server offers no XInput 2.2 raw events";
+    }
+    if (!selectModifierStateEvents()) {
+        return "the X server offers no XKB modifier state";
+    }
+    readModifierState();
+    return std::nullopt;
+}
+
+bool XInputEventMonitorService::selectRawPointerEvents() {
+    xcb_connection_t* x = connection_.get();
+    const auto* extension = xcb_get_extension_data(x, &xcb_input_id);
+    if (extension == nullptr || !extension->present) {
+        return false;
+    }
+    const auto version =
+        connection_.reply(xcb_input_xi_query_version_reply, xcb_input_xi_query_version(x, 2, 2));
+    if (!version || std::pair(version->major_version, version->minor_version) <
+                        std::pair<std::uint16_t, std::uint16_t>(2, 2)) {
+        return false;
+    }
+    struct {
+        xcb_input_event_mask_t header;
+        std::uint32_t bits;
+    } mask{{XCB_INPUT_DEVICE_ALL_MASTER, 1}, rawPointerEvents};
+    if (!connection_.check(
+            xcb_input_xi_select_events_checked(x, connection_.rootWindow(), 1, &mask.header))) {
+        return false;
+    }
+    inputOpcode_ = extension->major_opcode;
+    return true;
+}
+
+// Only the modifier-state part: the other parts of the state (pointer buttons, groups) would
+// wake us for nothing.
+bool XInputEventMonitorService::selectModifierStateEvents() {
+    xcb_connection_t* x = connection_.get();
+    const auto* extension = xcb_get_extension_data(x, &xcb_xkb_id);
+    if (extension == nullptr || !extension->present) {
+        return false;
+    }
+    const auto use =
+        connection_.reply(xcb_xkb_use_extension_reply,
+                          xcb_xkb_use_extension(x, XCB_XKB_MAJOR_VERSION, XCB_XKB_MINOR_VERSION));
+    if (!use || !use->supported) {
+        return false;
+    }
+    xcb_xkb_select_events_details_t details{};
+    details.affectState = XCB_XKB_STATE_PART_MODIFIER_STATE;
+    details.stateDetails = XCB_XKB_STATE_PART_MODIFIER_STATE;
+    if (!connection_.check(xcb_xkb_select_events_aux_checked(
+            x, XCB_XKB_ID_USE_CORE_KBD, XCB_XKB_EVENT_TYPE_STATE_NOTIFY, 0, 0, 0, 0, &details))) {
+        return false;
+    }
+    xkbFirstEvent_ = extension->first_event;
+    return true;
+}
+
+// Modifiers already held (or caps lock already on) when we start count from the first event.
+void XInputEventMonitorService::readModifierState() {
+    const auto state = connection_.reply(
+        xcb_xkb_get_state_reply, xcb_xkb_get_state(connection_.get(), XCB_XKB_ID_USE_CORE_KBD));
+    if (state) {
+        modifierFlags_ = modifierFlagsFor(state->mods);
+    }
+}
+
+void XInputEventMonitorService::handle(const xcb_generic_event_t* event) {
+    const std::uint8_t type = event->response_type & 0x7f;
+    if (type == XCB_GE_GENERIC) {
+        const auto* generic = reinterpret_cast<const xcb_ge_generic_event_t*>(event);
+        if (generic->extension == inputOpcode_) {
+            handleRawPointerEvent(
+                reinterpret_cast<const xcb_input_raw_button_press_event_t*>(event));
+        }
+    } else if (type == xkbFirstEvent_) {
+        const auto* xkb = reinterpret_cast<const xcb_xkb_state_notify_event_t*>(event);
+        if (xkb->xkbType == XCB_XKB_STATE_NOTIFY) {
+            handleModifierState(xkb->mods);
+        }
+    }
+}
+
+void XInputEventMonitorService::handleRawPointerEvent(
+    const xcb_input_raw_button_press_event_t* event) {
+    switch (event->event_type) {
+        case XCB_INPUT_RAW_BUTTON_PRESS:
+            handleButton(event->detail, event->sourceid, true);
+            break;
+        case XCB_INPUT_RAW_BUTTON_RELEASE:
+            handleButton(event->detail, event->sourceid, false);
+            break;
+        case XCB_INPUT_RAW_MOTION:
+            handleMotion(event);
+            break;
+        default:
+            break;
+    }
+}
+
+void XInputEventMonitorService::handleButton(std::uint32_t xButton,
+                                             RawPointerTranslator::Device device, bool pressed) {
+    const bool firstPress = pressed && !pointer_.anyButtonHeld();
+    const OptionalEvent event =
+        pressed ? pointer_.press(xButton, device) : pointer_.release(xButton, device);
+    if (!event) {
+        return;
+    }
+    const MonitorScope scope = pointerScope();
+    if (firstPress) {
+        pressScope_ = scope;
+    }
+    deliverPointerEvent(*event, scope);
+    if (!pointer_.anyButtonHeld()) {
+        pressScope_.reset();
+    }
+}
+
+void XInputEventMonitorService::handleMotion(const xcb_input_raw_motion_event_t* event) {
+    if (!movesPointer(event)) {
+        return;
+    }
+    const Event motion = pointer_.motion();
+    // Motion is frequent; find where the pointer is only when someone listens.
+    if (monitors_.wants(motion.type)) {
+        deliverPointerEvent(motion, pointerScope());
+    }
+}
+
+void XInputEventMonitorService::handleModifierState(std::uint8_t xModifiers) {
+    const std::uint64_t flags = modifierFlagsFor(xModifiers);
+    // Modifiers without a flag of their own (NumLock, AltGr) change nothing we report.
+    if (flags == modifierFlags_) {
+        return;
+    }
+    modifierFlags_ = flags;
+    monitors_.deliver(Event{EventType::flagsChanged, flags, 0}, keyboardScope());
+}
+
+void XInputEventMonitorService::deliverPointerEvent(Event event, MonitorScope scope) {
+    event.modifierFlags = modifierFlags_;
+    monitors_.deliver(event, scope);
+}
+
+MonitorScope XInputEventMonitorService::pointerScope() const {
+    if (pressScope_) {
+        return *pressScope_;
+    }
+    return pointerIsOverOwnWindow() ? MonitorScope::local : MonitorScope::global;
+}
+
+}  // namespace waypointer::linux_platform
