@@ -38,8 +38,9 @@ bool movesPointer(const xcb_input_raw_motion_event_t* event) {
            (xcb_input_raw_button_press_valuator_mask(event)[0] & xAndYAxes) != 0;
 }
 
-// Uses the geometry Qt keeps for our windows, not the server's window tree: no extra round
-// trip per event.
+// Reads the pointer once (raw events carry no position) and compares it with the geometry Qt
+// keeps for our windows, rather than walking the server's window tree round trip by round trip.
+// Another app's window stacked above ours at that spot still counts as ours.
 bool pointerIsOverOwnWindow() {
     const QPoint position = QCursor::pos();
     const QWindowList windows = QGuiApplication::topLevelWindows();

@@ -4,6 +4,7 @@
 #include <xcb/xinput.h>
 
 #include <optional>
+#include <string>
 
 #include "platform/EventMonitorService.hpp"
 #include "platform/Log.hpp"
@@ -31,6 +32,7 @@ public:
     void removeMonitor(Token token) override;
 
 private:
+    // Selects the events and reads the modifiers already held; the reason when it cannot.
     std::optional<std::string> startListening();
     bool selectRawPointerEvents();
     bool selectModifierStateEvents();
