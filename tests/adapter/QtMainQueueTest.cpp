@@ -1,14 +1,12 @@
 #include "foundation/QtMainQueue.hpp"
 
+#include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QTimer>
-#include <gtest/gtest.h>
 
 using waypointer::linux_platform::QtMainQueue;
 
 TEST(QtMainQueue, RunsDelayedWorkInOrderAndSkipsCancelledItems) {
-    int argc = 0;
-    QCoreApplication app(argc, nullptr);
     QtMainQueue queue;
     std::vector<int> ran;
 
@@ -17,8 +15,8 @@ TEST(QtMainQueue, RunsDelayedWorkInOrderAndSkipsCancelledItems) {
     queue.async([&] { ran.push_back(1); });
     cancelled->cancel();
     const double start = queue.now();
-    queue.asyncAfter(0.1, [&] { app.quit(); });
-    app.exec();
+    queue.asyncAfter(0.1, [] { QCoreApplication::quit(); });
+    QCoreApplication::exec();
 
     EXPECT_EQ(ran, (std::vector<int>{1, 2}));
     EXPECT_GE(queue.now() - start, 0.1);
