@@ -1,6 +1,6 @@
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <cstdlib>
-#include <gtest/gtest.h>
 
 // The adapters need one application object for the whole run: widgets, screens and the
 // event loop all hang off it. Without a display (listing the tests at build time) Qt's
