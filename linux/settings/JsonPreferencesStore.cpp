@@ -225,7 +225,10 @@ void JsonPreferencesStore::persist() {
         return;
     }
     try {
-        writeAtomically(values_.dump(4) + "\n");
+        // A text that is not valid UTF-8 (a file name, say) is kept with replacement
+        // characters rather than blocking every later write.
+        writeAtomically(values_.dump(4, ' ', false, nlohmann::json::error_handler_t::replace) +
+                        "\n");
         lastWriteFailed_ = false;
     } catch (const std::exception& error) {
         if (!lastWriteFailed_) {

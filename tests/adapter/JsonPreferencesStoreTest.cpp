@@ -127,6 +127,16 @@ TEST_F(JsonPreferencesStoreTest, EveryWriteReplacesTheFileAndLeavesNoTemporaryFi
     EXPECT_EQ(namesIn(folder_), std::vector<std::string>{"preferences.json"});
 }
 
+TEST_F(JsonPreferencesStoreTest, ATextThatIsNotUtf8DoesNotStopLaterWrites) {
+    JsonPreferencesStore store(file_);
+    store.setObject("lastPath", json("/home/user/caf\xe9"));
+    store.setObject("hoverMillis", json(800));
+
+    const json saved = json::parse(readFile(file_));
+    EXPECT_EQ(saved["hoverMillis"], 800);
+    EXPECT_TRUE(saved.contains("lastPath"));
+}
+
 TEST_F(JsonPreferencesStoreTest, CorruptFileIsMovedAsideAndTheStoreStartsEmpty) {
     for (const std::string corrupt : {"{\"a\": 1,", "[1, 2]", "42", ""}) {
         SCOPED_TRACE("contents: " + corrupt);
