@@ -15,7 +15,7 @@ TEST(QtMainQueue, RunsDelayedWorkInOrderAndSkipsCancelledItems) {
     queue.async([&] { ran.push_back(1); });
     cancelled->cancel();
     const double start = queue.now();
-    queue.asyncAfter(0.1, [&] { QCoreApplication::quit(); });
+    queue.asyncAfter(0.1, [] { QCoreApplication::quit(); });
     QCoreApplication::exec();
 
     EXPECT_EQ(ran, (std::vector<int>{1, 2}));

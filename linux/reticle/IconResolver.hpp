@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QIcon>
+
+#include "graphics/IconRef.hpp"
+
+namespace waypointer::linux_platform {
+
+// Turns an icon's name into something drawable, never into nothing: an absolute path loads
+// that file (SVG through Qt's SVG icon engine), any other name is looked up in the icon
+// theme. A missing icon becomes a generic file icon (for a path) or application icon.
+QIcon resolveIcon(const IconRef& icon);
+
+}  // namespace waypointer::linux_platform

@@ -1,0 +1,250 @@
+#include "reticle/QtReticleWindow.hpp"
+
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScreen>
+#include <QStyleHints>
+
+#include "foundation/ScreenCoordinates.hpp"
+#include "reticle/CompositorDetection.hpp"
+#include "reticle/QtCanvas.hpp"
+#include "reticle/ReticleLayout.hpp"
+
+namespace waypointer::linux_platform {
+
+namespace {
+
+constexpr int flashMilliseconds = 250;
+// An empty cell all but disappears, yet stays a cell that takes the pointer and drops.
+constexpr double nearlyHiddenAlpha = 0.002;
+// Concentric with the highlights of the corner cells, which sit `padding` inside the panel.
+constexpr double panelCornerRadius = ReticleLayout::highlightCornerRadius + ReticleLayout::padding;
+constexpr double runningMarkDiameter = 5;
+
+QColor grey(int level, double alpha) {
+    return QColor::fromRgb(level, level, level, qRound(alpha * 255));
+}
+
+// The selection shows against the panel when there is one, otherwise against whatever lies
+// beneath the window.
+QColor highlightColor(bool dark, bool background) {
+    if (dark) {
+        return background ? grey(255, 0.25) : grey(204, 0.8);
+    }
+    return background ? grey(0, 0.2) : grey(179, 0.9);
+}
+
+QColor flashColor(const QPalette& palette) {
+    QColor accent = palette.color(QPalette::Highlight);
+    accent.setAlphaF(0.8f);
+    return accent;
+}
+
+QColor panelColor(bool dark) {
+    return dark ? grey(40, 0.82) : grey(236, 0.82);
+}
+
+QColor runningMarkColor(bool dark) {
+    return dark ? grey(255, 0.7) : grey(0, 0.7);
+}
+
+void fillRoundedRect(QPainter& painter, const QRectF& rect, double radius, const QColor& color) {
+    QPainterPath path;
+    path.addRoundedRect(rect, radius, radius);
+    painter.fillPath(path, color);
+}
+
+}  // namespace
+
+QtReticleWindow::QtReticleWindow()
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                           Qt::X11BypassWindowManagerHint | Qt::WindowDoesNotAcceptFocus),
+      fade_(this, "windowOpacity") {
+    // Override-redirect keeps the window manager out: no focus, no taskbar or pager entry, no
+    // placement or layer of its own, so raising puts it above the managed windows.
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_X11DoNotAcceptFocus);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setFocusPolicy(Qt::NoFocus);
+    const int side = static_cast<int>(ReticleLayout::windowSize);
+    setFixedSize(side, side);
+    for (size_t i = 0; i < flashEnds_.size(); ++i) {
+        flashEnds_[i].setSingleShot(true);
+        flashEnds_[i].setInterval(flashMilliseconds);
+        connect(&flashEnds_[i], &QTimer::timeout, this, [this, i] {
+            cells_[i].flashing = false;
+            update();
+        });
+    }
+    // The native window exists from the start, so showing it later is quick.
+    winId();
+}
+
+Size QtReticleWindow::frameSize() const {
+    return {double(width()), double(height())};
+}
+
+Point QtReticleWindow::frameOrigin() const {
+    return fromQtGlobal(geometry().bottomLeft() + QPoint(0, 1));
+}
+
+void QtReticleWindow::setFrameOrigin(const Point& origin) {
+    move(toQtGlobal(origin).toPoint() - QPoint(0, height()));
+}
+
+bool QtReticleWindow::isVisible() const {
+    return QWidget::isVisible();
+}
+
+void QtReticleWindow::orderFront() {
+    if (!QWidget::isVisible()) {
+        underlay_ = compositorRunning() ? QPixmap() : grabBeneath();
+        show();
+    }
+    raise();
+}
+
+void QtReticleWindow::orderOut() {
+    fade_.stop();
+    hide();
+    underlay_ = QPixmap();
+}
+
+void QtReticleWindow::setAlpha(double alpha) {
+    fade_.stop();
+    setWindowOpacity(alpha);
+}
+
+void QtReticleWindow::animateAlpha(double alpha, double seconds) {
+    fade_.stop();
+    fade_.setDuration(std::max(0, qRound(seconds * 1000)));
+    fade_.setStartValue(windowOpacity());
+    fade_.setEndValue(alpha);
+    fade_.start();
+}
+
+void QtReticleWindow::setCellImage(Directional d, const std::optional<Image>& image) {
+    cell(d).image = image;
+    update();
+}
+
+void QtReticleWindow::setHighlightVisible(Directional d, bool visible) {
+    cell(d).highlightVisible = visible;
+    update();
+}
+
+void QtReticleWindow::flashHighlight(Directional d) {
+    cell(d).flashing = true;
+    flashEnds_[static_cast<size_t>(indexOf(d))].start();
+    update();
+}
+
+void QtReticleWindow::setRunningMarkVisible(Directional d, bool visible) {
+    cell(d).runningMarkVisible = visible;
+    update();
+}
+
+void QtReticleWindow::setContainerLook(Directional d, ContainerLook look) {
+    cell(d).look = look;
+    update();
+}
+
+void QtReticleWindow::setBackgroundVisible(bool visible) {
+    backgroundVisible_ = visible;
+    update();
+}
+
+bool QtReticleWindow::isDarkAppearance() const {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+    const Qt::ColorScheme scheme = QGuiApplication::styleHints()->colorScheme();
+    if (scheme != Qt::ColorScheme::Unknown) {
+        return scheme == Qt::ColorScheme::Dark;
+    }
+#endif
+    const QPalette colors = QGuiApplication::palette();
+    return colors.color(QPalette::WindowText).lightness() >
+           colors.color(QPalette::Window).lightness();
+}
+
+void QtReticleWindow::setClickHandler(ClickHandler handler) {
+    clickHandler_ = std::move(handler);
+}
+
+void QtReticleWindow::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (!underlay_.isNull()) {
+        painter.drawPixmap(rect(), underlay_);
+    }
+    const bool dark = isDarkAppearance();
+    if (backgroundVisible_) {
+        paintBackground(painter, dark);
+    }
+    for (const Directional d : allDirectionals) {
+        paintCell(painter, d, dark);
+    }
+}
+
+void QtReticleWindow::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !clickHandler_) {
+        return;
+    }
+    const Point point{event->position().x(), height() - event->position().y()};
+    for (const Directional d : allDirectionals) {
+        if (ReticleLayout::cellContains(d, point)) {
+            clickHandler_(d);
+            return;
+        }
+    }
+}
+
+QRectF QtReticleWindow::widgetRect(const Rect& rect) const {
+    return QtCanvas::toQtRect(rect, QRectF(this->rect()));
+}
+
+QPixmap QtReticleWindow::grabBeneath() const {
+    QScreen* screen = QGuiApplication::screenAt(geometry().center());
+    if (!screen) {
+        screen = QGuiApplication::primaryScreen();
+    }
+    const QRect onScreen = geometry().translated(-screen->geometry().topLeft());
+    return screen->grabWindow(0, onScreen.x(), onScreen.y(), onScreen.width(), onScreen.height());
+}
+
+void QtReticleWindow::paintBackground(QPainter& painter, bool dark) const {
+    fillRoundedRect(painter, QRectF(rect()), panelCornerRadius, panelColor(dark));
+}
+
+void QtReticleWindow::paintCell(QPainter& painter, Directional d, bool dark) const {
+    const Cell& state = cell(d);
+    const QRectF frame = widgetRect(ReticleLayout::cellFrame(d));
+    painter.save();
+    if (state.look == ContainerLook::nearlyHidden) {
+        painter.setOpacity(nearlyHiddenAlpha);
+        fillRoundedRect(painter, frame, ReticleLayout::emptyCellCornerRadius, Qt::white);
+    }
+    if (state.highlightVisible) {
+        const QColor color =
+            state.flashing ? flashColor(palette()) : highlightColor(dark, backgroundVisible_);
+        fillRoundedRect(painter, frame, ReticleLayout::highlightCornerRadius, color);
+    }
+    if (state.image && state.image->draw) {
+        QtCanvas canvas(painter, widgetRect(ReticleLayout::pictureFrame(d)));
+        const double side = ReticleLayout::pictureSize;
+        state.image->draw(canvas, {{0, 0}, {side, side}});
+    }
+    if (state.runningMarkVisible) {
+        // Centred in the margin between the picture and the cell's bottom edge.
+        const double margin = (ReticleLayout::cellSize - ReticleLayout::pictureSize) / 2;
+        QRectF dot(0, 0, runningMarkDiameter, runningMarkDiameter);
+        dot.moveCenter({frame.center().x(), frame.bottom() - margin / 2});
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(runningMarkColor(dark));
+        painter.drawEllipse(dot);
+    }
+    painter.restore();
+}
+
+}  // namespace waypointer::linux_platform

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QPixmap>
+#include <QPropertyAnimation>
+#include <QTimer>
+#include <QWidget>
+#include <array>
+
+#include "platform/ReticleView.hpp"
+#include "platform/ReticleWindow.hpp"
+
+namespace waypointer::linux_platform {
+
+// The reticle panel: one frameless, override-redirect window that never takes the focus, so
+// the application the user came from stays active. It is created once and afterwards only
+// shown, moved, faded and hidden. It paints the nine cells itself, laid out by ReticleLayout.
+// Translucency needs a compositor; without one, what lay beneath the panel when it was shown
+// is painted first, so transparent parts do not turn black.
+class QtReticleWindow : public QWidget, public ReticleWindow, public ReticleView {
+public:
+    QtReticleWindow();
+
+    // ReticleWindow. Global points have their origin at the desktop's bottom left. frameSize
+    // and isVisible hide QWidget's members of the same names; they mean the same here.
+    Size frameSize() const override;
+    Point frameOrigin() const override;
+    void setFrameOrigin(const Point& origin) override;
+    bool isVisible() const override;
+    void orderFront() override;
+    void orderOut() override;
+    void setAlpha(double alpha) override;
+    void animateAlpha(double alpha, double seconds) override;
+
+    // ReticleView.
+    void setCellImage(Directional d, const std::optional<Image>& image) override;
+    void setHighlightVisible(Directional d, bool visible) override;
+    void flashHighlight(Directional d) override;
+    void setRunningMarkVisible(Directional d, bool visible) override;
+    void setContainerLook(Directional d, ContainerLook look) override;
+    void setBackgroundVisible(bool visible) override;
+    bool isDarkAppearance() const override;
+    void setClickHandler(ClickHandler handler) override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    struct Cell {
+        std::optional<Image> image;
+        bool highlightVisible = false;
+        bool flashing = false;
+        bool runningMarkVisible = false;
+        ContainerLook look = ContainerLook::plain;
+    };
+
+    Cell& cell(Directional d) { return cells_[static_cast<size_t>(indexOf(d))]; }
+    const Cell& cell(Directional d) const { return cells_[static_cast<size_t>(indexOf(d))]; }
+    // A rectangle of ReticleLayout (origin bottom left) in this widget's coordinates.
+    QRectF widgetRect(const Rect& rect) const;
+    QPixmap grabBeneath() const;
+    void paintBackground(QPainter& painter, bool dark) const;
+    void paintCell(QPainter& painter, Directional d, bool dark) const;
+
+    std::array<Cell, 9> cells_;
+    std::array<QTimer, 9> flashEnds_;
+    bool backgroundVisible_ = false;
+    ClickHandler clickHandler_;
+    QPropertyAnimation fade_;
+    QPixmap underlay_;
+};
+
+}  // namespace waypointer::linux_platform

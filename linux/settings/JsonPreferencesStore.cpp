@@ -1,0 +1,255 @@
+#include "settings/JsonPreferencesStore.hpp"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <system_error>
+
+namespace waypointer::linux_platform {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void report(const std::string& message) {
+    std::fprintf(stderr, "waypointer: %s\n", message.c_str());
+    std::fflush(stderr);
+}
+
+[[noreturn]] void throwErrno(const std::string& what) {
+    throw std::system_error(errno, std::generic_category(), what);
+}
+
+fs::path homeDirectory() {
+    if (const char* home = std::getenv("HOME"); home && *home) {
+        return home;
+    }
+    const passwd* entry = getpwuid(getuid());
+    return entry ? fs::path(entry->pw_dir) : fs::path();
+}
+
+// The whole file, or nullopt when it does not exist. Any other failure throws.
+std::optional<std::string> readWholeFile(const fs::path& file) {
+    const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) {
+            return std::nullopt;
+        }
+        throwErrno("cannot open");
+    }
+    std::string contents;
+    char buffer[8192];
+    for (;;) {
+        const ssize_t count = read(fd, buffer, sizeof buffer);
+        if (count == 0) {
+            break;
+        }
+        if (count < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            const int error = errno;
+            close(fd);
+            errno = error;
+            throwErrno("cannot read");
+        }
+        contents.append(buffer, static_cast<size_t>(count));
+    }
+    close(fd);
+    return contents;
+}
+
+void writeAll(int fd, const std::string& contents) {
+    size_t written = 0;
+    while (written < contents.size()) {
+        const ssize_t count = write(fd, contents.data() + written, contents.size() - written);
+        if (count < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            throwErrno("cannot write");
+        }
+        written += static_cast<size_t>(count);
+    }
+}
+
+// A synced file with the contents in the target's folder (a rename is atomic only within one
+// file system). Nothing is left behind when it fails.
+std::string writeTemporaryBeside(const fs::path& target, const std::string& contents) {
+    std::string temporary = target.string() + ".tmp-XXXXXX";
+    const int fd = mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) {
+        throwErrno("cannot create a temporary file in " + target.parent_path().string());
+    }
+    try {
+        writeAll(fd, contents);
+        if (fsync(fd) != 0) {
+            throwErrno("cannot sync");
+        }
+    } catch (...) {
+        close(fd);
+        unlink(temporary.c_str());
+        throw;
+    }
+    if (close(fd) != 0) {
+        const int error = errno;
+        unlink(temporary.c_str());
+        errno = error;
+        throwErrno("cannot close");
+    }
+    return temporary;
+}
+
+// A rename must reach the disk too, or a crash can bring back the old file.
+void syncDirectory(const fs::path& directory) {
+    const int fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        throwErrno("cannot open folder");
+    }
+    const int result = fsync(fd);
+    close(fd);
+    if (result != 0) {
+        throwErrno("cannot sync folder");
+    }
+}
+
+// Writes go to the file a symbolic link points at, so a linked preferences file stays linked.
+fs::path resolvedTarget(const fs::path& file) {
+    std::error_code error;
+    if (!fs::is_symlink(file, error)) {
+        return file;
+    }
+    const fs::path target = fs::canonical(file, error);
+    return error ? file : target;
+}
+
+std::string timestampNow() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+    return text;
+}
+
+}  // namespace
+
+JsonPreferencesStore::JsonPreferencesStore(fs::path file) : file_(std::move(file)) {
+    load();
+}
+
+fs::path JsonPreferencesStore::defaultPath() {
+    fs::path base;
+    if (const char* config = std::getenv("XDG_CONFIG_HOME");
+        config && fs::path(config).is_absolute()) {
+        base = config;
+    } else {
+        base = homeDirectory() / ".config";
+    }
+    return base / "waypointer" / "preferences.json";
+}
+
+std::optional<nlohmann::json> JsonPreferencesStore::objectForKey(const std::string& key) const {
+    const auto it = values_.find(key);
+    if (it == values_.end()) {
+        return std::nullopt;
+    }
+    return *it;
+}
+
+void JsonPreferencesStore::setObject(const std::string& key,
+                                     const std::optional<nlohmann::json>& value) {
+    if (value) {
+        values_[key] = *value;
+    } else {
+        values_.erase(key);
+    }
+    persist();
+}
+
+void JsonPreferencesStore::load() {
+    std::optional<std::string> contents;
+    try {
+        contents = readWholeFile(file_);
+    } catch (const std::system_error& error) {
+        mayWriteFile_ = false;
+        report("cannot read preferences " + file_.string() + " (" + error.code().message() +
+               "); using defaults and leaving the file untouched");
+        return;
+    }
+    if (!contents) {
+        return;
+    }
+    nlohmann::json parsed = nlohmann::json::parse(*contents, nullptr, false);
+    if (parsed.is_discarded() || !parsed.is_object()) {
+        setAsideCorruptFile();
+        return;
+    }
+    values_ = std::move(parsed);
+}
+
+void JsonPreferencesStore::setAsideCorruptFile() {
+    const std::string stem = file_.string() + ".corrupt-" + timestampNow();
+    int error = 0;
+    for (int attempt = 1; attempt <= 100; ++attempt) {
+        const std::string aside = attempt == 1 ? stem : stem + "-" + std::to_string(attempt);
+        if (renameat2(AT_FDCWD, file_.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) {
+            report("preferences " + file_.string() + " are not a valid JSON object; moved to " +
+                   aside + " and starting with defaults");
+            return;
+        }
+        error = errno;
+        if (error != EEXIST) {
+            break;
+        }
+    }
+    mayWriteFile_ = false;
+    report("preferences " + file_.string() + " are not a valid JSON object and could not be " +
+           "moved aside (" + std::strerror(error) +
+           "); using defaults and leaving the file untouched");
+}
+
+void JsonPreferencesStore::persist() {
+    if (!mayWriteFile_) {
+        if (!toldWritesStayInMemory_) {
+            toldWritesStayInMemory_ = true;
+            report("not saving preferences to " + file_.string() +
+                   ", which could not be used at start; changes stay in memory until quit");
+        }
+        return;
+    }
+    try {
+        // A text that is not valid UTF-8 (a file name, say) is kept with replacement
+        // characters rather than blocking every later write.
+        writeAtomically(values_.dump(4, ' ', false, nlohmann::json::error_handler_t::replace) +
+                        "\n");
+        lastWriteFailed_ = false;
+    } catch (const std::exception& error) {
+        if (!lastWriteFailed_) {
+            report("cannot save preferences to " + file_.string() + ": " + error.what() +
+                   "; changes stay in memory for now");
+        }
+        lastWriteFailed_ = true;
+    }
+}
+
+void JsonPreferencesStore::writeAtomically(const std::string& contents) {
+    const fs::path target = resolvedTarget(file_);
+    fs::create_directories(target.parent_path());
+    const std::string temporary = writeTemporaryBeside(target, contents);
+    if (std::rename(temporary.c_str(), target.c_str()) != 0) {
+        const int error = errno;
+        unlink(temporary.c_str());
+        errno = error;
+        throwErrno("cannot replace");
+    }
+    syncDirectory(target.parent_path());
+}
+
+}  // namespace waypointer::linux_platform

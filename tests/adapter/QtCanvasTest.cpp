@@ -1,0 +1,126 @@
+#include "reticle/QtCanvas.hpp"
+
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include "reticle/IconThemeSelection.hpp"
+
+using namespace waypointer;
+using waypointer::linux_platform::QtCanvas;
+
+namespace {
+
+constexpr QRgb red = 0xffff0000;
+constexpr QRgb blue = 0xff0000ff;
+
+// Paints into a transparent image of `logicalSize` points at the given pixel density; the
+// canvas covers `area` of it.
+QImage paint(const std::function<void(Canvas&)>& draw, QSize logicalSize = {100, 100},
+             QRectF area = QRectF(0, 0, 100, 100), qreal pixelRatio = 1) {
+    QImage image(logicalSize * pixelRatio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(pixelRatio);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    QtCanvas canvas(painter, area);
+    draw(canvas);
+    return image;
+}
+
+QImage paintIcon(const std::string& name, qreal pixelRatio = 1) {
+    return paint(
+        [&](Canvas& canvas) {
+            canvas.drawIcon({name}, {{0, 0}, {70, 70}});
+        },
+        {70, 70}, QRectF(0, 0, 70, 70), pixelRatio);
+}
+
+int opaquePixels(const QImage& image) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            count += qAlpha(image.pixel(x, y)) > 0;
+        }
+    }
+    return count;
+}
+
+TEST(QtCanvas, ShapesUseABottomLeftOriginWithinTheArea) {
+    // The canvas covers the 80x80 square at (10, 10); its origin is Qt's (10, 90).
+    const QImage image = paint(
+        [](Canvas& canvas) {
+            canvas.fillRoundedRect({{0, 0}, {40, 40}}, 0, 0, {1, 0, 0, 1});
+            canvas.fillOval({{40, 40}, {40, 40}}, {0, 0, 1, 1});
+        },
+        {100, 100}, QRectF(10, 10, 80, 80));
+
+    EXPECT_EQ(image.pixel(30, 70), red);   // bottom-left quarter of the area
+    EXPECT_EQ(image.pixel(70, 30), blue);  // top-right quarter
+    EXPECT_EQ(qAlpha(image.pixel(30, 30)), 0);
+    EXPECT_EQ(qAlpha(image.pixel(70, 70)), 0);
+    EXPECT_EQ(qAlpha(image.pixel(5, 95)), 0);  // outside the area
+    EXPECT_EQ(image.pixel(11, 89), red);
+}
+
+TEST(QtCanvas, SvgIconsRenderAtTheDevicePixelRatio) {
+    // One-unit stripes in a 140-unit picture: drawn into 70 points at ratio 2, every pixel
+    // column is one pure stripe. A picture rendered at ratio 1 and scaled up would blur them.
+    QTemporaryDir folder;
+    QString stripes;
+    for (int x = 0; x < 140; x += 2) {
+        stripes += QString("<rect x='%1' y='0' width='1' height='140' fill='#ff0000'/>").arg(x);
+    }
+    const QString path = folder.filePath("stripes.svg");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QString("<svg xmlns='http://www.w3.org/2000/svg' width='140' height='140' "
+                       "viewBox='0 0 140 140' shape-rendering='crispEdges'>"
+                       "<rect width='140' height='140' fill='#0000ff'/>%1</svg>")
+                   .arg(stripes)
+                   .toUtf8());
+    file.close();
+
+    const QImage image = paintIcon(path.toStdString(), 2);
+
+    ASSERT_EQ(image.width(), 140);
+    for (int x = 20; x < 24; ++x) {
+        EXPECT_EQ(image.pixel(x, 70), x % 2 == 0 ? red : blue) << "column " << x;
+    }
+}
+
+TEST(QtCanvas, MissingIconsDrawAGenericIconNeverNothing) {
+    const QImage genericApp = paintIcon("application-x-executable");
+    const QImage genericFile = paintIcon("text-x-generic");
+    ASSERT_GT(opaquePixels(genericApp), 0);
+    ASSERT_GT(opaquePixels(genericFile), 0);
+
+    EXPECT_EQ(paintIcon("no-such-icon-anywhere"), genericApp);
+    EXPECT_EQ(paintIcon("/no/such/folder/icon.png"), genericFile);
+    const QImage folder = paintIcon("folder");
+    EXPECT_GT(opaquePixels(folder), 0);
+    EXPECT_NE(folder, genericApp);
+}
+
+TEST(IconThemeSelection, PrefersTheGtkThemeThenAdwaita) {
+    QTemporaryDir config;
+    QTemporaryDir systemConfig;
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    qputenv("XDG_CONFIG_DIRS", systemConfig.path().toUtf8());
+    QDir(config.path()).mkpath("gtk-3.0");
+    const auto userThemeIs = [&](const QString& name) {
+        QFile file(config.filePath("gtk-3.0/settings.ini"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(("[Settings]\ngtk-icon-theme-name=" + name + "\n").toUtf8());
+    };
+
+    EXPECT_EQ(linux_platform::IconThemeSelection::preferredTheme(), "Adwaita");
+    userThemeIs("hicolor");
+    EXPECT_EQ(linux_platform::IconThemeSelection::preferredTheme(), "hicolor");
+    userThemeIs("NoSuchTheme");
+    EXPECT_EQ(linux_platform::IconThemeSelection::preferredTheme(), "Adwaita");
+}
+
+}  // namespace
