@@ -1,0 +1,24 @@
+#include "settings/BoolDefault.hpp"
+
+#include "settings/PreferenceReads.hpp"
+
+namespace waypointer {
+
+BoolDefault::BoolDefault(PreferencesStore& store, std::string key)
+    : Default(store, std::move(key)), value_(PreferenceReads(store).boolForKey(this->key())) {}
+
+void BoolDefault::setValue(bool value) {
+    if (value == value_) {
+        return;
+    }
+    value_ = value;
+    storeValue(value);
+}
+
+void BoolDefault::importValue(const CodableDefault& value) {
+    if (value.boolValue) {
+        setValue(*value.boolValue);
+    }
+}
+
+}  // namespace waypointer

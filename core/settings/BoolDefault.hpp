@@ -1,0 +1,20 @@
+#pragma once
+
+#include "settings/Default.hpp"
+
+namespace waypointer {
+
+// An on/off setting; false when nothing is stored.
+class BoolDefault : public Default {
+public:
+    BoolDefault(PreferencesStore& store, std::string key);
+
+    bool value() const { return value_; }
+    void setValue(bool value);
+    void importValue(const CodableDefault& value) override;
+
+private:
+    bool value_;
+};
+
+}  // namespace waypointer

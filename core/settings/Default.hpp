@@ -1,0 +1,38 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/PreferencesStore.hpp"
+#include "settings/CodableDefault.hpp"
+
+namespace waypointer {
+
+// A persistent setting bound to one key of the preferences store. Each key has exactly one
+// shared instance, so instances are neither copied nor moved.
+class Default {
+public:
+    Default(const Default&) = delete;
+    Default& operator=(const Default&) = delete;
+    virtual ~Default() = default;
+
+    const std::string& key() const { return key_; }
+    // Takes the member of the transported value that matches this setting's type into the
+    // setting and into the store.
+    virtual void importValue(const CodableDefault& value) = 0;
+
+protected:
+    Default(PreferencesStore& store, std::string key) : store_(store), key_(std::move(key)) {}
+
+    const PreferencesStore& store() const { return store_; }
+    // The single write path: an absent value removes the key.
+    void storeValue(const std::optional<nlohmann::json>& value) { store_.setObject(key_, value); }
+
+private:
+    PreferencesStore& store_;
+    std::string key_;
+};
+
+}  // namespace waypointer

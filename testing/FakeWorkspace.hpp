@@ -1,0 +1,58 @@
+#pragma once
+
+#include <deque>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Workspace.hpp"
+
+namespace waypointer::testing {
+
+// A workspace whose applications the test sets up and whose requests it inspects. Every
+// request is recorded as one text in `calls`:
+//   "activate <bundle id>#<pid>", "hide ...", "unhide ..." for running applications,
+//   "openPath <path>" and "openApplication <path>".
+// Launches stay pending until the test completes them.
+class FakeWorkspace : public Workspace {
+public:
+    // Bundle identifier to application file.
+    std::map<std::string, std::string> installedApps;
+    std::vector<RunningApplication> running;
+    std::optional<RunningApplication> frontmost;
+    std::vector<std::string> calls;
+
+    std::vector<RunningApplication> runningApplications() const override { return running; }
+    std::optional<RunningApplication> frontmostApplication() const override { return frontmost; }
+    std::optional<std::string> pathForApplication(const std::string& bundleId) const override;
+
+    void openPath(const std::string& path) override;
+    void openApplication(const std::string& applicationPath, LaunchCompletion completion) override;
+    void activate(const RunningApplication& app) override;
+    void hide(const RunningApplication& app) override;
+    void unhide(const RunningApplication& app) override;
+
+    Token addActivationObserver(ActivationHandler handler) override;
+    void removeActivationObserver(Token token) override;
+
+    IconRef iconForFile(const std::string& path) const override { return IconRef{path}; }
+
+    // Makes the application frontmost and tells every activation observer.
+    void fireActivation(const RunningApplication& app);
+    // Completes the oldest pending launch; returns false when none is pending.
+    bool completeLaunch(const std::optional<RunningApplication>& app,
+                        const std::optional<std::string>& error = std::nullopt);
+    std::size_t pendingLaunchCount() const { return pendingLaunches_.size(); }
+    std::size_t activationObserverCount() const { return observers_.size(); }
+
+    // The text a request about this application is recorded with.
+    static std::string describe(const RunningApplication& app);
+
+private:
+    std::map<Token, ActivationHandler> observers_;
+    Token nextToken_ = 1;
+    std::deque<LaunchCompletion> pendingLaunches_;
+};
+
+}  // namespace waypointer::testing

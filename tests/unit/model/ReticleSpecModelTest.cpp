@@ -1,0 +1,132 @@
+#include "model/ReticleSpecModel.hpp"
+
+#include <gtest/gtest.h>
+
+#include "testing/DocumentedConventions.hpp"
+#include "testing/FakeMainQueue.hpp"
+#include "testing/MemoryPreferencesStore.hpp"
+
+namespace waypointer {
+namespace {
+
+using nlohmann::json;
+
+const char* const builtInMainText =
+    R"({"id":0,"t":{"stringValue":"com.apple.finder","type":0},"l":{"stringValue":"com.apple.MobileSMS","type":0},"r":{"stringValue":"com.apple.mail","type":0},"b":{"stringValue":"com.apple.Safari","type":0}})";
+
+const Action lastApp{"", ActionType::lastApp};
+
+class ReticleSpecModelTest : public ::testing::Test {
+protected:
+    testing::MemoryPreferencesStore store;
+    testing::FakeMainQueue queue;
+    Conventions conventions = testing::documentedConventions();
+
+    // A fresh run over the store as it is now.
+    struct Run {
+        Defaults defaults;
+        ReticleSpecModel model;
+        Run(testing::MemoryPreferencesStore& store, testing::FakeMainQueue& queue,
+            const Conventions& conventions)
+            : defaults(store, queue), model(defaults, conventions) {}
+    };
+    Run start() { return Run(store, queue, conventions); }
+
+    std::optional<json> storedSet(const std::string& key) const {
+        const auto text = store.objectForKey(key);
+        return text ? std::optional<json>(json::parse(text->get<std::string>())) : std::nullopt;
+    }
+};
+
+TEST_F(ReticleSpecModelTest, AnEmptyStoreGivesTheBuiltInSetsWithoutWriting) {
+    auto run = start();
+    EXPECT_EQ(run.model.mainSpec(), ReticleSpec::fromJsonText(builtInMainText));
+    EXPECT_EQ(run.model.farSpec(), ReticleSpec(1));
+    EXPECT_FALSE(run.model.anyFarSpecConfigured());
+    EXPECT_FALSE(run.model.hasLastAppAction());
+    EXPECT_TRUE(store.writes.empty());
+}
+
+TEST_F(ReticleSpecModelTest, ABuiltInCellWithoutAnApplicationStaysEmpty) {
+    conventions.messagingAppId = "";
+    auto run = start();
+    EXPECT_EQ(run.model.mainSpec().actionAt(Directional::l), std::nullopt);
+    EXPECT_EQ(run.model.mainSpec().outerActions().size(), 3u);
+}
+
+TEST_F(ReticleSpecModelTest, StoredSetsAreLoadedAndABadOneGivesTheWholeBuiltInSet) {
+    store.seed("mainReticleSpec",
+               R"({"id":0,"t":{"stringValue":"a","type":0},"b":{"stringValue":"b","type":7}})");
+    store.seed("farReticleSpec", R"({"id":1,"c":{"stringValue":"x","type":0}})");
+    auto run = start();
+    EXPECT_EQ(run.model.mainSpec(), ReticleSpec::fromJsonText(builtInMainText));
+    EXPECT_EQ(run.model.farSpec().actionAt(Directional::c), (Action{"x", ActionType::app}));
+    // The centre alone does not make a far set.
+    EXPECT_FALSE(run.model.anyFarSpecConfigured());
+}
+
+TEST_F(ReticleSpecModelTest, AnOuterChangeSavesTheWholeSetButTheCentreIsNeverSaved) {
+    auto run = start();
+    run.model.setMainAction(Action{"com.apple.Notes", ActionType::app}, Directional::c);
+    EXPECT_EQ(run.model.mainSpec().actionAt(Directional::c),
+              (Action{"com.apple.Notes", ActionType::app}));
+    EXPECT_TRUE(store.writes.empty());
+
+    run.model.setMainAction(std::nullopt, Directional::t);
+    auto expected = json::parse(builtInMainText);
+    expected.erase("t");
+    expected["c"] = {{"stringValue", "com.apple.Notes"}, {"type", 0}};
+    EXPECT_EQ(storedSet("mainReticleSpec"), expected);
+    EXPECT_EQ(start().model.mainSpec(), run.model.mainSpec());
+}
+
+TEST_F(ReticleSpecModelTest, TheFarSetCountsOnlyOuterCells) {
+    auto run = start();
+    run.model.setFarAction(Action{"x", ActionType::app}, Directional::c);
+    EXPECT_FALSE(run.model.anyFarSpecConfigured());
+    EXPECT_TRUE(store.writes.empty());
+
+    run.model.setFarAction(Action{"y", ActionType::app}, Directional::tr);
+    EXPECT_TRUE(run.model.anyFarSpecConfigured());
+    EXPECT_EQ(
+        storedSet("farReticleSpec"),
+        json::parse(
+            R"({"id":1,"tr":{"stringValue":"y","type":0},"c":{"stringValue":"x","type":0}})"));
+
+    run.model.setFarAction(std::nullopt, Directional::tr);
+    EXPECT_FALSE(run.model.anyFarSpecConfigured());
+}
+
+TEST_F(ReticleSpecModelTest, HasLastAppActionLooksAtTheOuterCellsOfBothSets) {
+    auto run = start();
+    run.model.setMainAction(lastApp, Directional::c);
+    run.model.setFarAction(lastApp, Directional::c);
+    EXPECT_FALSE(run.model.hasLastAppAction());
+
+    // A far lastApp cell counts even where the main set fills the same position.
+    run.model.setFarAction(lastApp, Directional::t);
+    EXPECT_TRUE(run.model.hasLastAppAction());
+
+    run.model.setFarAction(std::nullopt, Directional::t);
+    run.model.setMainAction(lastApp, Directional::br);
+    EXPECT_TRUE(run.model.hasLastAppAction());
+}
+
+TEST_F(ReticleSpecModelTest, ReloadingTakesTheMainSetFromItsSettingAgain) {
+    auto run = start();
+    run.model.setFarAction(Action{"y", ActionType::app}, Directional::tr);
+    run.defaults.mainReticleSpec().importValue(
+        CodableDefault{.stringValue = R"({"id":5,"l":{"stringValue":"z","type":0}})"});
+
+    run.model.reloadMainSpec();
+    EXPECT_EQ(run.model.mainSpec().id, 5);
+    EXPECT_EQ(run.model.mainSpec().outerActions(), (std::vector<Action>{{"z", ActionType::app}}));
+    EXPECT_TRUE(run.model.anyFarSpecConfigured());
+
+    run.defaults.mainReticleSpec().importValue(CodableDefault{.stringValue = "broken"});
+    run.model.reloadMainSpec();
+    EXPECT_EQ(run.model.mainSpec(), ReticleSpec::fromJsonText(builtInMainText));
+}
+
+}  // namespace
+}  // namespace waypointer

@@ -1,0 +1,101 @@
+#include "model/ReticleSpec.hpp"
+
+#include <gtest/gtest.h>
+
+namespace waypointer {
+namespace {
+
+ReticleSpec specOf(std::int64_t id, std::initializer_list<std::pair<Directional, Action>> cells) {
+    ReticleSpec spec(id);
+    for (const auto& [d, action] : cells) {
+        spec.setAction(d, action);
+    }
+    return spec;
+}
+
+const Action finder{"com.apple.finder", ActionType::app};
+
+TEST(ReticleSpecJson, GoodDocumentsDecodeToTheirCells) {
+    const std::pair<const char*, ReticleSpec> cases[] = {
+        {R"({"id":0})", ReticleSpec(0)},
+        {R"({"id":-7,"extra":[1,2],"t":{"stringValue":"com.apple.finder","type":0,"x":1}})",
+         specOf(-7, {{Directional::t, finder}})},
+        {R"({"c":{"stringValue":"","type":2},"id":1,"br":{"stringValue":"\/Users\/a b","type":1}})",
+         specOf(1, {{Directional::c, {"", ActionType::lastApp}},
+                    {Directional::br, {"/Users/a b", ActionType::file}}})},
+        {R"({"id":9223372036854775807,"l":{"stringValue":"x","type":3}})",
+         specOf(INT64_MAX, {{Directional::l, {"x", ActionType::runningApp}}})},
+        {R"({"id":2,"t":null})", ReticleSpec(2)},
+    };
+    for (const auto& [text, expected] : cases) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(ReticleSpec::fromJsonText(text), expected);
+    }
+}
+
+TEST(ReticleSpecJson, ADocumentWithAnyFaultFailsAsAWhole) {
+    const char* cases[] = {
+        "",
+        "[]",
+        "{not json",
+        R"({})",
+        R"({"id":"0"})",
+        R"({"id":1.5})",
+        R"({"id":null})",
+        R"({"id":9223372036854775808})",
+        R"({"id":0,"t":{"type":0}})",
+        R"({"id":0,"t":{"stringValue":"a"}})",
+        R"({"id":0,"t":{"stringValue":5,"type":0}})",
+        R"({"id":0,"t":{"stringValue":"a","type":7}})",
+        R"({"id":0,"t":{"stringValue":"a","type":-1}})",
+        R"({"id":0,"t":{"stringValue":"a","type":"0"}})",
+        R"({"id":0,"t":"com.apple.finder"})",
+        R"({"id":0,"t":{"stringValue":"a","type":0},"b":{"stringValue":"b","type":4}})",
+        "{\"id\":0,\"t\":{\"stringValue\":\"\xff\",\"type\":0}}",
+    };
+    for (const char* text : cases) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(ReticleSpec::fromJsonText(text), std::nullopt);
+    }
+}
+
+TEST(ReticleSpecJson, WritesOnlyFilledCellsAndReadsItsOwnTextBack) {
+    const auto spec = specOf(0, {{Directional::t, finder},
+                                 {Directional::bl, {"/home/u/Documents", ActionType::file}},
+                                 {Directional::c, {"", ActionType::lastApp}}});
+    const auto json = nlohmann::json::parse(spec.toJsonText());
+    EXPECT_EQ(json, nlohmann::json::parse(R"({"id":0,
+        "t":{"stringValue":"com.apple.finder","type":0},
+        "bl":{"stringValue":"/home/u/Documents","type":1},
+        "c":{"stringValue":"","type":2}})"));
+    EXPECT_EQ(spec.toJsonText().find('\n'), std::string::npos);
+    EXPECT_EQ(ReticleSpec::fromJsonText(spec.toJsonText()), spec);
+    EXPECT_EQ(ReticleSpec::fromJson(spec.toJson()), spec);
+}
+
+TEST(ReticleSpec, OuterActionsSkipEmptyCellsAndTheCentre) {
+    const Action folder{"/home/u", ActionType::file};
+    const auto spec = specOf(0, {{Directional::br, finder},
+                                 {Directional::tl, folder},
+                                 {Directional::c, {"c", ActionType::app}}});
+    EXPECT_EQ(spec.outerActions(), (std::vector<Action>{folder, finder}));
+}
+
+TEST(ReticleSpec, ContainsAppMatchesAppCellsAndFileCellsForTheFileManager) {
+    const auto spec = specOf(0, {{Directional::t, {"/home/u/Music", ActionType::file}},
+                                 {Directional::l, {"com.apple.mail", ActionType::app}},
+                                 {Directional::r, {"com.apple.Safari", ActionType::runningApp}},
+                                 {Directional::b, {"", ActionType::lastApp}},
+                                 {Directional::c, {"com.apple.Notes", ActionType::app}}});
+    const std::string fileManager = "com.apple.finder";
+    EXPECT_TRUE(spec.containsApp("com.apple.finder", fileManager));
+    EXPECT_TRUE(spec.containsApp("com.apple.mail", fileManager));
+    EXPECT_FALSE(spec.containsApp("com.apple.Safari", fileManager));
+    EXPECT_FALSE(spec.containsApp("", fileManager));
+    EXPECT_FALSE(spec.containsApp("com.apple.Notes", fileManager));
+    // Without a known file manager a file cell places no application.
+    EXPECT_FALSE(spec.containsApp("", ""));
+}
+
+}  // namespace
+}  // namespace waypointer
