@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+
+#include "hotkeys/Shortcut.hpp"
+#include "platform/HotKeyService.hpp"
+
+namespace waypointer {
+
+// The process's registry of system-wide hot keys: hands out ids, keeps each registration's
+// callbacks and dispatches the system's presses and releases to them.
+class CarbonKeyboardShortcuts {
+public:
+    using Callback = std::function<void(const Shortcut&)>;
+
+    // The signature half of every hot-key identifier of the program: "WYPT" as a four-character
+    // code.
+    static constexpr std::uint32_t hotKeySignature = 0x57595054;
+
+    explicit CarbonKeyboardShortcuts(HotKeyService& service);
+
+    // Registers the combination system-wide. A refused registration is silent and uses up its id.
+    void registerHotKey(std::int64_t keyCode, std::int64_t modifiers, Callback onKeyDown,
+                        Callback onKeyUp);
+    // Removes every live registration of the combination, whoever made it.
+    void unregisterHotKey(std::int64_t keyCode, std::int64_t modifiers);
+    // True when the event was one of ours and its callback ran.
+    bool handleHotKeyEvent(HotKeyId id, bool pressed);
+
+    std::size_t liveCount() const { return hotKeys_.size(); }
+
+private:
+    struct HotKey {
+        Shortcut shortcut;
+        Callback onKeyDown;
+        Callback onKeyUp;
+    };
+
+    HotKeyService& service_;
+    std::map<std::uint32_t, HotKey> hotKeys_;
+    std::int64_t hotKeyIdCounter_ = 0;
+};
+
+}  // namespace waypointer

@@ -1,0 +1,406 @@
+#include "reticle/ReticleManager.hpp"
+
+#include <cmath>
+#include <filesystem>
+
+#include "apps/ActionExecutor.hpp"
+#include "apps/FrontmostAppDetection.hpp"
+#include "hotkeys/HotKeys.hpp"
+#include "icons/ImageManager.hpp"
+#include "model/ReticleSpecModel.hpp"
+#include "platform/Event.hpp"
+#include "reticle/ReticleLayout.hpp"
+#include "reticle/ReticleManagerDelegate.hpp"
+#include "reticle/ReticleViewController.hpp"
+#include "reticle/ReticleWindowController.hpp"
+#include "settings/Defaults.hpp"
+#include "shell/AppContext.hpp"
+
+namespace waypointer {
+
+ReticleManager::ReticleManager(AppContext& context) : context_(context) {
+    minDist_ = context_.defaults().reticleDisplayMinDist().value();
+    Platform& platform = context_.platform();
+    if (platform.reticleWindow && platform.reticleView) {
+        windowController_ = std::make_unique<ReticleWindowController>(context_, *platform.reticleWindow);
+        windowController_->setCloseCompletion([this] { windowClosed(); });
+        viewController_ = std::make_unique<ReticleViewController>(context_, *platform.reticleView);
+        viewController_->setDelegate(this);
+    }
+    if (context_.reticleSpecModel().hasLastAppAction()) {
+        context_.frontmostAppDetection().startListening();
+    }
+    observeNotifications();
+    updateArrowHotKeys(false);
+}
+
+ReticleManager::~ReticleManager() {
+    for (auto token : observers_) {
+        context_.notifications().removeObserver(token);
+    }
+    for (const auto& item : {hoverWorkItem_, skipInButtonReset_}) {
+        if (item) {
+            item->cancel();
+        }
+    }
+}
+
+void ReticleManager::observeNotifications() {
+    auto& center = context_.notifications();
+    observers_.push_back(center.addObserver(Notifications::appsUpdated,
+                                            [this](const Notification&) { updateLastAppTracking(); }));
+    // A modal alert takes the pointer and keyboard: the summoning ends without performing.
+    observers_.push_back(center.addObserver(Notifications::alertWillDisplay,
+                                            [this](const Notification&) { closeReticle(false); }));
+    observers_.push_back(center.addObserver(Notifications::arrowDisplaysToggled,
+                                            [this](const Notification&) { arrowDisplaysToggled(); }));
+}
+
+// With the arrow-key option on, the navigation keys stay registered to summon the reticle,
+// unless the trigger itself uses the function key (the arrow keys carry it on some keyboards).
+void ReticleManager::updateArrowHotKeys(bool remove) {
+    auto& arrowKeysDisplays = context_.defaults().arrowKeysDisplays();
+    if (arrowKeysDisplays.isUserEnabled()) {
+        const auto flags = static_cast<std::uint64_t>(context_.defaults().reticleFlags().value());
+        if (flags & ModifierFlag::function) {
+            return;
+        }
+        context_.hotKeys().registerDirectionKeys([this](Directional key) { arrowKeyPressed(key); });
+    } else if (arrowKeysDisplays.isUserDisabled() && remove) {
+        context_.hotKeys().unregisterDirectionKeys();
+    }
+}
+
+void ReticleManager::arrowDisplaysToggled() {
+    auto& arrowKeysDisplays = context_.defaults().arrowKeysDisplays();
+    if (arrowKeysDisplays.isUserDisabled()) {
+        context_.hotKeys().unregisterDirectionKeys();
+    } else if (arrowKeysDisplays.isUserEnabled()) {
+        updateArrowHotKeys(false);
+    }
+}
+
+void ReticleManager::arrowKeyPressed(Directional key) {
+    if (!viewController_) {
+        return;
+    }
+    if (!reticleDisplayed_) {
+        positionAtPointer();
+        showStep();
+        // The pointer sits where the panel opens: keep it from taking over the selection.
+        skipInButton_ = true;
+        skipInButtonReset_ = context_.platform().mainQueue.asyncAfter(
+            0.1, [this] { skipInButton_ = false; });
+    }
+    viewController_->moveSelection(key);
+}
+
+void ReticleManager::updateLastAppTracking() {
+    auto& detection = context_.frontmostAppDetection();
+    if (context_.reticleSpecModel().hasLastAppAction()) {
+        detection.startListening();
+    } else {
+        detection.stopListening();
+    }
+}
+
+Directional ReticleManager::directionalForOffset(double dx, double dy) {
+    // atan(dy / dx) lies in [-pi/2, pi/2]; dx = 0 gives +-pi/2 (or 0 / 0 at the very centre,
+    // which the safe area keeps away).
+    const double a = dx == 0 ? (dy >= 0 ? M_PI_2 : -M_PI_2) : std::atan(dy / dx);
+    if (negLowBound <= a && a <= posLowBound) {
+        return dx > 0 ? Directional::r : Directional::l;
+    }
+    if (posLowBound <= a && a <= posHighBound) {
+        return dx > 0 ? Directional::tr : Directional::bl;
+    }
+    if (negHighBound <= a && a <= negLowBound) {
+        return dx > 0 ? Directional::br : Directional::tl;
+    }
+    return dy > 0 ? Directional::t : Directional::b;
+}
+
+void ReticleManager::positionAtPointer() {
+    if (!windowController_) {
+        return;
+    }
+    const Point p = context_.platform().pointer.mouseLocation();
+    cursorOrigin_ = p;
+    const Size size = windowController_->window().frameSize();
+    const Point origin{std::floor(p.x - size.width * 0.5), std::floor(p.y - size.height * 0.5)};
+    windowController_->window().setFrameOrigin(origin);
+    reticleWindowPosition_ = origin;
+}
+
+void ReticleManager::showStep() {
+    viewController_->viewWillAppear();
+    windowController_->showWindow();
+    viewController_->viewDidAppear();
+    reticleDisplayed_ = true;
+    recordFrontApp();
+}
+
+void ReticleManager::recordFrontApp() {
+    if (!reticleDisplayed_) {
+        lastReadFrontAppId_.reset();
+        currentFrontApp_.reset();
+        return;
+    }
+    const auto lastApp = context_.frontmostAppDetection().effectiveLastApp();
+    lastReadFrontAppId_ = lastApp ? std::optional<std::string>(lastApp->bundleId) : std::nullopt;
+    currentFrontApp_ = context_.platform().workspace.frontmostApplication();
+}
+
+void ReticleManager::showReticle(std::optional<float> displayDistance) {
+    positionAtPointer();
+    if (displayDistance) {
+        minDist_ = *displayDistance;
+    }
+    // With a display distance the window appears once the pointer has moved that far.
+    if (minDist_ != 0 || !windowController_) {
+        return;
+    }
+    if (!reticleDisplayed_) {
+        showStep();
+    }
+}
+
+std::optional<Directional> ReticleManager::cellUnderPointer(double x, double y) const {
+    const Point origin = windowController_->window().frameOrigin();
+    const Point inWindow{x - origin.x, y - origin.y};
+    for (Directional d : allDirectionals) {
+        if (viewController_->hasImage(d) && ReticleLayout::cellContains(d, inWindow)) {
+            return d;
+        }
+    }
+    return std::nullopt;
+}
+
+bool ReticleManager::pointerMoved(double x, double y) {
+    if (!cursorOrigin_ || !viewController_) {
+        return false;
+    }
+    // While the pointer is over a filled cell, that cell is the selection.
+    const auto hit = cellUnderPointer(x, y);
+    if (!inButton_) {
+        if (hit) {
+            setInButton(hit);
+            return false;
+        }
+    } else {
+        if (hit == inButton_) {
+            return false;
+        }
+        setInButton(hit);
+        if (inButton_) {
+            return false;
+        }
+    }
+
+    const Point origin = *cursorOrigin_;
+    dist_ = std::hypot(static_cast<float>(x - origin.x), static_cast<float>(y - origin.y));
+
+    Defaults& defaults = context_.defaults();
+    const float firstRingDist = defaults.firstRingDist().value();
+    if (!far_ && firstRingDist > 0 && context_.reticleSpecModel().anyFarSpecConfigured() &&
+        dist_ > firstRingDist) {
+        setFar(true);
+        viewController_->showHighlight(directional_);
+    }
+
+    if (minDist_ > 0 && dist_ > minDist_ && !reticleDisplayed_) {
+        showStep();
+    }
+
+    if (dist_ < static_cast<float>(defaults.safeAreaSize().value())) {
+        clearSelection();
+        leaveFarRingQuietly();
+        return reticleDisplayed_;
+    }
+
+    const float outerSafeArea = defaults.outerSafeArea().value();
+    if (outerSafeArea < 1001 && dist_ > outerSafeArea) {
+        clearSelection();
+        return reticleDisplayed_;
+    }
+
+    const Directional d = directionalForOffset(x - origin.x, y - origin.y);
+    if (directional_ != d) {
+        directional_ = d;
+        viewController_->showHighlight(d);
+    }
+    return reticleDisplayed_;
+}
+
+void ReticleManager::clearSelection() {
+    directional_.reset();
+    inButton_.reset();
+    if (!skipInButton_) {
+        updateHover();
+    }
+    if (viewController_) {
+        viewController_->hideHighlights();
+    }
+}
+
+// Leaves the far ring without the change handling's side effects other than a redraw.
+void ReticleManager::leaveFarRingQuietly() {
+    if (!far_) {
+        return;
+    }
+    far_ = false;
+    if (viewController_) {
+        viewController_->refreshCells();
+        viewController_->updateRunningMarks();
+    }
+}
+
+void ReticleManager::setFar(bool far) {
+    far_ = far;
+    if (viewController_) {
+        viewController_->refreshCells();
+        viewController_->updateRunningMarks();
+    }
+}
+
+void ReticleManager::setInButton(std::optional<Directional> d) {
+    inButton_ = d;
+    if (skipInButton_) {
+        return;
+    }
+    if (d && reticleDisplayed_) {
+        directional_ = d;
+        viewController_->showHighlight(d);
+    }
+    updateHover();
+}
+
+OptionalAction ReticleManager::actionFor(Directional d) const {
+    const auto& model = context_.reticleSpecModel();
+    if (far_) {
+        if (auto action = model.farSpec().actionAt(d)) {
+            return action;
+        }
+    }
+    return model.mainSpec().actionAt(d);
+}
+
+void ReticleManager::performAction(const Action& action) {
+    context_.actionExecutor().performAction(action, currentFrontApp_, lastReadFrontAppId_);
+}
+
+void ReticleManager::closeReticle(bool perform) {
+    if (directional_) {
+        const auto action = actionFor(*directional_);
+        if (action && perform) {
+            performAction(*action);
+        }
+        if (viewController_) {
+            viewController_->hideHighlights();
+        }
+    }
+    if (reticleDisplayed_) {
+        reticleDisplayed_ = false;
+        recordFrontApp();
+        reticleWindowPosition_.reset();
+        windowController_->close();
+    }
+    auto& model = context_.reticleSpecModel();
+    if (model.mainSpec().actionAt(Directional::c)) {
+        model.setMainAction(std::nullopt, Directional::c);
+        if (viewController_) {
+            viewController_->setCentreImage(std::nullopt);
+        }
+    }
+    cursorOrigin_.reset();
+    directional_.reset();
+    inButton_.reset();
+    if (!skipInButton_) {
+        updateHover();
+    }
+    dist_ = 0;
+    minDist_ = context_.defaults().reticleDisplayMinDist().value();
+    if (delegate_) {
+        delegate_->reticleClosed();
+    }
+}
+
+void ReticleManager::windowClosed() { leaveFarRingQuietly(); }
+
+void ReticleManager::updateHover() {
+    const std::int64_t hoverMillis = context_.defaults().hoverMillis().value();
+    if (hoverMillis < 1) {
+        return;
+    }
+    if (hoverWorkItem_) {
+        hoverWorkItem_->cancel();
+    }
+    if (!inButton_) {
+        hoverWorkItem_.reset();
+        return;
+    }
+    const Directional d = *inButton_;
+    hoverWorkItem_ = context_.platform().mainQueue.asyncAfter(
+        static_cast<double>(hoverMillis) / 1000.0, [this, d] { hoverFired(d); });
+}
+
+// A document (not a folder, not an application) is only "performed" by resting on it when
+// its own application is in front; otherwise resting on it does nothing.
+bool ReticleManager::isPlainDocument(const Action& action) const {
+    if (action.type != ActionType::file) {
+        return false;
+    }
+    std::error_code error;
+    const std::filesystem::path path(action.stringValue);
+    const bool isDirectory = std::filesystem::is_directory(path, error);
+    const std::string applicationExtension = "." + context_.platform().conventions.applicationExtension;
+    return !isDirectory && path.extension() != applicationExtension;
+}
+
+void ReticleManager::hoverFired(Directional d) {
+    const auto action = actionFor(d);
+    if (!action) {
+        return;
+    }
+    const auto front = context_.platform().workspace.frontmostApplication();
+    if (isPlainDocument(*action)) {
+        const std::optional<std::string> frontPath = front ? front->bundlePath : std::nullopt;
+        if (frontPath != std::optional<std::string>(action->stringValue)) {
+            return;
+        }
+    }
+    if (front && front->bundleIdentifier) {
+        const std::string& b = *front->bundleIdentifier;
+        if (action->type == ActionType::lastApp && lastReadFrontAppId_ == b) {
+            return;
+        }
+        if (action->type == ActionType::app && action->stringValue == b) {
+            return;
+        }
+        if (d != Directional::c) {
+            keepLeftAppInCentre(*front);
+        }
+    }
+    if (viewController_) {
+        viewController_->flashHighlight();
+    }
+    performAction(*action);
+}
+
+// Leaves the application being left behind in the centre cell, one move away.
+void ReticleManager::keepLeftAppInCentre(const RunningApplication& front) {
+    const std::string& b = *front.bundleIdentifier;
+    const Conventions& conventions = context_.platform().conventions;
+    auto& model = context_.reticleSpecModel();
+    if (b == conventions.ownBundleId || !context_.platform().workspace.pathForApplication(b) ||
+        model.mainSpec().containsApp(b, conventions.fileManagerId)) {
+        return;
+    }
+    model.setMainAction(Action{b, ActionType::app}, Directional::c);
+    if (viewController_) {
+        auto image = context_.imageManager().runningAppIcon(front);
+        viewController_->setCentreImage(image ? image : context_.imageManager().lastAppImage());
+    }
+}
+
+}  // namespace waypointer

@@ -1,0 +1,233 @@
+#include "reticle/ReticleViewController.hpp"
+
+#include <filesystem>
+
+#include "apps/FrontmostAppDetection.hpp"
+#include "hotkeys/HotKeys.hpp"
+#include "icons/ImageManager.hpp"
+#include "model/ReticleSpecModel.hpp"
+#include "reticle/ArrowKeySteering.hpp"
+#include "reticle/ReticleManager.hpp"
+#include "settings/Defaults.hpp"
+#include "shell/AppContext.hpp"
+
+namespace waypointer {
+
+ReticleViewController::ReticleViewController(AppContext& context, ReticleView& view)
+    : context_(context), view_(view) {
+    for (Directional d : allDirectionals) {
+        view_.setHighlightVisible(d, false);
+        view_.setRunningMarkVisible(d, false);
+    }
+    view_.setClickHandler([this](Directional d) { onCellClicked(d); });
+    refreshCells();
+    applyBackground();
+    observeNotifications();
+}
+
+ReticleViewController::~ReticleViewController() {
+    for (auto token : observers_) {
+        context_.notifications().removeObserver(token);
+    }
+}
+
+void ReticleViewController::observeNotifications() {
+    auto& center = context_.notifications();
+    observers_.push_back(center.addObserver(Notifications::appsUpdated,
+                                            [this](const Notification&) { refreshCells(); }));
+    observers_.push_back(center.addObserver(Notifications::backgroundUpdated,
+                                            [this](const Notification&) { applyBackground(); }));
+    observers_.push_back(center.addObserver(Notifications::frontAppUpdated,
+                                            [this](const Notification&) { frontAppChanged(); }));
+}
+
+OptionalAction ReticleViewController::displayedAction(Directional d) const {
+    const auto& model = context_.reticleSpecModel();
+    if (delegate_ && delegate_->far()) {
+        if (auto action = model.farSpec().actionAt(d)) {
+            return action;
+        }
+    }
+    return model.mainSpec().actionAt(d);
+}
+
+void ReticleViewController::setImage(Directional d, const std::optional<Image>& image) {
+    hasImage_[indexOf(d)] = image.has_value();
+    view_.setCellImage(d, image);
+}
+
+void ReticleViewController::setHighlightVisible(Directional d, bool visible) {
+    highlightVisible_[indexOf(d)] = visible;
+    view_.setHighlightVisible(d, visible);
+}
+
+void ReticleViewController::refreshCells() {
+    lastAppCells_.clear();
+    const bool dark = view_.isDarkAppearance();
+    const bool background = context_.defaults().background().isUserEnabled();
+    for (Directional d : allDirectionals) {
+        const auto action = displayedAction(d);
+        std::optional<Image> image;
+        if (action && action->type == ActionType::lastApp) {
+            lastAppCells_.push_back(d);
+            if (const auto record = context_.frontmostAppDetection().effectiveLastApp()) {
+                image = lastAppIcon(*record);
+            }
+        } else if (action) {
+            image = context_.imageManager().cellImage(*action, dark);
+        }
+        setImage(d, image);
+        if (!image) {
+            setHighlightVisible(d, false);
+        }
+        // An empty cell is all but invisible, yet still takes the pointer and drops.
+        if (!background) {
+            view_.setContainerLook(d, image ? ContainerLook::plain : ContainerLook::nearlyHidden);
+        }
+    }
+}
+
+std::optional<Image> ReticleViewController::lastAppIcon(const InstalledApp& app) const {
+    auto& images = context_.imageManager();
+    auto& workspace = context_.platform().workspace;
+    if (const auto path = workspace.pathForApplication(app.bundleId)) {
+        return images.iconImage(workspace.iconForFile(*path));
+    }
+    for (const auto& running : workspace.runningApplications()) {
+        if (running.bundleIdentifier == app.bundleId) {
+            if (auto icon = images.runningAppIcon(running)) {
+                return icon;
+            }
+            break;
+        }
+    }
+    return images.iconImage(workspace.iconForFile(app.path));
+}
+
+void ReticleViewController::refreshLastAppCells() {
+    const auto record = context_.frontmostAppDetection().effectiveLastApp();
+    if (!record) {
+        return;
+    }
+    for (Directional d : lastAppCells_) {
+        setImage(d, lastAppIcon(*record));
+    }
+}
+
+void ReticleViewController::frontAppChanged() {
+    const bool someLacksImage = std::any_of(lastAppCells_.begin(), lastAppCells_.end(),
+                                            [this](Directional d) { return !hasImage(d); });
+    if (someLacksImage && context_.frontmostAppDetection().effectiveLastApp()) {
+        refreshCells();
+    }
+}
+
+void ReticleViewController::updateRunningMarks() {
+    const auto running = context_.platform().workspace.runningApplications();
+    const auto runs = [&running](auto matches) {
+        return std::any_of(running.begin(), running.end(), matches);
+    };
+    const std::string applicationExtension =
+        "." + context_.platform().conventions.applicationExtension;
+    for (Directional d : allDirectionals) {
+        bool visible = false;
+        const auto action = backgroundVisible_ ? displayedAction(d) : std::nullopt;
+        if (action && action->type == ActionType::app) {
+            visible = runs([&](const auto& app) { return app.bundleIdentifier == action->stringValue; });
+        } else if (action && action->type == ActionType::file &&
+                   std::filesystem::path(action->stringValue).extension() == applicationExtension) {
+            visible = runs([&](const auto& app) { return app.bundlePath == action->stringValue; });
+        } else if (action && action->type == ActionType::lastApp) {
+            const auto record = context_.frontmostAppDetection().effectiveLastApp();
+            visible = record && runs([&](const auto& app) {
+                          return app.bundleIdentifier == record->bundleId;
+                      });
+        }
+        view_.setRunningMarkVisible(d, visible);
+    }
+}
+
+void ReticleViewController::applyBackground() {
+    backgroundVisible_ = context_.defaults().background().isUserEnabled();
+    view_.setBackgroundVisible(backgroundVisible_);
+    if (backgroundVisible_) {
+        for (Directional d : allDirectionals) {
+            view_.setContainerLook(d, ContainerLook::plain);
+        }
+    }
+}
+
+void ReticleViewController::showHighlight(std::optional<Directional> d) {
+    hideHighlights();
+    if (!d || !displayedAction(*d) || !hasImage(*d)) {
+        return;
+    }
+    setHighlightVisible(*d, true);
+}
+
+void ReticleViewController::hideHighlights() {
+    for (Directional d : allDirectionals) {
+        setHighlightVisible(d, false);
+    }
+}
+
+void ReticleViewController::flashHighlight() {
+    for (Directional d : allDirectionals) {
+        if (isHighlightVisible(d)) {
+            view_.flashHighlight(d);
+        }
+    }
+}
+
+void ReticleViewController::setCentreImage(const std::optional<Image>& image) {
+    setImage(Directional::c, image);
+}
+
+void ReticleViewController::viewWillAppear() {
+    refreshLastAppCells();
+    updateRunningMarks();
+    // With the arrow-key option on, the keys are registered for good by the manager.
+    if (!context_.defaults().arrowKeysDisplays().isUserEnabled()) {
+        context_.hotKeys().registerDirectionKeys([this](Directional key) { moveSelection(key); });
+    }
+}
+
+void ReticleViewController::moveSelection(Directional key) {
+    if (!delegate_) {
+        return;
+    }
+    const auto step = arrowKeyStep(delegate_->directional(), delegate_->far(), key);
+    const auto& model = context_.reticleSpecModel();
+    // Without any far Action the ring never changes.
+    if (model.anyFarSpecConfigured() && step.far != delegate_->far()) {
+        delegate_->setFar(step.far);
+    }
+    // An empty cell of the near ring is not entered: the selection stays where it was.
+    if (step.position && !delegate_->far() && !model.mainSpec().actionAt(*step.position)) {
+        return;
+    }
+    delegate_->setDirectional(step.position);
+    showHighlight(step.position);
+}
+
+// If the window ended up elsewhere than where it was anchored (a screen edge), selection is
+// measured from where it really is.
+void ReticleViewController::viewDidAppear() {
+    ReticleWindow* window = context_.platform().reticleWindow;
+    if (!delegate_ || !window) {
+        return;
+    }
+    const Point origin = window->frameOrigin();
+    if (delegate_->reticleWindowPosition() != origin) {
+        const Size size = window->frameSize();
+        delegate_->setCursorOrigin(Point{origin.x + size.width / 2, origin.y + size.height / 2});
+    }
+}
+
+void ReticleViewController::onCellClicked(Directional) {
+    if (delegate_) {
+        delegate_->closeReticle(true);
+    }
+}
+
+}  // namespace waypointer

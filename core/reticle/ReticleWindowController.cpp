@@ -1,0 +1,51 @@
+#include "reticle/ReticleWindowController.hpp"
+
+#include "hotkeys/HotKeys.hpp"
+#include "settings/Defaults.hpp"
+#include "shell/AppContext.hpp"
+
+namespace waypointer {
+
+ReticleWindowController::ReticleWindowController(AppContext& context, ReticleWindow& window)
+    : context_(context), window_(window) {}
+
+bool ReticleWindowController::fades() const {
+    return !context_.defaults().reticleFade().isUserDisabled();
+}
+
+void ReticleWindowController::showWindow() {
+    // A reticle summoned again while its fade-out runs stays open and opaque.
+    if (fades()) {
+        if (closeWorkItem_) {
+            closeWorkItem_->cancel();
+            closeWorkItem_.reset();
+        }
+        window_.setAlpha(1.0);
+    }
+    window_.orderFront();
+}
+
+void ReticleWindowController::close() {
+    // The navigation keys belong to the other applications again once the panel goes.
+    if (!context_.defaults().arrowKeysDisplays().isUserEnabled()) {
+        context_.hotKeys().unregisterDirectionKeys();
+    }
+    if (!fades()) {
+        closeNow();
+        return;
+    }
+    window_.animateAlpha(0.0, fadeDuration);
+    closeWorkItem_ = context_.platform().mainQueue.asyncAfter(closeDelay, [this] {
+        closeWorkItem_.reset();
+        closeNow();
+    });
+}
+
+void ReticleWindowController::closeNow() {
+    if (closeCompletion_) {
+        closeCompletion_();
+    }
+    window_.orderOut();
+}
+
+}  // namespace waypointer

@@ -1,0 +1,72 @@
+#include "shell/AppContext.hpp"
+
+#include "apps/ActionExecutor.hpp"
+#include "apps/FrontmostAppDetection.hpp"
+#include "hotkeys/CarbonKeyboardShortcuts.hpp"
+#include "hotkeys/HotKeys.hpp"
+#include "icons/ImageManager.hpp"
+#include "model/ReticleSpecModel.hpp"
+#include "settings/Defaults.hpp"
+
+namespace waypointer {
+
+namespace {
+
+template <typename T, typename Make>
+T& createOnFirstUse(std::unique_ptr<T>& instance, Make make) {
+    if (!instance) {
+        instance = make();
+    }
+    return *instance;
+}
+
+}  // namespace
+
+AppContext::AppContext(Platform platform) : platform_(std::move(platform)) {}
+
+AppContext::~AppContext() = default;
+
+Defaults& AppContext::defaults() {
+    return createOnFirstUse(defaults_, [this] {
+        return std::make_unique<Defaults>(platform_.preferences, platform_.mainQueue);
+    });
+}
+
+ReticleSpecModel& AppContext::reticleSpecModel() {
+    return createOnFirstUse(reticleSpecModel_, [this] {
+        return std::make_unique<ReticleSpecModel>(defaults(), platform_.conventions);
+    });
+}
+
+FrontmostAppDetection& AppContext::frontmostAppDetection() {
+    return createOnFirstUse(frontmostAppDetection_, [this] {
+        return std::make_unique<FrontmostAppDetection>(platform_.workspace, notifications_,
+                                                       defaults(), reticleSpecModel(),
+                                                       platform_.conventions);
+    });
+}
+
+CarbonKeyboardShortcuts& AppContext::hotKeyRegistry() {
+    return createOnFirstUse(hotKeyRegistry_, [this] {
+        return std::make_unique<CarbonKeyboardShortcuts>(platform_.hotKeyService);
+    });
+}
+
+HotKeys& AppContext::hotKeys() {
+    return createOnFirstUse(hotKeys_,
+                            [this] { return std::make_unique<HotKeys>(hotKeyRegistry(), defaults()); });
+}
+
+ImageManager& AppContext::imageManager() {
+    return createOnFirstUse(imageManager_,
+                            [this] { return std::make_unique<ImageManager>(platform_.workspace); });
+}
+
+ActionExecutor& AppContext::actionExecutor() {
+    return createOnFirstUse(actionExecutor_, [this] {
+        return std::make_unique<ActionExecutor>(platform_.workspace, platform_.mainQueue,
+                                                defaults(), platform_.log);
+    });
+}
+
+}  // namespace waypointer

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace waypointer {
+
+class AppContext;
+class MouseGestureManager;
+
+// Wires the program together once launching has finished, and recognises a first launch.
+class AppDelegate {
+public:
+    static constexpr std::int64_t firstLaunchReticleFlags = 0x180000;  // option + command
+    static constexpr float firstLaunchDisplayMinDist = 5.0f;
+
+    explicit AppDelegate(AppContext& context);
+    ~AppDelegate();
+
+    void finishLaunching();
+    // URL requests of the program's scheme: "show" (optionally with "appearDist") and
+    // "close" (optionally with "executing=false"), applied in order. Requests that arrive
+    // before launching has finished are applied once it has.
+    void handleURLs(const std::vector<std::string>& urls);
+
+    MouseGestureManager* mouseGestureManager() { return mouseGestureManager_.get(); }
+    std::optional<double> appLaunchedTime() const { return appLaunchedTime_; }
+
+private:
+    void checkVersion();
+    void handleURL(const std::string& url);
+
+    AppContext& context_;
+    std::unique_ptr<MouseGestureManager> mouseGestureManager_;
+    std::optional<double> appLaunchedTime_;
+    std::vector<std::string> pendingURLs_;
+};
+
+}  // namespace waypointer

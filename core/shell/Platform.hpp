@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/Conventions.hpp"
+#include "platform/EventMonitorService.hpp"
+#include "platform/HotKeyService.hpp"
+#include "platform/Log.hpp"
+#include "platform/MainQueue.hpp"
+#include "platform/PointerLocator.hpp"
+#include "platform/PreferencesStore.hpp"
+#include "platform/ReticleView.hpp"
+#include "platform/ReticleWindow.hpp"
+#include "platform/Workspace.hpp"
+
+namespace waypointer {
+
+// The platform services the program runs on, handed in by the composition root (or a test).
+struct Platform {
+    MainQueue& mainQueue;
+    PreferencesStore& preferences;
+    EventMonitorService& eventMonitors;
+    PointerLocator& pointer;
+    HotKeyService& hotKeyService;
+    Workspace& workspace;
+    Log& log;
+    // The reticle's window and view; absent when they could not be created.
+    ReticleWindow* reticleWindow = nullptr;
+    ReticleView* reticleView = nullptr;
+    Conventions conventions;
+};
+
+}  // namespace waypointer

@@ -1,0 +1,158 @@
+#include "trigger/MouseGestureManager.hpp"
+
+#include "hotkeys/CarbonKeyboardShortcuts.hpp"
+#include "reticle/ReticleManager.hpp"
+#include "settings/Defaults.hpp"
+#include "shell/AppContext.hpp"
+
+namespace waypointer {
+
+MouseGestureManager::MouseGestureManager(AppContext& context)
+    : context_(context),
+      reticleManager_(std::make_unique<ReticleManager>(context)),
+      modifierMonitor_(context.platform().eventMonitors, modifierMask,
+                       [this](const OptionalEvent& event) { handleFlagsChanged(event); }),
+      clickMonitor_(context.platform().eventMonitors, otherMouseMask,
+                    [this](const OptionalEvent& event) { handleOtherMouse(event); }),
+      eventMonitor_(context.platform().eventMonitors, pointerMask,
+                    [this](const OptionalEvent& event) { handlePointerEvent(event); }) {
+    reticleManager_->setDelegate(this);
+    registerTriggerShortcut();
+}
+
+MouseGestureManager::~MouseGestureManager() {
+    modifierMonitor_.stop();
+    clickMonitor_.stop();
+    eventMonitor_.stop();
+}
+
+// The shortcut and its mode are read once: a change takes effect at the next launch.
+void MouseGestureManager::registerTriggerShortcut() {
+    Defaults& defaults = context_.defaults();
+    const auto& shortcut = defaults.triggerShortcut().typedValue();
+    if (!shortcut) {
+        return;
+    }
+    auto& registry = context_.hotKeyRegistry();
+    if (defaults.triggerDownUp().isUserEnabled()) {
+        registry.registerHotKey(
+            shortcut->keyCode, shortcut->modifiers,
+            [this](const Shortcut&) {
+                triggerBegan(TriggerSource::keyboardShortcutDownUp, triggerDistance());
+            },
+            [this](const Shortcut&) { triggerEnded(true); });
+        return;
+    }
+    registry.registerHotKey(
+        shortcut->keyCode, shortcut->modifiers,
+        [this](const Shortcut&) {
+            if (reticleManager_->reticleDisplayed()) {
+                triggerEnded(true);
+            } else {
+                triggerBegan(TriggerSource::keyboardShortcut, triggerDistance());
+            }
+        },
+        [](const Shortcut&) {});
+}
+
+std::optional<float> MouseGestureManager::triggerDistance() const {
+    return context_.defaults().triggerDistance().value();
+}
+
+void MouseGestureManager::startMonitors() {
+    modifierMonitor_.start();
+    // Read only here: a changed button takes effect at the next launch.
+    if (context_.defaults().reticleMouseButton().value() != 0) {
+        clickMonitor_.start();
+    }
+}
+
+bool MouseGestureManager::hasModifierMatch(const Event& event) const {
+    const std::uint64_t flags = event.modifierFlags & ModifierFlag::deviceIndependentMask;
+    const auto reticleFlags = static_cast<std::uint64_t>(context_.defaults().reticleFlags().value());
+    if (flags == 0 || reticleFlags == 0) {
+        return false;
+    }
+    return flags == reticleFlags || flags == (reticleFlags | capsLockRaw);
+}
+
+void MouseGestureManager::startMovingWithPointer() {
+    eventMonitor_.start();
+    monitoringMove_ = true;
+}
+
+void MouseGestureManager::stopMovingWithPointer() {
+    eventMonitor_.stop();
+    monitoringMove_ = false;
+}
+
+void MouseGestureManager::pointerMovedToCurrentLocation() {
+    const Point location = context_.platform().pointer.mouseLocation();
+    reticleManager_->pointerMoved(location.x, location.y);
+}
+
+void MouseGestureManager::handleFlagsChanged(const OptionalEvent& event) {
+    if (!event) {
+        return;
+    }
+    if (hasModifierMatch(*event)) {
+        reticleManager_->showReticle(std::nullopt);
+        startMovingWithPointer();
+        return;
+    }
+    // A toggled reticle ignores the modifier keys.
+    if (alternateTrigger_ == TriggerSource::keyboardShortcut) {
+        return;
+    }
+    reticleManager_->closeReticle(true);
+    stopMovingWithPointer();
+}
+
+void MouseGestureManager::handlePointerEvent(const OptionalEvent& event) {
+    if (!event) {
+        return;
+    }
+    if (hasModifierMatch(*event) || alternateTrigger_) {
+        pointerMovedToCurrentLocation();
+        return;
+    }
+    // The modifiers were released without the flags monitor noticing.
+    reticleManager_->closeReticle(true);
+    stopMovingWithPointer();
+}
+
+void MouseGestureManager::handleOtherMouse(const OptionalEvent& event) {
+    if (!event || monitoringMove_ ||
+        event->buttonNumber != context_.defaults().reticleMouseButton().value() - 1) {
+        return;
+    }
+    switch (event->type) {
+        case EventType::otherMouseDown:
+            reticleManager_->showReticle(std::nullopt);
+            break;
+        case EventType::otherMouseDragged:
+            pointerMovedToCurrentLocation();
+            break;
+        case EventType::otherMouseUp:
+            reticleManager_->closeReticle(true);
+            break;
+        default:
+            break;
+    }
+}
+
+void MouseGestureManager::triggerBegan(TriggerSource source, std::optional<float> displayDistance) {
+    alternateTrigger_ = source;
+    reticleManager_->showReticle(displayDistance);
+    startMovingWithPointer();
+}
+
+void MouseGestureManager::triggerEnded(bool perform) {
+    alternateTrigger_.reset();
+    reticleManager_->closeReticle(perform);
+    stopMovingWithPointer();
+}
+
+void MouseGestureManager::reticleClosed() { alternateTrigger_.reset(); }
+
+}  // namespace waypointer

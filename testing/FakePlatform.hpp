@@ -1,0 +1,43 @@
+#pragma once
+
+#include "testing/DocumentedConventions.hpp"
+#include "testing/FakeEventMonitorService.hpp"
+#include "testing/FakeHotKeyService.hpp"
+#include "testing/FakeLog.hpp"
+#include "testing/FakeMainQueue.hpp"
+#include "testing/FakePointerLocator.hpp"
+#include "testing/FakeReticleView.hpp"
+#include "testing/FakeReticleWindow.hpp"
+#include "testing/FakeWorkspace.hpp"
+#include "testing/MemoryPreferencesStore.hpp"
+#include "shell/Platform.hpp"
+
+namespace waypointer::testing {
+
+// Every platform service as a fake, ready to hand to an AppContext.
+struct FakePlatform {
+    FakeMainQueue queue;
+    MemoryPreferencesStore store;
+    FakeEventMonitorService events;
+    FakePointerLocator pointer;
+    FakeHotKeyService hotKeys;
+    FakeWorkspace workspace;
+    FakeLog log;
+    FakeReticleWindow window;
+    FakeReticleView view;
+
+    Platform platform(bool withReticleWindow = true) {
+        return Platform{queue,
+                        store,
+                        events,
+                        pointer,
+                        hotKeys,
+                        workspace,
+                        log,
+                        withReticleWindow ? &window : nullptr,
+                        withReticleWindow ? &view : nullptr,
+                        documentedConventions()};
+    }
+};
+
+}  // namespace waypointer::testing

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/ReticleWindow.hpp"
+#include "reticle/ReticleLayout.hpp"
+
+namespace waypointer::testing {
+
+// Records what the reticle asked of its window; an alpha animation lands at once.
+class FakeReticleWindow : public ReticleWindow {
+public:
+    Size frameSize() const override { return {ReticleLayout::windowSize, ReticleLayout::windowSize}; }
+    Point frameOrigin() const override { return origin; }
+    void setFrameOrigin(const Point& newOrigin) override { origin = newOrigin; }
+    bool isVisible() const override { return visible; }
+    void orderFront() override {
+        visible = true;
+        ++showCount;
+    }
+    void orderOut() override { visible = false; }
+    void setAlpha(double a) override { alpha = a; }
+    void animateAlpha(double a, double seconds) override {
+        alpha = a;
+        lastAnimationSeconds = seconds;
+    }
+
+    Point origin;
+    bool visible = false;
+    double alpha = 1;
+    double lastAnimationSeconds = 0;
+    int showCount = 0;
+};
+
+}  // namespace waypointer::testing

@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include "WaypointerDesktop.hpp"
+
+namespace waypointer::e2e {
+namespace {
+
+nlohmann::json cellSet(int id, const std::map<std::string, std::string>& apps) {
+    nlohmann::json set = {{"id", id}};
+    for (const auto& [position, bundleId] : apps) {
+        set[position] = {{"stringValue", bundleId}, {"type", 0}};
+    }
+    return set;
+}
+
+class Summoning : public WaypointerDesktop {
+protected:
+    void SetUp() override {
+        WaypointerDesktop::SetUp();
+        installFixtureApp("fixture-one", "FixtureOne");
+        installFixtureApp("fixture-two", "FixtureTwo");
+    }
+
+    // Summons, moves, waits until the panel shows and lets go.
+    void summonMoveAndRelease(int dx, int dy, const std::string& screenshotName = "") {
+        summonAndMove(dx, dy);
+        waitFor([&] { return reticleVisible(); }, 10, "the reticle to show");
+        if (!screenshotName.empty()) {
+            screenshot(screenshotName);
+        }
+        releaseModifiers();
+        waitFor([&] { return !reticleVisible(); }, 10, "the reticle to close");
+    }
+};
+
+TEST_F(Summoning, ReleasingOverACellStartsItsAppOnceThenBringsItForward) {
+    writePreferences({{"mainReticleSpec", cellSet(0, {{"r", "fixture-one"}}).dump()}});
+    startWaypointer();
+
+    summonMoveAndRelease(100, 0, "reticle");
+    waitFor([&] { return startsOf("fixture-one") == 1; }, 10, "fixture-one to start");
+    waitFor([&] { return activeWindowClass().find("FixtureOne") != std::string::npos; }, 10,
+            "fixture-one's window to become active");
+
+    // Another application comes to the front; summoning again brings the running one back.
+    ChildProcess other({WAYPOINTER_FIXTURE_APP, "--class", "Bystander", "--record",
+                        (root_ / "bystander.starts").string()},
+                       {}, root_ / "bystander.stderr");
+    waitFor([&] { return activeWindowClass().find("Bystander") != std::string::npos; }, 10,
+            "the bystander to become active");
+
+    summonMoveAndRelease(100, 0);
+    waitFor([&] { return activeWindowClass().find("FixtureOne") != std::string::npos; }, 10,
+            "fixture-one to be activated");
+    EXPECT_EQ(startsOf("fixture-one"), 1);
+}
+
+TEST_F(Summoning, ReleasingWithinTheSafeAreaPerformsNothing) {
+    writePreferences({{"mainReticleSpec", cellSet(0, {{"r", "fixture-one"}}).dump()}});
+    startWaypointer();
+
+    summonMoveAndRelease(20, 0);
+
+    EXPECT_EQ(startsOf("fixture-one"), 0);
+}
+
+TEST_F(Summoning, MovingBeyondTheFirstRingPerformsTheFarCell) {
+    writePreferences({{"mainReticleSpec", cellSet(0, {{"b", "fixture-one"}}).dump()},
+                      {"farReticleSpec", cellSet(1, {{"b", "fixture-two"}}).dump()}});
+    startWaypointer();
+
+    // X's y grows downwards: 250 points down the screen.
+    summonMoveAndRelease(0, 250);
+
+    waitFor([&] { return startsOf("fixture-two") == 1; }, 10, "the far cell's app to start");
+    EXPECT_EQ(startsOf("fixture-one"), 0);
+}
+
+TEST_F(Summoning, ACorruptPreferencesFileIsKeptAsideAndDefaultsApply) {
+    const std::string corrupt = "{\"reticleFlags\": 1572864, oops";
+    writePreferencesText(corrupt);
+    startWaypointer();
+
+    std::filesystem::path keptAside;
+    for (const auto& entry : std::filesystem::directory_iterator(preferencesFile_.parent_path())) {
+        if (entry.path().filename().string().find("corrupt") != std::string::npos) {
+            keptAside = entry.path();
+        }
+    }
+    ASSERT_FALSE(keptAside.empty()) << "no corrupt copy next to the preferences file";
+    EXPECT_EQ(readFile(keptAside), corrupt);
+    EXPECT_NE(readFile(waypointerErrors_).find(keptAside.filename().string()), std::string::npos);
+    // The first-launch values went into a fresh, valid file.
+    const auto fresh = nlohmann::json::parse(readFile(preferencesFile_));
+    EXPECT_EQ(fresh.at("reticleFlags"), 0x180000);
+}
+
+}  // namespace
+}  // namespace waypointer::e2e

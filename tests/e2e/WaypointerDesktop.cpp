@@ -1,0 +1,123 @@
+#include "WaypointerDesktop.hpp"
+
+#include <cstdlib>
+
+namespace waypointer::e2e {
+
+namespace {
+
+const std::string busName = "com.quillbyte.Waypointer";
+
+std::string shellQuote(const std::string& text) {
+    std::string quoted = "'";
+    for (char c : text) {
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return quoted + "'";
+}
+
+}  // namespace
+
+void WaypointerDesktop::SetUp() {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run inside scripts/with-desktop-session";
+    char pattern[] = "/tmp/waypointer-e2e.XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    root_ = pattern;
+    configHome_ = root_ / "config";
+    dataHome_ = root_ / "data";
+    preferencesFile_ = configHome_ / "waypointer" / "preferences.json";
+    waypointerErrors_ = root_ / "waypointer.stderr";
+    std::filesystem::create_directories(configHome_);
+    std::filesystem::create_directories(dataHome_ / "applications");
+    // Every test starts with the pointer at the centre of the 1280 x 1024 screen.
+    xdotool("mousemove 640 512");
+}
+
+void WaypointerDesktop::TearDown() {
+    if (waypointer_) {
+        stopWaypointer();
+    }
+    if (!HasFailure()) {
+        std::filesystem::remove_all(root_);
+    } else {
+        std::cerr << "kept " << root_ << "; waypointer's stderr:\n"
+                  << readFile(waypointerErrors_) << "\n";
+    }
+}
+
+void WaypointerDesktop::installFixtureApp(const std::string& id, const std::string& windowClass) {
+    const auto record = root_ / (id + ".starts");
+    writeFile(dataHome_ / "applications" / (id + ".desktop"),
+              "[Desktop Entry]\n"
+              "Type=Application\n"
+              "Name=" + windowClass + "\n"
+              "Exec=" WAYPOINTER_FIXTURE_APP " --class " + windowClass + " --record " +
+                  record.string() + "\n"
+              "Icon=utilities-terminal\n"
+              "StartupWMClass=" + windowClass + "\n");
+}
+
+void WaypointerDesktop::writePreferences(const nlohmann::json& preferences) {
+    writePreferencesText(preferences.dump());
+}
+
+void WaypointerDesktop::writePreferencesText(const std::string& text) {
+    writeFile(preferencesFile_, text);
+}
+
+void WaypointerDesktop::startWaypointer() {
+    waypointer_ = std::make_unique<ChildProcess>(
+        std::vector<std::string>{WAYPOINTER_BINARY},
+        std::map<std::string, std::string>{
+            {"XDG_CONFIG_HOME", configHome_.string()},
+            {"XDG_DATA_HOME", dataHome_.string()},
+            {"XDG_CONFIG_DIRS", (root_ / "etc-xdg").string()},
+        },
+        waypointerErrors_);
+    const std::string query =
+        "dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus "
+        "org.freedesktop.DBus.NameHasOwner string:" + busName;
+    waitFor(
+        [&] { return run(query).output.find("boolean true") != std::string::npos; }, 20,
+        "waypointer to finish starting");
+}
+
+void WaypointerDesktop::stopWaypointer() {
+    EXPECT_TRUE(waypointer_->isRunning()) << "waypointer ended early";
+    EXPECT_EQ(waypointer_->terminate(), 0);
+    waypointer_.reset();
+}
+
+int WaypointerDesktop::startsOf(const std::string& id) const {
+    return countLines(root_ / (id + ".starts"), "started");
+}
+
+bool WaypointerDesktop::reticleVisible() const {
+    return !run("xdotool search --onlyvisible --classname '^waypointer$' 2>/dev/null").output.empty();
+}
+
+std::string WaypointerDesktop::activeWindowClass() const {
+    return run("xprop -id \"$(xdotool getactivewindow 2>/dev/null)\" WM_CLASS 2>/dev/null").output;
+}
+
+void WaypointerDesktop::xdotool(const std::string& arguments) const {
+    const auto result = run("xdotool " + arguments + " 2>&1");
+    EXPECT_EQ(result.status, 0) << "xdotool " << arguments << ": " << result.output;
+}
+
+void WaypointerDesktop::summonAndMove(int dx, int dy) const {
+    xdotool("mousemove 640 512");
+    xdotool("keydown alt+super");
+    xdotool("mousemove_relative -- " + std::to_string(dx) + " " + std::to_string(dy));
+}
+
+void WaypointerDesktop::releaseModifiers() const { xdotool("keyup alt+super"); }
+
+void WaypointerDesktop::screenshot(const std::string& name) const {
+    std::filesystem::create_directories(WAYPOINTER_SCREENSHOT_DIR);
+    const std::string path = std::string(WAYPOINTER_SCREENSHOT_DIR) + "/" + name + ".png";
+    const auto result = run("import -window root " + shellQuote(path) + " 2>&1");
+    EXPECT_EQ(result.status, 0) << result.output;
+}
+
+}  // namespace waypointer::e2e

@@ -1,0 +1,264 @@
+#include "reticle/ReticleManager.hpp"
+
+#include "reticle/ReticleManagerDelegate.hpp"
+#include "reticle/ReticleViewController.hpp"
+#include "support/ContextFixture.hpp"
+
+namespace waypointer {
+namespace {
+
+using testing::ContextFixture;
+
+struct AngleCase {
+    double dx;
+    double dy;
+    Directional expected;
+};
+
+class DirectionalForOffset : public ::testing::TestWithParam<AngleCase> {};
+
+TEST_P(DirectionalForOffset, PicksTheCellByAngle) {
+    const auto& c = GetParam();
+    EXPECT_EQ(ReticleManager::directionalForOffset(c.dx, c.dy), c.expected)
+        << "offset " << c.dx << ", " << c.dy;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Angles, DirectionalForOffset,
+    ::testing::Values(AngleCase{100, 57, Directional::r},    // 29.7 degrees
+                      AngleCase{100, 58, Directional::tr},   // 30.1
+                      AngleCase{100, 170, Directional::tr},  // 59.5
+                      AngleCase{100, 175, Directional::t},   // 60.3
+                      AngleCase{-100, 58, Directional::tl}, AngleCase{100, -58, Directional::br},
+                      AngleCase{-100, -170, Directional::bl}, AngleCase{0, 40, Directional::t},
+                      AngleCase{0, -40, Directional::b}, AngleCase{-40, -40, Directional::bl},
+                      AngleCase{-40, 40, Directional::tl}, AngleCase{40, -40, Directional::br},
+                      AngleCase{-100, 0, Directional::l},
+                      // Exactly 30 degrees counts as horizontal, exactly 60 as diagonal.
+                      AngleCase{1, std::tan(M_PI / 6), Directional::r},
+                      AngleCase{1, std::tan(M_PI / 3) - 1e-12, Directional::tr}));
+
+class RecordingDelegate : public ReticleManagerDelegate {
+public:
+    void reticleClosed() override { ++closes; }
+    int closes = 0;
+};
+
+// The pointer starts at (500, 500); the window is 286 points wide, so offsets beyond 143
+// points leave it, and offsets onto empty cells never hit a picture.
+class ReticleManagerTest : public ContextFixture {
+protected:
+    ReticleManager& manager() {
+        if (!manager_) {
+            manager_ = std::make_unique<ReticleManager>(context());
+            manager_->setDelegate(&delegate);
+        }
+        return *manager_;
+    }
+
+    void summon(std::optional<float> distance = std::nullopt) {
+        fakes.pointer.location = {500, 500};
+        manager().showReticle(distance);
+    }
+
+    bool moveBy(double dx, double dy) {
+        fakes.pointer.location = {500 + dx, 500 + dy};
+        return manager().pointerMoved(500 + dx, 500 + dy);
+    }
+
+    void close(bool perform = true) {
+        manager().closeReticle(perform);
+        fakes.queue.runPending();
+    }
+
+    RecordingDelegate delegate;
+    std::unique_ptr<ReticleManager> manager_;
+};
+
+TEST_F(ReticleManagerTest, TheSafeAreaEndsExactlyAtItsSize) {
+    seedCells("mainReticleSpec", {{"id", 0}, {"r", appCell("right")}});
+    summon(0);
+
+    moveBy(24.9, 0);
+    EXPECT_EQ(manager().directional(), std::nullopt);
+    moveBy(25, 0);
+    EXPECT_EQ(manager().directional(), Directional::r);
+    moveBy(10, 0);
+    EXPECT_EQ(manager().directional(), std::nullopt);
+}
+
+TEST_F(ReticleManagerTest, TheFarRingStartsBeyondItsDistanceAndOnlyWithAFarSet) {
+    seedCells("farReticleSpec", {{"id", 1}, {"b", appCell("far")}});
+    summon(0);
+
+    moveBy(0, -200);
+    EXPECT_FALSE(manager().far());
+    moveBy(0, -201);
+    EXPECT_TRUE(manager().far());
+    // Coming back nearer than the first ring keeps the far ring while outside the safe area.
+    moveBy(0, -100);
+    EXPECT_TRUE(manager().far());
+    EXPECT_EQ(manager().directional(), Directional::b);
+}
+
+TEST_F(ReticleManagerTest, AFarSetWithOnlyACentreCellNeverShowsTheFarRing) {
+    seedCells("farReticleSpec", {{"id", 1}, {"c", appCell("far")}});
+    summon(0);
+    moveBy(0, -900);
+    EXPECT_FALSE(manager().far());
+}
+
+TEST_F(ReticleManagerTest, TheOuterLimitCancelsUntilThePointerComesBack) {
+    fakes.store.seed("outerSafeArea", 300);
+    summon(0);
+
+    moveBy(299, 0);
+    EXPECT_EQ(manager().directional(), Directional::r);
+    moveBy(301, 0);
+    EXPECT_EQ(manager().directional(), std::nullopt);
+    moveBy(299, 0);
+    EXPECT_EQ(manager().directional(), Directional::r);
+}
+
+TEST_F(ReticleManagerTest, AnEmptyFarCellPerformsTheMainCellBeneathIt) {
+    install("main-b");
+    install("far-t");
+    seedCells("mainReticleSpec", {{"id", 0}, {"b", appCell("main-b")}});
+    seedCells("farReticleSpec", {{"id", 1}, {"t", appCell("far-t")}});
+    summon(0);
+
+    moveBy(0, -250);
+    ASSERT_TRUE(manager().far());
+    close();
+
+    EXPECT_EQ(launched(), std::vector<std::string>{"/apps/main-b.app"});
+    EXPECT_EQ(delegate.closes, 1);
+}
+
+TEST_F(ReticleManagerTest, ReturningToTheCentreFromTheFarRingShowsTheMainSetAndSelectsNothing) {
+    install("far-b");
+    seedCells("farReticleSpec", {{"id", 1}, {"b", appCell("far-b")}});
+    summon(0);
+    moveBy(0, -250);
+    ASSERT_TRUE(manager().far());
+
+    moveBy(0, -10);
+    EXPECT_FALSE(manager().far());
+    EXPECT_EQ(manager().directional(), std::nullopt);
+    close();
+    EXPECT_TRUE(launched().empty());
+}
+
+TEST_F(ReticleManagerTest, TheWindowAppearsOnceThePointerPassesTheDisplayDistance) {
+    fakes.store.seed("reticleDisplayMinDist", 5.0);
+    summon();
+    EXPECT_FALSE(fakes.window.visible);
+    EXPECT_FALSE(moveBy(5, 0));
+    EXPECT_TRUE(moveBy(6, 0));
+    EXPECT_TRUE(fakes.window.visible);
+    // Centred on the pointer where the summoning began.
+    EXPECT_EQ(fakes.window.origin, (Point{357, 357}));
+}
+
+TEST_F(ReticleManagerTest, ADisplayDistanceOfZeroShowsAtOnceForThatSummoningOnly) {
+    fakes.store.seed("reticleDisplayMinDist", 5.0);
+    summon(0);
+    EXPECT_TRUE(manager().reticleDisplayed());
+    close();
+    EXPECT_EQ(manager().minDist(), 5.0f);
+    summon();
+    EXPECT_FALSE(manager().reticleDisplayed());
+}
+
+TEST_F(ReticleManagerTest, ClosingFadesOutAndASummoningDuringTheFadeKeepsTheWindow) {
+    summon(0);
+    close();
+    EXPECT_EQ(fakes.window.alpha, 0.0);
+    EXPECT_EQ(fakes.window.lastAnimationSeconds, 0.35);
+    EXPECT_TRUE(fakes.window.visible);
+
+    fakes.queue.advance(0.1);
+    summon(0);
+    EXPECT_EQ(fakes.window.alpha, 1.0);
+    fakes.queue.advance(1);
+    EXPECT_TRUE(fakes.window.visible);
+
+    close();
+    fakes.queue.advance(0.28);
+    EXPECT_TRUE(fakes.window.visible);
+    fakes.queue.advance(0.02);
+    EXPECT_FALSE(fakes.window.visible);
+}
+
+TEST_F(ReticleManagerTest, WithoutFadingTheWindowClosesAtOnce) {
+    fakes.store.seed("reticleFade", 2);
+    summon(0);
+    close();
+    EXPECT_FALSE(fakes.window.visible);
+    EXPECT_EQ(fakes.queue.pendingCount(), 0u);
+}
+
+TEST_F(ReticleManagerTest, AnAlertClosesTheReticleWithoutPerforming) {
+    install("right");
+    seedCells("mainReticleSpec", {{"id", 0}, {"r", appCell("right")}});
+    summon(0);
+    moveBy(300, 0);
+    ASSERT_EQ(manager().directional(), Directional::r);
+
+    context().notifications().post(Notifications::alertWillDisplay);
+    fakes.queue.runPending();
+
+    EXPECT_FALSE(manager().reticleDisplayed());
+    EXPECT_TRUE(launched().empty());
+    EXPECT_EQ(delegate.closes, 1);
+}
+
+TEST_F(ReticleManagerTest, RestingOnACellPerformsItOnceAndKeepsTheLeftAppInTheCentre) {
+    install("right");
+    install("editor");
+    fakes.store.seed("hoverMillis", 800);
+    seedCells("mainReticleSpec", {{"id", 0}, {"r", appCell("right")}});
+    fakes.workspace.frontmost = (
+        RunningApplication{42, "editor", "Editor", "/apps/editor.app", ActivationPolicy::regular});
+    summon(0);
+
+    moveBy(100, 0);  // onto the picture of the right cell
+    ASSERT_EQ(manager().inButton(), Directional::r);
+    fakes.queue.advance(0.79);
+    EXPECT_TRUE(launched().empty());
+    fakes.queue.advance(0.02);
+    EXPECT_EQ(launched(), std::vector<std::string>{"/apps/right.app"});
+    EXPECT_TRUE(manager().reticleDisplayed());
+    EXPECT_EQ(context().reticleSpecModel().mainSpec().actionAt(Directional::c),
+              (Action{"editor", ActionType::app}));
+    EXPECT_TRUE(fakes.view.cell(Directional::c).image.has_value());
+
+    fakes.queue.advance(5);
+    EXPECT_EQ(launched().size(), 1u);
+    close(false);
+    EXPECT_EQ(context().reticleSpecModel().mainSpec().actionAt(Directional::c), std::nullopt);
+    EXPECT_FALSE(fakes.view.cell(Directional::c).image.has_value());
+    // The centre is never saved.
+    EXPECT_TRUE(fakes.store.writes.empty());
+}
+
+TEST_F(ReticleManagerTest, WithoutHoverRestingPerformsNothing) {
+    install("right");
+    seedCells("mainReticleSpec", {{"id", 0}, {"r", appCell("right")}});
+    summon(0);
+    moveBy(100, 0);
+    fakes.queue.advance(10);
+    EXPECT_TRUE(launched().empty());
+}
+
+TEST_F(ReticleManagerTest, WithoutAWindowClosingStillResetsAndTellsTheDelegate) {
+    withReticleWindow = false;
+    summon(0);
+    EXPECT_FALSE(manager().pointerMoved(600, 500));
+    close();
+    EXPECT_EQ(delegate.closes, 1);
+    EXPECT_EQ(manager().cursorOrigin(), std::nullopt);
+}
+
+}  // namespace
+}  // namespace waypointer

@@ -1,0 +1,125 @@
+#include "shell/AppDelegate.hpp"
+
+#include "reticle/ReticleManager.hpp"
+#include "support/ContextFixture.hpp"
+#include "trigger/MouseGestureManager.hpp"
+
+namespace waypointer {
+namespace {
+
+using testing::ContextFixture;
+
+class AppDelegateTest : public ContextFixture {
+protected:
+    AppDelegate& delegate() {
+        if (!delegate_) {
+            delegate_ = std::make_unique<AppDelegate>(context());
+        }
+        return *delegate_;
+    }
+
+    void launch() {
+        delegate().finishLaunching();
+        fakes.queue.runPending();
+    }
+
+    ReticleManager& reticle() { return delegate().mouseGestureManager()->reticleManager(); }
+
+    std::unique_ptr<AppDelegate> delegate_;
+};
+
+TEST_F(AppDelegateTest, AFirstLaunchSetsTheModifiersAndDisplayDistanceAndRecordsTheVersion) {
+    for (const nlohmann::json& lastVersion : {nlohmann::json(nullptr), nlohmann::json("abc"),
+                                              nlohmann::json(""), nlohmann::json("+-3")}) {
+        testing::FakePlatform fresh;
+        AppContext context(fresh.platform());
+        if (!lastVersion.is_null()) {
+            fresh.store.seed("lastVersion", lastVersion);
+        }
+        AppDelegate(context).finishLaunching();
+        EXPECT_EQ(fresh.store.objectForKey("reticleFlags"), 0x180000) << lastVersion;
+        EXPECT_EQ(fresh.store.objectForKey("reticleDisplayMinDist"), 5.0) << lastVersion;
+        EXPECT_EQ(fresh.store.objectForKey("lastVersion"), "30") << lastVersion;
+    }
+}
+
+TEST_F(AppDelegateTest, ALaterLaunchKeepsTheUsersValues) {
+    fakes.store.seed("lastVersion", "+27");
+    fakes.store.seed("reticleFlags", 0x40000);
+    launch();
+    EXPECT_EQ(fakes.store.objectForKey("reticleFlags"), 0x40000);
+    EXPECT_EQ(fakes.store.objectForKey("reticleDisplayMinDist"), std::nullopt);
+    EXPECT_EQ(fakes.store.objectForKey("lastVersion"), "30");
+}
+
+TEST_F(AppDelegateTest, ShowAndCloseRequestsSummonAndPerformInOrder) {
+    install("right");
+    seedCells("mainReticleSpec", {{"id", 0}, {"r", appCell("right")}});
+    fakes.pointer.location = {500, 500};
+    launch();
+
+    delegate().handleURLs({"waypointer://show?appearDist=0"});
+    EXPECT_TRUE(reticle().reticleDisplayed());
+    fakes.pointer.location = {800, 500};
+    fakes.events.send(Event{EventType::mouseMoved, 0, 0});
+    delegate().handleURLs({"waypointer://close"});
+    fakes.queue.runPending();
+
+    EXPECT_FALSE(reticle().reticleDisplayed());
+    EXPECT_EQ(launched().size(), 1u);
+}
+
+TEST_F(AppDelegateTest, CloseWithExecutingFalseClosesWithoutPerforming) {
+    install("right");
+    seedCells("mainReticleSpec", {{"id", 0}, {"r", appCell("right")}});
+    launch();
+    delegate().handleURLs({"waypointer://show?appearDist=0"});
+    fakes.pointer.location = {800, 500};
+    fakes.events.send(Event{EventType::mouseMoved, 0, 0});
+    delegate().handleURLs({"waypointer://close?executing=false"});
+    fakes.queue.runPending();
+    EXPECT_FALSE(reticle().reticleDisplayed());
+    EXPECT_TRUE(launched().empty());
+}
+
+struct UrlCase {
+    const char* url;
+    bool summons;
+    std::optional<float> minDist;
+};
+
+TEST_F(AppDelegateTest, ShowRequestsReadTheirDistanceStrictly) {
+    fakes.store.seed("lastVersion", "1");
+    fakes.store.seed("reticleDisplayMinDist", 5.0);
+    launch();
+    const UrlCase cases[] = {
+        {"waypointer://show", true, 5.0f},
+        {"waypointer://show?appearDist=40", true, 40.0f},
+        {"waypointer://show?appearDist=abc", true, 5.0f},
+        {"waypointer://show?appearDist=%2040", true, 5.0f},   // leading white space
+        {"waypointer://show?appearDist=40px", true, 5.0f},
+        {"waypointer://show?appearDist", true, 5.0f},
+        {"waypointer://show/", false, std::nullopt},          // a path
+        {"waypointer://SHOW", false, std::nullopt},           // hosts are case-sensitive
+        {"waypointer://open?appearDist=1", false, std::nullopt},
+        {"waypointer:show", false, std::nullopt},
+        {"not a url", false, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        delegate().handleURLs({c.url});
+        EXPECT_EQ(reticle().cursorOrigin().has_value(), c.summons) << c.url;
+        if (c.minDist) {
+            EXPECT_EQ(reticle().minDist(), *c.minDist) << c.url;
+        }
+        delegate().handleURLs({"waypointer://close?executing=false"});
+    }
+}
+
+TEST_F(AppDelegateTest, RequestsBeforeLaunchingFinishedAreAppliedAfterwards) {
+    delegate().handleURLs({"waypointer://show?appearDist=0"});
+    launch();
+    EXPECT_TRUE(reticle().reticleDisplayed());
+}
+
+}  // namespace
+}  // namespace waypointer

@@ -1,0 +1,185 @@
+#include "trigger/MouseGestureManager.hpp"
+
+#include "reticle/ReticleManager.hpp"
+#include "reticle/ReticleViewController.hpp"
+#include "support/ContextFixture.hpp"
+
+namespace waypointer {
+namespace {
+
+using testing::ContextFixture;
+namespace Flag = ModifierFlag;
+
+constexpr std::uint64_t optionCommand = Flag::option | Flag::command;
+
+// Summonings start with the pointer at (500, 500); the main set's right cell holds "right".
+class MouseGestureManagerTest : public ContextFixture {
+protected:
+    void SetUp() override {
+        fakes.store.seed("reticleFlags", static_cast<std::int64_t>(optionCommand));
+        install("right");
+        seedCells("mainReticleSpec", {{"id", 0}, {"r", appCell("right")}});
+        fakes.pointer.location = {500, 500};
+    }
+
+    MouseGestureManager& manager() {
+        if (!manager_) {
+            manager_ = std::make_unique<MouseGestureManager>(context());
+            manager_->startMonitors();
+        }
+        return *manager_;
+    }
+
+    void flags(std::uint64_t modifierFlags) {
+        manager();
+        fakes.events.send(Event{EventType::flagsChanged, modifierFlags, 0});
+        fakes.queue.runPending();
+    }
+
+    // Moves the pointer to the right of where the summoning began, beyond the panel.
+    void pointerRight(std::uint64_t modifierFlags = 0, EventType type = EventType::mouseMoved) {
+        fakes.pointer.location = {800, 500};
+        fakes.events.send(Event{type, modifierFlags, 0});
+        fakes.queue.runPending();
+    }
+
+    void otherMouse(EventType type, std::int64_t button) {
+        manager();
+        fakes.events.send(Event{type, 0, button});
+        fakes.queue.runPending();
+    }
+
+    bool displayed() { return manager().reticleManager().reticleDisplayed(); }
+    std::size_t launches() const { return launched().size(); }
+
+    std::unique_ptr<MouseGestureManager> manager_;
+};
+
+TEST_F(MouseGestureManagerTest, HoldingTheModifierSetSummonsAndReleasingPerforms) {
+    flags(Flag::option);
+    EXPECT_FALSE(displayed());
+    flags(optionCommand);
+    EXPECT_TRUE(displayed());
+    EXPECT_TRUE(manager().monitoringMove());
+
+    pointerRight(optionCommand);
+    EXPECT_EQ(manager().reticleManager().directional(), Directional::r);
+    flags(Flag::command);
+
+    EXPECT_FALSE(displayed());
+    EXPECT_FALSE(manager().monitoringMove());
+    EXPECT_EQ(launches(), 1u);
+}
+
+TEST_F(MouseGestureManagerTest, CapsLockNeverBreaksAMatchButAnyOtherModifierCloses) {
+    flags(optionCommand | Flag::capsLock);
+    EXPECT_TRUE(displayed());
+    pointerRight(optionCommand | Flag::capsLock);
+    flags(optionCommand | Flag::capsLock | Flag::shift);
+    EXPECT_FALSE(displayed());
+    EXPECT_EQ(launches(), 1u);
+}
+
+TEST_F(MouseGestureManagerTest, WithoutAModifierSetTheKeysNeverSummon) {
+    fakes.store.seed("reticleFlags", 0);
+    flags(optionCommand);
+    EXPECT_FALSE(displayed());
+}
+
+TEST_F(MouseGestureManagerTest, APointerEventWithoutTheModifiersClosesAMissedRelease) {
+    flags(optionCommand);
+    pointerRight(0);
+    EXPECT_FALSE(displayed());
+    EXPECT_FALSE(manager().monitoringMove());
+    EXPECT_FALSE(fakes.events.hasMonitorFor(EventType::mouseMoved));
+}
+
+TEST_F(MouseGestureManagerTest, ToggleShortcutShowsThenPerformsOnTheSecondPress) {
+    fakes.store.seed("triggerShortcut", R"({"keyCode":49,"modifiers":2560})");
+    fakes.store.seed("triggerDistance", 0.0);
+    manager();
+    ASSERT_TRUE(fakes.hotKeys.isRegistered(49, 2560));
+
+    fakes.hotKeys.press(49, 2560);
+    EXPECT_TRUE(displayed());
+    EXPECT_EQ(manager().alternateTrigger(), TriggerSource::keyboardShortcut);
+    pointerRight(0);
+    EXPECT_EQ(manager().reticleManager().directional(), Directional::r);
+    flags(Flag::shift);  // ignored by a toggled reticle
+    EXPECT_TRUE(displayed());
+    fakes.hotKeys.press(49, 2560, false);
+    EXPECT_TRUE(displayed());
+
+    fakes.hotKeys.press(49, 2560);
+    fakes.queue.runPending();
+    EXPECT_FALSE(displayed());
+    EXPECT_EQ(launches(), 1u);
+}
+
+TEST_F(MouseGestureManagerTest, HoldShortcutShowsOnKeyDownAndPerformsOnKeyUp) {
+    fakes.store.seed("triggerShortcut", R"({"keyCode":49,"modifiers":2560})");
+    fakes.store.seed("triggerDownUp", 1);
+    manager();
+
+    fakes.hotKeys.press(49, 2560);
+    EXPECT_EQ(manager().alternateTrigger(), TriggerSource::keyboardShortcutDownUp);
+    pointerRight(0);
+    fakes.hotKeys.press(49, 2560, false);
+    fakes.queue.runPending();
+    EXPECT_EQ(launches(), 1u);
+    EXPECT_EQ(manager().alternateTrigger(), std::nullopt);
+}
+
+TEST_F(MouseGestureManagerTest, AShortcutThatDoesNotDecodeRegistersNothing) {
+    fakes.store.seed("triggerShortcut", R"({"keyCode":49})");
+    manager();
+    EXPECT_TRUE(fakes.hotKeys.registrations.empty());
+}
+
+TEST_F(MouseGestureManagerTest, TheExtraMouseButtonSummonsDragsAndPerforms) {
+    fakes.store.seed("reticleMouseButton", 3);
+    otherMouse(EventType::otherMouseDown, 2);
+    EXPECT_TRUE(manager().reticleManager().cursorOrigin().has_value());
+    fakes.pointer.location = {800, 500};
+    otherMouse(EventType::otherMouseDragged, 2);
+    EXPECT_EQ(manager().reticleManager().directional(), Directional::r);
+    otherMouse(EventType::otherMouseUp, 2);
+    EXPECT_EQ(launches(), 1u);
+    EXPECT_FALSE(manager().monitoringMove());
+}
+
+TEST_F(MouseGestureManagerTest, OtherButtonsAndModifierSummoningsIgnoreTheMouseButton) {
+    fakes.store.seed("reticleMouseButton", 3);
+    otherMouse(EventType::otherMouseDown, 3);
+    EXPECT_FALSE(manager().reticleManager().cursorOrigin().has_value());
+
+    flags(optionCommand);
+    otherMouse(EventType::otherMouseUp, 2);
+    EXPECT_TRUE(displayed());
+}
+
+TEST_F(MouseGestureManagerTest, WithoutAMouseButtonTheClickMonitorNeverRuns) {
+    manager();
+    EXPECT_FALSE(fakes.events.hasMonitorFor(EventType::otherMouseDown));
+}
+
+TEST_F(MouseGestureManagerTest, AClickOnACellClosesAndTheNextPointerEventStopsMonitoring) {
+    fakes.store.seed("triggerShortcut", R"({"keyCode":49,"modifiers":2560})");
+    fakes.store.seed("triggerDistance", 0.0);
+    manager();
+    fakes.hotKeys.press(49, 2560);
+    pointerRight(0);
+
+    fakes.view.click(Directional::r);
+    fakes.queue.runPending();
+    EXPECT_EQ(launches(), 1u);
+    EXPECT_EQ(manager().alternateTrigger(), std::nullopt);
+    EXPECT_TRUE(manager().monitoringMove());
+
+    pointerRight(0);
+    EXPECT_FALSE(manager().monitoringMove());
+    EXPECT_EQ(launches(), 1u);
+}
+
+}  // namespace
+}  // namespace waypointer
