@@ -46,14 +46,6 @@ void readWindowClass(const std::string& wmClass, ClientWindow& window) {
     }
 }
 
-struct WindowCookies {
-    xcb_get_property_cookie_t wmClass;
-    xcb_get_property_cookie_t gtkApplicationId;
-    xcb_get_property_cookie_t processId;
-    xcb_get_property_cookie_t windowType;
-    xcb_get_property_cookie_t desktop;
-};
-
 }  // namespace
 
 EwmhWindowManager::EwmhWindowManager(xcb_connection_t* connection, int screenNumber)
@@ -131,7 +123,6 @@ std::vector<ClientWindow> EwmhWindowManager::describe(const std::vector<WindowId
     if (root_ == XCB_WINDOW_NONE) {
         return {};
     }
-    auto* ewmh = &ewmh_;
     // All requests go out before the first reply is awaited: one round trip for all windows.
     std::vector<WindowCookies> cookies;
     cookies.reserve(windows.size());
@@ -139,43 +130,50 @@ std::vector<ClientWindow> EwmhWindowManager::describe(const std::vector<WindowId
         cookies.push_back({xcb_get_property(connection_, 0, window, XCB_ATOM_WM_CLASS,
                                             XCB_ATOM_STRING, 0, longestTextRead / 4),
                            xcb_get_property(connection_, 0, window, gtkApplicationId_,
-                                            ewmh->UTF8_STRING, 0, longestTextRead / 4),
-                           xcb_ewmh_get_wm_pid(ewmh, window),
-                           xcb_ewmh_get_wm_window_type(ewmh, window),
-                           xcb_ewmh_get_wm_desktop(ewmh, window)});
+                                            ewmh_.UTF8_STRING, 0, longestTextRead / 4),
+                           xcb_ewmh_get_wm_pid(&ewmh_, window),
+                           xcb_ewmh_get_wm_window_type(&ewmh_, window),
+                           xcb_ewmh_get_wm_desktop(&ewmh_, window)});
     }
     std::vector<ClientWindow> described;
     for (std::size_t i = 0; i < windows.size(); ++i) {
-        ClientWindow window;
-        window.id = windows[i];
-        // Only a window that no longer exists gives no reply at all.
-        const auto wmClass = propertyReply(connection_, cookies[i].wmClass);
-        const auto gtkApplicationId = propertyReply(connection_, cookies[i].gtkApplicationId);
-        std::uint32_t processId = 0;
-        const bool hasProcessId =
-            xcb_ewmh_get_wm_pid_reply(ewmh, cookies[i].processId, &processId, nullptr);
-        xcb_ewmh_get_atoms_reply_t types;
-        if (xcb_ewmh_get_wm_window_type_reply(ewmh, cookies[i].windowType, &types, nullptr)) {
-            const xcb_atom_t preferred =
-                types.atoms_len > 0 ? types.atoms[0] : xcb_atom_t{XCB_ATOM_NONE};
-            window.furniture = preferred == ewmh->_NET_WM_WINDOW_TYPE_DOCK ||
-                               preferred == ewmh->_NET_WM_WINDOW_TYPE_DESKTOP;
-            xcb_ewmh_get_atoms_reply_wipe(&types);
+        if (auto window = readReplies(windows[i], cookies[i])) {
+            described.push_back(*window);
         }
-        std::uint32_t desktop = onAllDesktops;
-        if (xcb_ewmh_get_wm_desktop_reply(ewmh, cookies[i].desktop, &desktop, nullptr) &&
-            desktop != onAllDesktops) {
-            window.desktop = desktop;
-        }
-        if (!wmClass) {
-            continue;
-        }
-        readWindowClass(textOf(wmClass.get()), window);
-        window.gtkApplicationId = textOf(gtkApplicationId.get());
-        window.processId = hasProcessId ? processId : 0;
-        described.push_back(window);
     }
     return described;
+}
+
+std::optional<ClientWindow> EwmhWindowManager::readReplies(WindowId id,
+                                                           const WindowCookies& cookies) const {
+    ClientWindow window;
+    window.id = id;
+    // Every reply is collected, even for a window that turns out to be gone.
+    const auto wmClass = propertyReply(connection_, cookies.wmClass);
+    const auto gtkApplicationId = propertyReply(connection_, cookies.gtkApplicationId);
+    if (!xcb_ewmh_get_wm_pid_reply(&ewmh_, cookies.processId, &window.processId, nullptr)) {
+        window.processId = 0;
+    }
+    xcb_ewmh_get_atoms_reply_t types;
+    if (xcb_ewmh_get_wm_window_type_reply(&ewmh_, cookies.windowType, &types, nullptr)) {
+        const xcb_atom_t preferred =
+            types.atoms_len > 0 ? types.atoms[0] : xcb_atom_t{XCB_ATOM_NONE};
+        window.furniture = preferred == ewmh_._NET_WM_WINDOW_TYPE_DOCK ||
+                           preferred == ewmh_._NET_WM_WINDOW_TYPE_DESKTOP;
+        xcb_ewmh_get_atoms_reply_wipe(&types);
+    }
+    std::uint32_t desktop = onAllDesktops;
+    if (xcb_ewmh_get_wm_desktop_reply(&ewmh_, cookies.desktop, &desktop, nullptr) &&
+        desktop != onAllDesktops) {
+        window.desktop = desktop;
+    }
+    // Only a window that no longer exists gives no reply at all.
+    if (!wmClass) {
+        return std::nullopt;
+    }
+    readWindowClass(textOf(wmClass.get()), window);
+    window.gtkApplicationId = textOf(gtkApplicationId.get());
+    return window;
 }
 
 void EwmhWindowManager::activate(const ClientWindow& window, std::uint32_t time) {

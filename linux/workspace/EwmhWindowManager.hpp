@@ -4,6 +4,7 @@
 #include <xcb/xcb_ewmh.h>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "workspace/ClientWindow.hpp"
@@ -45,6 +46,16 @@ public:
     void handleEvent(const xcb_generic_event_t& event);
 
 private:
+    // The property requests describe() sends for one window.
+    struct WindowCookies {
+        xcb_get_property_cookie_t wmClass;
+        xcb_get_property_cookie_t gtkApplicationId;
+        xcb_get_property_cookie_t processId;
+        xcb_get_property_cookie_t windowType;
+        xcb_get_property_cookie_t desktop;
+    };
+
+    std::optional<ClientWindow> readReplies(WindowId id, const WindowCookies& cookies) const;
     std::vector<WindowId> windowList(xcb_get_property_cookie_t cookie) const;
     xcb_atom_t internAtom(const char* name) const;
     xcb_window_t createTimeWindow() const;

@@ -18,6 +18,39 @@ namespace fs = std::filesystem;
 
 using LinuxWorkspaceTest = WorkspaceTestFixture;
 
+std::vector<char*> nullTerminated(std::vector<std::string>& texts) {
+    std::vector<char*> pointers;
+    for (auto& text : texts) {
+        pointers.push_back(text.data());
+    }
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+// The fixture program started directly by the test, with extra environment variables, and
+// stopped when the test ends.
+struct ChildFixture {
+    ChildFixture(const std::string& windowClass, std::vector<std::string> environment) {
+        for (char** variable = environ; *variable; ++variable) {
+            environment.emplace_back(*variable);
+        }
+        std::vector<std::string> arguments = {
+            WAYPOINTER_FIXTURE_APP, "--class", windowClass, "--record",
+            (WorkspaceTestEnvironment::instance().root() / (windowClass + ".log")).string()};
+        EXPECT_EQ(posix_spawn(&processId, arguments.front().c_str(), nullptr, nullptr,
+                              nullTerminated(arguments).data(), nullTerminated(environment).data()),
+                  0);
+    }
+    ~ChildFixture() {
+        if (processId > 0) {
+            kill(processId, SIGTERM);
+            waitpid(processId, nullptr, 0);
+        }
+    }
+
+    pid_t processId = 0;
+};
+
 TEST_F(LinuxWorkspaceTest, LaunchesAnApplicationOnceAndReopensItWhileItRuns) {
     const LaunchResult first = open("test.alpha");
     ASSERT_FALSE(first.error) << *first.error;
@@ -33,13 +66,14 @@ TEST_F(LinuxWorkspaceTest, LaunchesAnApplicationOnceAndReopensItWhileItRuns) {
     EXPECT_EQ(alpha->bundlePath, environment().entryPath("test.alpha").string());
     EXPECT_EQ(alpha->activationPolicy, ActivationPolicy::regular);
 
+    ASSERT_TRUE(launchAndWait("betaapp"));
     const LaunchResult again = open("test.alpha");
     ASSERT_TRUE(again.application);
     EXPECT_EQ(again.application->processIdentifier, first.application->processIdentifier);
+    EXPECT_TRUE(waitUntil([&] { return isFrontmost("test.alpha"); }));
     EXPECT_EQ(environment().recordedStarts("test.alpha"),
               std::vector<std::string>{"started " +
                                        std::to_string(first.application->processIdentifier)});
-    EXPECT_TRUE(waitUntil([&] { return isFrontmost("test.alpha"); }));
 }
 
 TEST_F(LinuxWorkspaceTest, ReportsLaunchFailuresThroughTheCompletion) {
@@ -105,41 +139,17 @@ TEST_F(LinuxWorkspaceTest, KnowsAnApplicationByTheEntryGioStartedItFrom) {
 
     // A process that merely inherited the launch variables from its parent is not that
     // application.
-    const std::string entry =
-        "GIO_LAUNCHED_DESKTOP_FILE=" + environment().entryPath("test.gamma").string();
-    std::vector<std::string> environmentLines = {entry, "GIO_LAUNCHED_DESKTOP_FILE_PID=1"};
-    for (char** variable = environ; *variable; ++variable) {
-        if (!std::string(*variable).starts_with("GIO_LAUNCHED_DESKTOP_FILE")) {
-            environmentLines.emplace_back(*variable);
-        }
-    }
-    std::vector<char*> childEnvironment;
-    for (auto& line : environmentLines) {
-        childEnvironment.push_back(line.data());
-    }
-    childEnvironment.push_back(nullptr);
-    const std::string record = (environment().root() / "inherited.log").string();
-    std::vector<std::string> arguments = {WAYPOINTER_FIXTURE_APP, "--class", "Inheritor",
-                                          "--record", record};
-    std::vector<char*> argv;
-    for (auto& argument : arguments) {
-        argv.push_back(argument.data());
-    }
-    argv.push_back(nullptr);
-    pid_t child = 0;
-    ASSERT_EQ(posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), childEnvironment.data()),
-              0);
-
-    ASSERT_TRUE(waitUntil([&] { return !display_.windowsOfProcess(child).empty(); }));
+    const ChildFixture inheritor(
+        "Inheritor", {"GIO_LAUNCHED_DESKTOP_FILE=" + environment().entryPath("test.gamma").string(),
+                      "GIO_LAUNCHED_DESKTOP_FILE_PID=1"});
+    ASSERT_TRUE(waitUntil([&] { return !display_.windowsOfProcess(inheritor.processId).empty(); }));
     const auto all = workspace_->runningApplications();
-    const auto inheritor = std::find_if(all.begin(), all.end(), [&](const auto& application) {
-        return application.processIdentifier == child;
+    const auto found = std::find_if(all.begin(), all.end(), [&](const auto& application) {
+        return application.processIdentifier == inheritor.processId;
     });
-    ASSERT_NE(inheritor, all.end());
-    EXPECT_EQ(inheritor->bundleIdentifier, std::nullopt);
-    EXPECT_EQ(inheritor->localizedName, "Inheritor");
-    kill(child, SIGTERM);
-    waitpid(child, nullptr, 0);
+    ASSERT_NE(found, all.end());
+    EXPECT_EQ(found->bundleIdentifier, std::nullopt);
+    EXPECT_EQ(found->localizedName, "Inheritor");
 }
 
 TEST_F(LinuxWorkspaceTest, ActivationMakesAnApplicationFrontmostAndObserversHearOfIt) {
@@ -205,8 +215,14 @@ TEST_F(LinuxWorkspaceTest, HideMinimisesEveryWindowAndUnhideRestoresThem) {
     EXPECT_TRUE(running("test.alpha")) << "a hidden application still runs";
 
     workspace_->unhide(*alpha);
-    EXPECT_TRUE(
+    ASSERT_TRUE(
         waitUntil([&] { return !display_.isIconic(window) && !display_.isIconic(second); }));
+
+    // Reopening a minimised application brings its most recent window back to the front.
+    workspace_->hide(*alpha);
+    ASSERT_TRUE(waitUntil([&] { return display_.isIconic(window) && display_.isIconic(second); }));
+    EXPECT_FALSE(open("test.alpha").error);
+    EXPECT_TRUE(waitUntil([&] { return !display_.isIconic(second) && isFrontmost("test.alpha"); }));
 }
 
 TEST_F(LinuxWorkspaceTest, OpensFoldersInTheDefaultFolderApplication) {
