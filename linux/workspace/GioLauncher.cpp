@@ -1,0 +1,116 @@
+#include "workspace/GioLauncher.hpp"
+
+#include <gio/gdesktopappinfo.h>
+
+#include <memory>
+
+#include "workspace/GioPointers.hpp"
+
+namespace waypointer::linux_platform {
+
+namespace {
+
+struct PendingLaunch {
+    GioLauncher::LaunchCompletion completion;
+    GObjectPtr<GAppLaunchContext> context;
+    std::int64_t processId = 0;
+
+    ~PendingLaunch() {
+        if (context) {
+            g_signal_handlers_disconnect_by_data(context.get(), this);
+        }
+    }
+};
+
+struct PendingOpen {
+    GioLauncher::OpenCompletion completion;
+};
+
+void rememberProcessId(GAppLaunchContext*, GAppInfo*, GVariant* platformData, gpointer data) {
+    gint32 processId = 0;
+    if (g_variant_lookup(platformData, "pid", "i", &processId)) {
+        static_cast<PendingLaunch*>(data)->processId = processId;
+    }
+}
+
+bool wasCancelled(const GErrorPtr& error) {
+    return error && g_error_matches(error.get(), G_IO_ERROR, G_IO_ERROR_CANCELLED);
+}
+
+GioLauncher::Error messageOf(const GErrorPtr& error) {
+    if (!error) {
+        return std::nullopt;
+    }
+    return std::string(error->message);
+}
+
+void completeLaunch(std::unique_ptr<PendingLaunch> pending, bool launched, GError* failure) {
+    const GErrorPtr error(failure);
+    if (!wasCancelled(error)) {
+        pending->completion(launched ? pending->processId : 0, messageOf(error));
+    }
+}
+
+void finishLaunch(GObject* source, GAsyncResult* result, gpointer data) {
+    GError* failure = nullptr;
+    const bool launched = g_app_info_launch_uris_finish(G_APP_INFO(source), result, &failure);
+    completeLaunch(std::unique_ptr<PendingLaunch>(static_cast<PendingLaunch*>(data)), launched,
+                   failure);
+}
+
+void finishRefusedLaunch(GObject*, GAsyncResult* result, gpointer data) {
+    GError* failure = nullptr;
+    g_task_propagate_boolean(G_TASK(result), &failure);
+    completeLaunch(std::unique_ptr<PendingLaunch>(static_cast<PendingLaunch*>(data)), false,
+                   failure);
+}
+
+void finishOpen(GObject*, GAsyncResult* result, gpointer data) {
+    std::unique_ptr<PendingOpen> pending(static_cast<PendingOpen*>(data));
+    GError* failure = nullptr;
+    g_app_info_launch_default_for_uri_finish(result, &failure);
+    const GErrorPtr error(failure);
+    if (!wasCancelled(error)) {
+        pending->completion(messageOf(error));
+    }
+}
+
+// Reports a failure found before anything was started, still from the main loop.
+void refuseLater(GCancellable* cancellable, PendingLaunch* pending, const std::string& message) {
+    GTask* task = g_task_new(nullptr, cancellable, finishRefusedLaunch, pending);
+    g_task_return_new_error(task, G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "%s", message.c_str());
+    g_object_unref(task);
+}
+
+}  // namespace
+
+GioLauncher::GioLauncher() : cancellable_(g_cancellable_new()) {}
+
+GioLauncher::~GioLauncher() {
+    g_cancellable_cancel(cancellable_);
+    g_object_unref(cancellable_);
+}
+
+void GioLauncher::launch(const std::string& desktopEntryPath, LaunchCompletion completion) {
+    auto* pending = new PendingLaunch{std::move(completion), nullptr, 0};
+    GObjectPtr<GDesktopAppInfo> info(
+        g_desktop_app_info_new_from_filename(desktopEntryPath.c_str()));
+    if (!info) {
+        refuseLater(cancellable_, pending,
+                    desktopEntryPath + " is not an application's desktop entry");
+        return;
+    }
+    pending->context.reset(g_app_launch_context_new());
+    g_signal_connect(pending->context.get(), "launched", G_CALLBACK(rememberProcessId), pending);
+    g_app_info_launch_uris_async(G_APP_INFO(info.get()), nullptr, pending->context.get(),
+                                 cancellable_, finishLaunch, pending);
+}
+
+void GioLauncher::openWithDefaultApplication(const std::string& path, OpenCompletion completion) {
+    GObjectPtr<GFile> file(g_file_new_for_path(path.c_str()));
+    const GCharPtr uri(g_file_get_uri(file.get()));
+    g_app_info_launch_default_for_uri_async(uri.get(), nullptr, cancellable_, finishOpen,
+                                            new PendingOpen{std::move(completion)});
+}
+
+}  // namespace waypointer::linux_platform

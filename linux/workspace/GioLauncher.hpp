@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+typedef struct _GCancellable GCancellable;
+
+namespace waypointer::linux_platform {
+
+// Starts applications and opens files through GIO, never through a shell. Completions run on
+// the main loop, after the call has returned; none runs once the launcher is gone.
+class GioLauncher {
+public:
+    using Error = std::optional<std::string>;
+    using LaunchCompletion = std::function<void(std::int64_t processId, const Error& error)>;
+    using OpenCompletion = std::function<void(const Error& error)>;
+
+    GioLauncher();
+    ~GioLauncher();
+    GioLauncher(const GioLauncher&) = delete;
+    GioLauncher& operator=(const GioLauncher&) = delete;
+
+    // Starts the application of a desktop entry file. The process ID is 0 when the
+    // application was started over D-Bus.
+    void launch(const std::string& desktopEntryPath, LaunchCompletion completion);
+    // Opens a file or folder in its default application.
+    void openWithDefaultApplication(const std::string& path, OpenCompletion completion);
+
+private:
+    GCancellable* cancellable_;
+};
+
+}  // namespace waypointer::linux_platform

@@ -1,0 +1,243 @@
+#include "workspace/LinuxWorkspace.hpp"
+
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "workspace/DesktopEntryIndex.hpp"
+#include "workspace/DesktopId.hpp"
+#include "workspace/EwmhWindowManager.hpp"
+#include "workspace/FileIcons.hpp"
+#include "workspace/GioLauncher.hpp"
+#include "workspace/PrivateXcbConnection.hpp"
+#include "workspace/WindowApplicationMatcher.hpp"
+#include "workspace/WindowGrouping.hpp"
+
+namespace waypointer::linux_platform {
+
+namespace {
+
+bool holdsWindow(const ApplicationWindows& application, WindowId window) {
+    return std::any_of(application.windows.begin(), application.windows.end(),
+                       [window](const ClientWindow& client) { return client.id == window; });
+}
+
+}  // namespace
+
+LinuxWorkspace::LinuxWorkspace(MainQueue& queue, Log& log, std::function<std::uint32_t()> userTime)
+    : queue_(queue),
+      log_(log),
+      userTime_(std::move(userTime)),
+      connection_(std::make_unique<PrivateXcbConnection>()),
+      windowManager_(std::make_unique<EwmhWindowManager>(connection_->connection(),
+                                                         connection_->screenNumber())),
+      entries_(std::make_unique<DesktopEntryIndex>()),
+      matcher_(std::make_unique<WindowApplicationMatcher>(*entries_)),
+      grouping_(std::make_unique<WindowGrouping>(*matcher_, getpid())),
+      launcher_(std::make_unique<GioLauncher>()),
+      icons_(std::make_unique<FileIcons>()) {
+    if (!connection_->connected()) {
+        log_.write(LogLevel::error,
+                   "cannot connect to the X server: running applications stay unknown");
+    }
+    connection_->setEventHandler(
+        [this](const xcb_generic_event_t& event) { windowManager_->handleEvent(event); });
+    windowManager_->setActiveWindowHandler(
+        [this](WindowId window) { activeWindowChanged(window); });
+    lastActiveWindow_ = windowManager_->activeWindow();
+    if (const auto front = applicationWithWindow(lastActiveWindow_)) {
+        frontmostIdentity_ = WindowGrouping::identityOf(front->application);
+    }
+}
+
+LinuxWorkspace::~LinuxWorkspace() = default;
+
+std::vector<RunningApplication> LinuxWorkspace::runningApplications() const {
+    std::vector<RunningApplication> running;
+    for (const auto& application : applications(windowManager_->clientList())) {
+        running.push_back(application.application);
+    }
+    return running;
+}
+
+std::optional<RunningApplication> LinuxWorkspace::frontmostApplication() const {
+    const WindowId active = windowManager_->activeWindow();
+    const auto front = applicationWithWindow(active != 0 ? active : lastActiveWindow_);
+    if (!front) {
+        return std::nullopt;
+    }
+    return front->application;
+}
+
+std::optional<std::string> LinuxWorkspace::pathForApplication(const std::string& bundleId) const {
+    const auto entry = entries_->entryForId(bundleId);
+    if (!entry) {
+        return std::nullopt;
+    }
+    return entry->path;
+}
+
+void LinuxWorkspace::openPath(const std::string& path) {
+    auto reportFailure = [&log = log_, path](const std::optional<std::string>& error) {
+        if (error) {
+            log.write(LogLevel::error, "cannot open " + path + ": " + *error);
+        }
+    };
+    if (path.ends_with(desktopIdSuffix) && entries_->entryAtPath(path)) {
+        openApplication(path,
+                        [reportFailure](const auto&, const auto& error) { reportFailure(error); });
+        return;
+    }
+    launcher_->openWithDefaultApplication(path, reportFailure);
+}
+
+void LinuxWorkspace::openApplication(const std::string& applicationPath,
+                                     LaunchCompletion completion) {
+    const auto entry = entries_->entryAtPath(applicationPath);
+    if (!entry) {
+        queue_.async([completion, applicationPath] {
+            completion(std::nullopt, applicationPath + " is not an installed application");
+        });
+        return;
+    }
+    if (const auto running = runningWithBundleId(entry->bundleId)) {
+        activate(*running);
+        queue_.async(
+            [completion, application = *running] { completion(application, std::nullopt); });
+        return;
+    }
+    launcher_->launch(applicationPath,
+                      [completion, entry = *entry](std::int64_t processId, const auto& error) {
+                          if (error) {
+                              completion(std::nullopt, error);
+                              return;
+                          }
+                          completion(RunningApplication{processId, entry.bundleId, entry.name,
+                                                        entry.path, ActivationPolicy::regular},
+                                     std::nullopt);
+                      });
+}
+
+void LinuxWorkspace::activate(const RunningApplication& app) {
+    if (const auto application = find(app)) {
+        windowManager_->activate(mostRecentWindow(*application), activationTime());
+    }
+}
+
+void LinuxWorkspace::hide(const RunningApplication& app) {
+    const auto application = find(app);
+    if (!application) {
+        return;
+    }
+    for (const auto& window : application->windows) {
+        windowManager_->iconify(window.id);
+    }
+}
+
+void LinuxWorkspace::unhide(const RunningApplication& app) {
+    const auto application = find(app);
+    if (!application) {
+        return;
+    }
+    // Bottom to top, so that the windows keep their order and the most recent ends on top.
+    for (const WindowId window : windowManager_->stackingOrder()) {
+        if (holdsWindow(*application, window)) {
+            windowManager_->restore(window);
+        }
+    }
+}
+
+Workspace::Token LinuxWorkspace::addActivationObserver(ActivationHandler handler) {
+    const Token token = nextToken_++;
+    observers_.emplace(token, std::move(handler));
+    return token;
+}
+
+void LinuxWorkspace::removeActivationObserver(Token token) {
+    observers_.erase(token);
+}
+
+IconRef LinuxWorkspace::iconForFile(const std::string& path) const {
+    return icons_->iconForFile(path);
+}
+
+IconRef LinuxWorkspace::iconForApplicationId(const std::string& bundleId) const {
+    return icons_->iconForApplication(bundleId);
+}
+
+std::vector<ApplicationWindows> LinuxWorkspace::applications(
+    const std::vector<WindowId>& windows) const {
+    return grouping_->group(windowManager_->describe(windows));
+}
+
+std::optional<ApplicationWindows> LinuxWorkspace::applicationWithWindow(WindowId window) const {
+    if (window == 0) {
+        return std::nullopt;
+    }
+    // Only managed windows count: the active window property can still name a window that
+    // is gone, and the server may already have given its number to a new, unmanaged one.
+    for (auto& application : applications(windowManager_->clientList())) {
+        if (holdsWindow(application, window)) {
+            return application;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<ApplicationWindows> LinuxWorkspace::find(const RunningApplication& app) const {
+    const std::string identity = WindowGrouping::identityOf(app);
+    for (auto& application : applications(windowManager_->clientList())) {
+        if (WindowGrouping::identityOf(application.application) == identity) {
+            return application;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<RunningApplication> LinuxWorkspace::runningWithBundleId(
+    const std::string& bundleId) const {
+    for (const auto& running : runningApplications()) {
+        if (running.bundleIdentifier == bundleId) {
+            return running;
+        }
+    }
+    return std::nullopt;
+}
+
+ClientWindow LinuxWorkspace::mostRecentWindow(const ApplicationWindows& application) const {
+    const auto stacking = windowManager_->stackingOrder();
+    for (auto window = stacking.rbegin(); window != stacking.rend(); ++window) {
+        for (const auto& client : application.windows) {
+            if (client.id == *window) {
+                return client;
+            }
+        }
+    }
+    return application.windows.back();
+}
+
+std::uint32_t LinuxWorkspace::activationTime() {
+    const std::uint32_t time = userTime_ ? userTime_() : 0;
+    return time != 0 ? time : windowManager_->serverTime();
+}
+
+void LinuxWorkspace::activeWindowChanged(WindowId window) {
+    lastActiveWindow_ = window;
+    const auto front = applicationWithWindow(window);
+    if (!front) {
+        return;
+    }
+    const std::string identity = WindowGrouping::identityOf(front->application);
+    // Switching between windows of one application does not activate another application.
+    if (identity == frontmostIdentity_) {
+        return;
+    }
+    frontmostIdentity_ = identity;
+    // A handler may add or remove observers.
+    const auto observers = observers_;
+    for (const auto& [token, handler] : observers) {
+        handler(front->application);
+    }
+}
+
+}  // namespace waypointer::linux_platform

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/Log.hpp"
+#include "platform/MainQueue.hpp"
+#include "platform/Workspace.hpp"
+#include "workspace/ApplicationWindows.hpp"
+
+namespace waypointer::linux_platform {
+
+class DesktopEntryIndex;
+class EwmhWindowManager;
+class FileIcons;
+class GioLauncher;
+class PrivateXcbConnection;
+class WindowApplicationMatcher;
+class WindowGrouping;
+
+// The workspace of an X11 desktop: installed applications are GIO desktop entries (bundle
+// identifier = desktop-file ID without ".desktop"), running applications are the window
+// manager's client windows gathered by application, and launching and opening go through GIO.
+class LinuxWorkspace : public Workspace {
+public:
+    // `userTime` gives the X server time of the latest user input, or 0 when there was none;
+    // window managers weigh activation requests by it.
+    LinuxWorkspace(MainQueue& queue, Log& log, std::function<std::uint32_t()> userTime);
+    ~LinuxWorkspace() override;
+    LinuxWorkspace(const LinuxWorkspace&) = delete;
+    LinuxWorkspace& operator=(const LinuxWorkspace&) = delete;
+
+    std::vector<RunningApplication> runningApplications() const override;
+    std::optional<RunningApplication> frontmostApplication() const override;
+    std::optional<std::string> pathForApplication(const std::string& bundleId) const override;
+
+    void openPath(const std::string& path) override;
+    // A running application is reopened by activating its most recent window, which also
+    // restores it when minimised.
+    void openApplication(const std::string& applicationPath, LaunchCompletion completion) override;
+
+    void activate(const RunningApplication& app) override;
+    void hide(const RunningApplication& app) override;
+    // Restores every minimised window of the application.
+    void unhide(const RunningApplication& app) override;
+
+    Token addActivationObserver(ActivationHandler handler) override;
+    void removeActivationObserver(Token token) override;
+
+    IconRef iconForFile(const std::string& path) const override;
+    IconRef iconForApplicationId(const std::string& bundleId) const;
+
+private:
+    std::vector<ApplicationWindows> applications(const std::vector<WindowId>& windows) const;
+    std::optional<ApplicationWindows> applicationWithWindow(WindowId window) const;
+    std::optional<ApplicationWindows> find(const RunningApplication& app) const;
+    std::optional<RunningApplication> runningWithBundleId(const std::string& bundleId) const;
+    ClientWindow mostRecentWindow(const ApplicationWindows& application) const;
+    std::uint32_t activationTime();
+    void activeWindowChanged(WindowId window);
+
+    MainQueue& queue_;
+    Log& log_;
+    std::function<std::uint32_t()> userTime_;
+    std::unique_ptr<PrivateXcbConnection> connection_;
+    std::unique_ptr<EwmhWindowManager> windowManager_;
+    std::unique_ptr<DesktopEntryIndex> entries_;
+    std::unique_ptr<WindowApplicationMatcher> matcher_;
+    std::unique_ptr<WindowGrouping> grouping_;
+    std::unique_ptr<GioLauncher> launcher_;
+    std::unique_ptr<FileIcons> icons_;
+    std::map<Token, ActivationHandler> observers_;
+    Token nextToken_ = 1;
+    // The last window reported active; the window manager clears the active window briefly
+    // while one is minimised.
+    WindowId lastActiveWindow_ = 0;
+    std::optional<std::string> frontmostIdentity_;
+};
+
+}  // namespace waypointer::linux_platform
