@@ -4,7 +4,9 @@
 
 namespace waypointer::testing {
 
-void FakeMainQueue::async(std::function<void()> work) { asyncAfter(0, std::move(work)); }
+void FakeMainQueue::async(std::function<void()> work) {
+    asyncAfter(0, std::move(work));
+}
 
 WorkItemPtr FakeMainQueue::asyncAfter(double seconds, std::function<void()> work) {
     auto item = std::make_shared<WorkItem>(std::move(work));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shell/Platform.hpp"
 #include "testing/DocumentedConventions.hpp"
 #include "testing/FakeEventMonitorService.hpp"
 #include "testing/FakeHotKeyService.hpp"
@@ -10,7 +11,6 @@
 #include "testing/FakeReticleWindow.hpp"
 #include "testing/FakeWorkspace.hpp"
 #include "testing/MemoryPreferencesStore.hpp"
-#include "shell/Platform.hpp"
 
 namespace waypointer::testing {
 

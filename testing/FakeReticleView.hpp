@@ -25,7 +25,9 @@ public:
     }
     void setHighlightVisible(Directional d, bool visible) override { cell(d).highlight = visible; }
     void flashHighlight(Directional d) override { ++cell(d).flashes; }
-    void setRunningMarkVisible(Directional d, bool visible) override { cell(d).runningMark = visible; }
+    void setRunningMarkVisible(Directional d, bool visible) override {
+        cell(d).runningMark = visible;
+    }
     void setContainerLook(Directional d, ContainerLook look) override { cell(d).look = look; }
     void setBackgroundVisible(bool visible) override { backgroundVisible = visible; }
     bool isDarkAppearance() const override { return dark; }

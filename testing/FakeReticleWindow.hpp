@@ -8,7 +8,9 @@ namespace waypointer::testing {
 // Records what the reticle asked of its window; an alpha animation lands at once.
 class FakeReticleWindow : public ReticleWindow {
 public:
-    Size frameSize() const override { return {ReticleLayout::windowSize, ReticleLayout::windowSize}; }
+    Size frameSize() const override {
+        return {ReticleLayout::windowSize, ReticleLayout::windowSize};
+    }
     Point frameOrigin() const override { return origin; }
     void setFrameOrigin(const Point& newOrigin) override { origin = newOrigin; }
     bool isVisible() const override { return visible; }

@@ -11,7 +11,9 @@ NotificationCenter::Token NotificationCenter::addObserver(const std::string& nam
     return token;
 }
 
-void NotificationCenter::removeObserver(Token token) { observers_.erase(token); }
+void NotificationCenter::removeObserver(Token token) {
+    observers_.erase(token);
+}
 
 void NotificationCenter::post(const std::string& name, std::any object) {
     const Notification notification{name, std::move(object)};

@@ -13,9 +13,12 @@ bool isUnreservedOrAllowed(char c) {
 }
 
 int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
     return -1;
 }
 
@@ -76,7 +79,8 @@ std::optional<std::vector<UrlComponents::QueryItem>> parseQuery(std::string_view
 }  // namespace
 
 std::optional<UrlComponents> UrlComponents::parse(const std::string& url) {
-    if (!std::all_of(url.begin(), url.end(), [](char c) { return isUnreservedOrAllowed(c) || c == '#'; })) {
+    if (!std::all_of(url.begin(), url.end(),
+                     [](char c) { return isUnreservedOrAllowed(c) || c == '#'; })) {
         return std::nullopt;
     }
     const std::size_t colon = url.find(':');
@@ -103,9 +107,8 @@ std::optional<UrlComponents> UrlComponents::parse(const std::string& url) {
         const std::string_view afterSlashes = beforeQuery.substr(2);
         const std::size_t pathStart = std::min(afterSlashes.find('/'), afterSlashes.size());
         std::string_view authority = afterSlashes.substr(0, pathStart);
-        authority = authority.substr(authority.rfind('@') == std::string_view::npos
-                                         ? 0
-                                         : authority.rfind('@') + 1);
+        authority = authority.substr(
+            authority.rfind('@') == std::string_view::npos ? 0 : authority.rfind('@') + 1);
         authority = authority.substr(0, authority.find(':'));
         auto host = percentDecode(authority);
         if (!host) {

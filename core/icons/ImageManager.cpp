@@ -41,6 +41,8 @@ std::optional<Image> ImageManager::runningAppIcon(const RunningApplication& app)
     return iconImage(workspace_.iconForFile(*app.bundlePath));
 }
 
-Image ImageManager::lastAppImage() const { return iconImage(IconRef{"go-previous"}); }
+Image ImageManager::lastAppImage() const {
+    return iconImage(IconRef{"go-previous"});
+}
 
 }  // namespace waypointer

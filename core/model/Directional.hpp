@@ -16,10 +16,14 @@ constexpr std::array<Directional, 9> allDirectionals = {
     Directional::tl, Directional::t, Directional::tr, Directional::l, Directional::r,
     Directional::bl, Directional::b, Directional::br, Directional::c};
 
-constexpr int rawValue(Directional d) { return static_cast<int>(d); }
+constexpr int rawValue(Directional d) {
+    return static_cast<int>(d);
+}
 
 // Case order: tl is 0, c is 8.
-constexpr int indexOf(Directional d) { return rawValue(d) - 1; }
+constexpr int indexOf(Directional d) {
+    return rawValue(d) - 1;
+}
 
 constexpr std::optional<Directional> directionalFromRaw(long long raw) {
     if (raw < 1 || raw > 9) {

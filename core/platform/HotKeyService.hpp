@@ -20,7 +20,8 @@ public:
     virtual ~HotKeyService() = default;
 
     // False when the system refuses the combination (for example, another client holds it).
-    virtual bool registerHotKey(std::int64_t keyCode, std::int64_t carbonModifiers, HotKeyId id) = 0;
+    virtual bool registerHotKey(std::int64_t keyCode, std::int64_t carbonModifiers,
+                                HotKeyId id) = 0;
     virtual void unregisterHotKey(HotKeyId id) = 0;
     // Presses and releases of registered hot keys are delivered here, on the main queue.
     virtual void setHandler(Handler handler) = 0;

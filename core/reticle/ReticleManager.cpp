@@ -22,7 +22,8 @@ ReticleManager::ReticleManager(AppContext& context) : context_(context) {
     minDist_ = context_.defaults().reticleDisplayMinDist().value();
     Platform& platform = context_.platform();
     if (platform.reticleWindow && platform.reticleView) {
-        windowController_ = std::make_unique<ReticleWindowController>(context_, *platform.reticleWindow);
+        windowController_ =
+            std::make_unique<ReticleWindowController>(context_, *platform.reticleWindow);
         windowController_->setCloseCompletion([this] { windowClosed(); });
         viewController_ = std::make_unique<ReticleViewController>(context_, *platform.reticleView);
         viewController_->setDelegate(this);
@@ -47,13 +48,14 @@ ReticleManager::~ReticleManager() {
 
 void ReticleManager::observeNotifications() {
     auto& center = context_.notifications();
-    observers_.push_back(center.addObserver(Notifications::appsUpdated,
-                                            [this](const Notification&) { updateLastAppTracking(); }));
+    observers_.push_back(center.addObserver(
+        Notifications::appsUpdated, [this](const Notification&) { updateLastAppTracking(); }));
     // A modal alert takes the pointer and keyboard: the summoning ends without performing.
     observers_.push_back(center.addObserver(Notifications::alertWillDisplay,
                                             [this](const Notification&) { closeReticle(false); }));
-    observers_.push_back(center.addObserver(Notifications::arrowDisplaysToggled,
-                                            [this](const Notification&) { arrowDisplaysToggled(); }));
+    observers_.push_back(
+        center.addObserver(Notifications::arrowDisplaysToggled,
+                           [this](const Notification&) { arrowDisplaysToggled(); }));
 }
 
 // With the arrow-key option on, the navigation keys stay registered to summon the reticle,
@@ -89,8 +91,8 @@ void ReticleManager::arrowKeyPressed(Directional key) {
         showStep();
         // The pointer sits where the panel opens: keep it from taking over the selection.
         skipInButton_ = true;
-        skipInButtonReset_ = context_.platform().mainQueue.asyncAfter(
-            0.1, [this] { skipInButton_ = false; });
+        skipInButtonReset_ =
+            context_.platform().mainQueue.asyncAfter(0.1, [this] { skipInButton_ = false; });
     }
     viewController_->moveSelection(key);
 }
@@ -165,7 +167,12 @@ void ReticleManager::showReticle(std::optional<float> displayDistance) {
     }
 }
 
+// Only a shown panel has cells to be over: a pointer that jumps onto a cell before the panel
+// appears (one fast movement) must still show it and select by angle.
 std::optional<Directional> ReticleManager::cellUnderPointer(double x, double y) const {
+    if (!reticleDisplayed_) {
+        return std::nullopt;
+    }
     const Point origin = windowController_->window().frameOrigin();
     const Point inWindow{x - origin.x, y - origin.y};
     for (Directional d : allDirectionals) {
@@ -325,7 +332,9 @@ void ReticleManager::closeReticle(bool perform) {
     }
 }
 
-void ReticleManager::windowClosed() { leaveFarRingQuietly(); }
+void ReticleManager::windowClosed() {
+    leaveFarRingQuietly();
+}
 
 void ReticleManager::updateHover() {
     const std::int64_t hoverMillis = context_.defaults().hoverMillis().value();
@@ -353,7 +362,8 @@ bool ReticleManager::isPlainDocument(const Action& action) const {
     std::error_code error;
     const std::filesystem::path path(action.stringValue);
     const bool isDirectory = std::filesystem::is_directory(path, error);
-    const std::string applicationExtension = "." + context_.platform().conventions.applicationExtension;
+    const std::string applicationExtension =
+        "." + context_.platform().conventions.applicationExtension;
     return !isDirectory && path.extension() != applicationExtension;
 }
 

@@ -23,9 +23,9 @@ class ReticleWindowController;
 // limit and hover.
 class ReticleManager {
 public:
-    static constexpr double posHighBound = 1.0471975511965976;   // pi / 3
+    static constexpr double posHighBound = 1.0471975511965976;  // pi / 3
     static constexpr double negHighBound = -1.0471975511965976;
-    static constexpr double posLowBound = 0.5235987755982988;    // pi / 6
+    static constexpr double posLowBound = 0.5235987755982988;  // pi / 6
     static constexpr double negLowBound = -0.5235987755982988;
 
     explicit ReticleManager(AppContext& context);

@@ -133,7 +133,8 @@ void ReticleViewController::updateRunningMarks() {
         bool visible = false;
         const auto action = backgroundVisible_ ? displayedAction(d) : std::nullopt;
         if (action && action->type == ActionType::app) {
-            visible = runs([&](const auto& app) { return app.bundleIdentifier == action->stringValue; });
+            visible =
+                runs([&](const auto& app) { return app.bundleIdentifier == action->stringValue; });
         } else if (action && action->type == ActionType::file &&
                    std::filesystem::path(action->stringValue).extension() == applicationExtension) {
             visible = runs([&](const auto& app) { return app.bundlePath == action->stringValue; });

@@ -53,8 +53,8 @@ CarbonKeyboardShortcuts& AppContext::hotKeyRegistry() {
 }
 
 HotKeys& AppContext::hotKeys() {
-    return createOnFirstUse(hotKeys_,
-                            [this] { return std::make_unique<HotKeys>(hotKeyRegistry(), defaults()); });
+    return createOnFirstUse(
+        hotKeys_, [this] { return std::make_unique<HotKeys>(hotKeyRegistry(), defaults()); });
 }
 
 ImageManager& AppContext::imageManager() {

@@ -7,8 +7,8 @@ EventMonitor::EventMonitor(EventMonitorService& service, EventMask mask, Handler
 
 void EventMonitor::start() {
     stop();
-    globalMonitor_ = service_.addGlobalMonitor(
-        mask_, [this](const OptionalEvent& event) { handler_(event); });
+    globalMonitor_ =
+        service_.addGlobalMonitor(mask_, [this](const OptionalEvent& event) { handler_(event); });
     localMonitor_ = service_.addLocalMonitor(mask_, [this](const OptionalEvent& event) {
         handler_(event);
         return event;

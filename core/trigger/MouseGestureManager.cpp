@@ -69,7 +69,8 @@ void MouseGestureManager::startMonitors() {
 
 bool MouseGestureManager::hasModifierMatch(const Event& event) const {
     const std::uint64_t flags = event.modifierFlags & ModifierFlag::deviceIndependentMask;
-    const auto reticleFlags = static_cast<std::uint64_t>(context_.defaults().reticleFlags().value());
+    const auto reticleFlags =
+        static_cast<std::uint64_t>(context_.defaults().reticleFlags().value());
     if (flags == 0 || reticleFlags == 0) {
         return false;
     }
@@ -153,6 +154,8 @@ void MouseGestureManager::triggerEnded(bool perform) {
     stopMovingWithPointer();
 }
 
-void MouseGestureManager::reticleClosed() { alternateTrigger_.reset(); }
+void MouseGestureManager::reticleClosed() {
+    alternateTrigger_.reset();
+}
 
 }  // namespace waypointer

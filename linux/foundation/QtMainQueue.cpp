@@ -5,7 +5,9 @@
 
 namespace waypointer::linux_platform {
 
-QtMainQueue::QtMainQueue() { clock_.start(); }
+QtMainQueue::QtMainQueue() {
+    clock_.start();
+}
 
 void QtMainQueue::async(std::function<void()> work) {
     QMetaObject::invokeMethod(&context_, std::move(work), Qt::QueuedConnection);
@@ -18,6 +20,8 @@ WorkItemPtr QtMainQueue::asyncAfter(double seconds, std::function<void()> work) 
     return item;
 }
 
-double QtMainQueue::now() const { return static_cast<double>(clock_.nsecsElapsed()) / 1e9; }
+double QtMainQueue::now() const {
+    return static_cast<double>(clock_.nsecsElapsed()) / 1e9;
+}
 
 }  // namespace waypointer::linux_platform

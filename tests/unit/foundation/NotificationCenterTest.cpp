@@ -8,7 +8,8 @@ namespace {
 TEST(NotificationCenter, DeliversByNameInOrderAndStopsAfterRemoval) {
     NotificationCenter center;
     std::vector<std::string> seen;
-    auto first = center.addObserver("appsUpdated", [&](const Notification&) { seen.push_back("1"); });
+    auto first =
+        center.addObserver("appsUpdated", [&](const Notification&) { seen.push_back("1"); });
     center.addObserver("appsUpdated", [&](const Notification& n) {
         seen.push_back(std::any_cast<int>(n.object) == 7 ? "2:7" : "2");
     });

@@ -18,7 +18,8 @@ TEST(UrlComponents, SplitsSchemeHostPathAndDecodedQuery) {
 }
 
 TEST(UrlComponents, KeepsTheFirstOfRepeatedItemsAndThePathAfterTheHost) {
-    const auto url = UrlComponents::parse("waypointer://user@close:1/x/?executing=false&executing=true");
+    const auto url =
+        UrlComponents::parse("waypointer://user@close:1/x/?executing=false&executing=true");
     ASSERT_TRUE(url);
     EXPECT_EQ(url->host, "close");
     EXPECT_EQ(url->path, "/x/");
@@ -26,8 +27,8 @@ TEST(UrlComponents, KeepsTheFirstOfRepeatedItemsAndThePathAfterTheHost) {
 }
 
 TEST(UrlComponents, RejectsWhatIsNotAWellFormedUrl) {
-    for (const char* text : {"", "show", "1x://show", "waypointer://sh ow", "waypointer://show?a=%zz",
-                             "waypointer://show?a=%4"}) {
+    for (const char* text : {"", "show", "1x://show", "waypointer://sh ow",
+                             "waypointer://show?a=%zz", "waypointer://show?a=%4"}) {
         EXPECT_FALSE(UrlComponents::parse(text)) << text;
     }
     EXPECT_FALSE(UrlComponents::parse("waypointer:show")->host);

@@ -16,7 +16,8 @@ TEST_F(HotKeyRegistryTest, IdsCountEveryAttemptAndPressesReachTheirCallbacksOnce
     std::vector<std::string> calls;
     const auto record = [&](std::string what) {
         return [&calls, what](const Shortcut& s) {
-            calls.push_back(what + ":" + std::to_string(s.keyCode) + "/" + std::to_string(s.modifiers));
+            calls.push_back(what + ":" + std::to_string(s.keyCode) + "/" +
+                            std::to_string(s.modifiers));
         };
     };
     fakes.hotKeys.taken.insert({50, 0});
@@ -25,7 +26,8 @@ TEST_F(HotKeyRegistryTest, IdsCountEveryAttemptAndPressesReachTheirCallbacksOnce
     registry().registerHotKey(51, 256, record("down"), record("up"));
 
     ASSERT_EQ(fakes.hotKeys.registrations.size(), 2u);
-    EXPECT_EQ(fakes.hotKeys.registrations[0].id, (HotKeyId{CarbonKeyboardShortcuts::hotKeySignature, 1}));
+    EXPECT_EQ(fakes.hotKeys.registrations[0].id,
+              (HotKeyId{CarbonKeyboardShortcuts::hotKeySignature, 1}));
     EXPECT_EQ(fakes.hotKeys.registrations[1].id.id, 3u);
 
     fakes.hotKeys.press(49, 2560);
@@ -33,7 +35,8 @@ TEST_F(HotKeyRegistryTest, IdsCountEveryAttemptAndPressesReachTheirCallbacksOnce
     fakes.hotKeys.press(50, 0);
     EXPECT_EQ(calls, (std::vector<std::string>{"down:49/2560", "up:49/2560"}));
     EXPECT_FALSE(registry().handleHotKeyEvent(HotKeyId{0x41424344, 1}, true));
-    EXPECT_FALSE(registry().handleHotKeyEvent(HotKeyId{CarbonKeyboardShortcuts::hotKeySignature, 2}, true));
+    EXPECT_FALSE(
+        registry().handleHotKeyEvent(HotKeyId{CarbonKeyboardShortcuts::hotKeySignature, 2}, true));
 }
 
 TEST_F(HotKeyRegistryTest, UnregisterRemovesEveryRegistrationOfTheCombination) {

@@ -160,6 +160,20 @@ TEST_F(ReticleManagerTest, TheWindowAppearsOnceThePointerPassesTheDisplayDistanc
     EXPECT_EQ(fakes.window.origin, (Point{357, 357}));
 }
 
+TEST_F(ReticleManagerTest, OneFastMoveOntoACellShowsThePanelAndSelectsIt) {
+    install("right");
+    seedCells("mainReticleSpec", {{"id", 0}, {"r", appCell("right")}});
+    fakes.store.seed("reticleDisplayMinDist", 5.0);
+    summon();
+
+    EXPECT_TRUE(moveBy(100, 0));  // straight onto the right cell's picture
+    EXPECT_EQ(manager().directional(), Directional::r);
+    moveBy(101, 0);
+    EXPECT_EQ(manager().inButton(), Directional::r);
+    close();
+    EXPECT_EQ(launched(), std::vector<std::string>{"/apps/right.app"});
+}
+
 TEST_F(ReticleManagerTest, ADisplayDistanceOfZeroShowsAtOnceForThatSummoningOnly) {
     fakes.store.seed("reticleDisplayMinDist", 5.0);
     summon(0);
@@ -218,8 +232,8 @@ TEST_F(ReticleManagerTest, RestingOnACellPerformsItOnceAndKeepsTheLeftAppInTheCe
     install("editor");
     fakes.store.seed("hoverMillis", 800);
     seedCells("mainReticleSpec", {{"id", 0}, {"r", appCell("right")}});
-    fakes.workspace.frontmost = (
-        RunningApplication{42, "editor", "Editor", "/apps/editor.app", ActivationPolicy::regular});
+    fakes.workspace.frontmost =
+        (RunningApplication{42, "editor", "Editor", "/apps/editor.app", ActivationPolicy::regular});
     summon(0);
 
     moveBy(100, 0);  // onto the picture of the right cell

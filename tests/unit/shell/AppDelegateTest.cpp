@@ -96,11 +96,11 @@ TEST_F(AppDelegateTest, ShowRequestsReadTheirDistanceStrictly) {
         {"waypointer://show", true, 5.0f},
         {"waypointer://show?appearDist=40", true, 40.0f},
         {"waypointer://show?appearDist=abc", true, 5.0f},
-        {"waypointer://show?appearDist=%2040", true, 5.0f},   // leading white space
+        {"waypointer://show?appearDist=%2040", true, 5.0f},  // leading white space
         {"waypointer://show?appearDist=40px", true, 5.0f},
         {"waypointer://show?appearDist", true, 5.0f},
-        {"waypointer://show/", false, std::nullopt},          // a path
-        {"waypointer://SHOW", false, std::nullopt},           // hosts are case-sensitive
+        {"waypointer://show/", false, std::nullopt},  // a path
+        {"waypointer://SHOW", false, std::nullopt},   // hosts are case-sensitive
         {"waypointer://open?appearDist=1", false, std::nullopt},
         {"waypointer:show", false, std::nullopt},
         {"not a url", false, std::nullopt},
