@@ -233,14 +233,19 @@ void XcbHotKeyService::handle(const xcb_generic_event_t* event) {
 }
 
 // Only the first press of a held key counts: repeats would toggle a toggling trigger again.
+// A repeat counts for nothing even when the modifiers changed meanwhile and now make another
+// combination, whose release would never come.
 void XcbHotKeyService::handlePress(const xcb_key_press_event_t* event) {
+    if (isHeld(event->detail)) {
+        return;
+    }
     const std::uint16_t modifiers = comparableModifiers(event->state, mapping_.numLockMask());
     const auto found = std::find_if(
         registrations_.begin(), registrations_.end(), [&](const Registration& registration) {
             return registration.grab && registration.grab->keycode == event->detail &&
                    registration.modifiers == modifiers;
         });
-    if (found == registrations_.end() || found->heldKey) {
+    if (found == registrations_.end()) {
         return;
     }
     found->heldKey = event->detail;
@@ -257,6 +262,12 @@ void XcbHotKeyService::handleRelease(const xcb_key_release_event_t* event) {
     }
     found->heldKey.reset();
     deliver(found->id, false);
+}
+
+bool XcbHotKeyService::isHeld(xcb_keycode_t keycode) const {
+    return std::any_of(
+        registrations_.begin(), registrations_.end(),
+        [&](const Registration& registration) { return registration.heldKey == keycode; });
 }
 
 // The handler may register or unregister hot keys, so it runs on copies.

@@ -58,6 +58,7 @@ private:
     void handle(const xcb_generic_event_t* event);
     void handlePress(const xcb_key_press_event_t* event);
     void handleRelease(const xcb_key_release_event_t* event);
+    bool isHeld(xcb_keycode_t keycode) const;
     void deliver(HotKeyId id, bool pressed);
 
     XcbConnection& connection_;

@@ -157,15 +157,18 @@ TEST_F(XcbHotKeyServiceTest, PressAndReleaseReachTheHandlerOnceEach) {
     EXPECT_EQ(deliveries, (std::vector<Delivery>{down(2), up(2)}));
 }
 
-// A held trigger must not end early or toggle again while the server repeats the key.
+// A held trigger must not end early or toggle again while the server repeats the key, even
+// when another modifier joins and the repeats would make another registered combination.
 TEST_F(XcbHotKeyServiceTest, HeldKeyGivesOnePressAndOneRelease) {
     ASSERT_TRUE(registerKey(space, shiftKey | optionKey, 1));
+    ASSERT_TRUE(registerKey(space, controlKey | shiftKey | optionKey, 2));
 
     ASSERT_TRUE(xdotool({"keydown", "shift+alt+space"}));
     ASSERT_TRUE(waitUntil([&] { return delivered(down(1)); }));
+    ASSERT_TRUE(xdotool({"keydown", "ctrl"}));
     // Long enough for the server to repeat the key many times; nothing more may arrive.
     EXPECT_FALSE(waitUntil([&] { return deliveries.size() > 1; }, std::chrono::milliseconds(1500)));
-    ASSERT_TRUE(xdotool({"keyup", "shift+alt+space"}));
+    ASSERT_TRUE(xdotool({"keyup", "ctrl+shift+alt+space"}));
     ASSERT_TRUE(waitUntil([&] { return delivered(up(1)); }));
     EXPECT_EQ(deliveries, (std::vector<Delivery>{down(1), up(1)}));
 }
