@@ -1,0 +1,280 @@
+#include "x11/XcbHotKeyService.hpp"
+
+#include <algorithm>
+#include <utility>
+
+#include "x11/VirtualKeyTable.hpp"
+#include "x11/XcbXkb.hpp"
+
+namespace waypointer::linux_platform {
+
+namespace {
+
+std::uint16_t xModifiersFor(std::int64_t carbonModifiers) {
+    constexpr std::pair<std::int64_t, std::uint16_t> modifierOfCarbonBit[] = {
+        {0x200, XCB_MOD_MASK_SHIFT},     // shiftKey
+        {0x1000, XCB_MOD_MASK_CONTROL},  // controlKey
+        {0x800, XCB_MOD_MASK_1},         // optionKey: Alt
+        {0x100, XCB_MOD_MASK_4},         // cmdKey: Super
+    };
+    std::uint16_t modifiers = 0;
+    for (const auto& [carbonBit, modifier] : modifierOfCarbonBit) {
+        if ((carbonModifiers & carbonBit) != 0) {
+            modifiers |= modifier;
+        }
+    }
+    return modifiers;
+}
+
+// The modifiers a key event's state holds, leaving out pointer buttons, keyboard groups and
+// the locks a combination is grabbed with in every state.
+std::uint16_t comparableModifiers(std::uint16_t state, std::uint16_t numLockMask) {
+    constexpr std::uint16_t keyModifiers = 0xff;
+    return state & keyModifiers & ~(XCB_MOD_MASK_LOCK | numLockMask);
+}
+
+}  // namespace
+
+XcbHotKeyService::XcbHotKeyService(XcbConnection& connection, Log& log)
+    : connection_(connection), mapping_(connection) {
+    if (!connection_.isConnected()) {
+        log.write(LogLevel::error, "Hot keys are off: no connection to the X server");
+        return;
+    }
+    if (const auto problem = useXkb()) {
+        log.write(LogLevel::error, "Hot keys: " + *problem);
+    }
+    listener_ =
+        connection_.addEventListener([this](const xcb_generic_event_t* event) { handle(event); });
+}
+
+XcbHotKeyService::~XcbHotKeyService() {
+    if (listener_ != 0) {
+        connection_.removeEventListener(listener_);
+    }
+    for (const Registration& registration : registrations_) {
+        if (registration.grab) {
+            ungrab(*registration.grab);
+        }
+    }
+}
+
+// Without detectable auto-repeat a held key sends a release before every repeated press,
+// which would end a held trigger early. A connection that uses XKB gets core keymap
+// notifications only for the map parts it selected, and none at all for a new keyboard.
+std::optional<std::string> XcbHotKeyService::useXkb() {
+    xcb_connection_t* x = connection_.get();
+    const auto* extension = xcb_get_extension_data(x, &xcb_xkb_id);
+    if (extension == nullptr || !extension->present) {
+        return "held keys repeat, as the X server offers no XKB";
+    }
+    const auto use =
+        connection_.reply(xcb_xkb_use_extension_reply,
+                          xcb_xkb_use_extension(x, XCB_XKB_MAJOR_VERSION, XCB_XKB_MINOR_VERSION));
+    if (!use || !use->supported) {
+        return "held keys repeat, as the X server offers no XKB";
+    }
+    xkbFirstEvent_ = extension->first_event;
+    constexpr std::uint16_t keymapParts = XCB_XKB_MAP_PART_KEY_SYMS | XCB_XKB_MAP_PART_MODIFIER_MAP;
+    constexpr std::uint16_t keymapEvents =
+        XCB_XKB_EVENT_TYPE_NEW_KEYBOARD_NOTIFY | XCB_XKB_EVENT_TYPE_MAP_NOTIFY;
+    const xcb_xkb_select_events_details_t noDetails{};
+    const bool watchesKeymap = connection_.check(xcb_xkb_select_events_aux_checked(
+        x, XCB_XKB_ID_USE_CORE_KBD, keymapEvents, 0, XCB_XKB_EVENT_TYPE_NEW_KEYBOARD_NOTIFY,
+        keymapParts, keymapParts, &noDetails));
+    constexpr std::uint32_t autoRepeat = XCB_XKB_PER_CLIENT_FLAG_DETECTABLE_AUTO_REPEAT;
+    const auto flags = connection_.reply(
+        xcb_xkb_per_client_flags_reply,
+        xcb_xkb_per_client_flags(x, XCB_XKB_ID_USE_CORE_KBD, autoRepeat, autoRepeat, 0, 0, 0));
+    if (!flags || (flags->value & autoRepeat) == 0) {
+        return "held keys repeat, as the X server cannot mark repeated keys";
+    }
+    if (!watchesKeymap) {
+        return "keymap changes go unnoticed";
+    }
+    return std::nullopt;
+}
+
+bool XcbHotKeyService::registerHotKey(std::int64_t keyCode, std::int64_t carbonModifiers,
+                                      HotKeyId id) {
+    const auto keysym = keysymForVirtualKeyCode(keyCode);
+    if (!keysym) {
+        return false;
+    }
+    const std::uint16_t modifiers = xModifiersFor(carbonModifiers);
+    if (conflicts(id, *keysym, modifiers)) {
+        return false;
+    }
+    const auto keyGrab = keyGrabFor(*keysym, modifiers);
+    if (!keyGrab || !grab(*keyGrab)) {
+        return false;
+    }
+    registrations_.push_back(Registration{id, *keysym, modifiers, keyGrab, std::nullopt});
+    return true;
+}
+
+void XcbHotKeyService::unregisterHotKey(HotKeyId id) {
+    const auto found =
+        std::find_if(registrations_.begin(), registrations_.end(),
+                     [&](const Registration& registration) { return registration.id == id; });
+    if (found == registrations_.end()) {
+        return;
+    }
+    if (found->grab) {
+        ungrab(*found->grab);
+    }
+    registrations_.erase(found);
+}
+
+void XcbHotKeyService::setHandler(Handler handler) {
+    handler_ = std::move(handler);
+}
+
+// The server lets a client grab a combination it already holds, silently replacing the
+// grab; a second registration of one combination must be refused here instead.
+bool XcbHotKeyService::conflicts(HotKeyId id, xcb_keysym_t keysym, std::uint16_t modifiers) const {
+    return std::any_of(
+        registrations_.begin(), registrations_.end(), [&](const Registration& registration) {
+            return registration.id == id ||
+                   (registration.keysym == keysym && registration.modifiers == modifiers);
+        });
+}
+
+std::optional<XcbHotKeyService::KeyGrab> XcbHotKeyService::keyGrabFor(
+    xcb_keysym_t keysym, std::uint16_t modifiers) const {
+    const auto keycode = mapping_.keycodeFor(keysym);
+    if (!keycode) {
+        return std::nullopt;
+    }
+    KeyGrab keyGrab{*keycode,
+                    {modifiers, static_cast<std::uint16_t>(modifiers | XCB_MOD_MASK_LOCK)}};
+    if (const std::uint16_t numLock = mapping_.numLockMask(); numLock != 0) {
+        keyGrab.modifierVariants.push_back(modifiers | numLock);
+        keyGrab.modifierVariants.push_back(modifiers | numLock | XCB_MOD_MASK_LOCK);
+    }
+    return keyGrab;
+}
+
+// All variants or none: a variant another client holds refuses the whole combination.
+bool XcbHotKeyService::grab(const KeyGrab& keyGrab) {
+    xcb_connection_t* x = connection_.get();
+    std::vector<xcb_void_cookie_t> cookies;
+    for (const std::uint16_t modifiers : keyGrab.modifierVariants) {
+        cookies.push_back(xcb_grab_key_checked(x, 1, connection_.rootWindow(), modifiers,
+                                               keyGrab.keycode, XCB_GRAB_MODE_ASYNC,
+                                               XCB_GRAB_MODE_ASYNC));
+    }
+    KeyGrab granted{keyGrab.keycode, {}};
+    for (std::size_t index = 0; index < cookies.size(); ++index) {
+        if (connection_.check(cookies[index])) {
+            granted.modifierVariants.push_back(keyGrab.modifierVariants[index]);
+        }
+    }
+    if (granted == keyGrab) {
+        return true;
+    }
+    ungrab(granted);
+    return false;
+}
+
+// Returns once the server has let go (one round trip for all variants), so another program
+// can grab the keys as soon as we give them up.
+void XcbHotKeyService::ungrab(const KeyGrab& keyGrab) {
+    std::vector<xcb_void_cookie_t> cookies;
+    for (const std::uint16_t modifiers : keyGrab.modifierVariants) {
+        cookies.push_back(xcb_ungrab_key_checked(connection_.get(), keyGrab.keycode,
+                                                 connection_.rootWindow(), modifiers));
+    }
+    for (const xcb_void_cookie_t cookie : cookies) {
+        connection_.check(cookie);
+    }
+}
+
+// Grabs that still fit the keymap stay, so keys pressed meanwhile are not let through. All
+// stale grabs go before any new one is made: when two combinations trade keys, releasing one's
+// old key after the other took it would take the new grab away.
+void XcbHotKeyService::regrabAfterKeymapChange() {
+    mapping_.reload();
+    std::vector<std::pair<Registration*, std::optional<KeyGrab>>> changed;
+    for (Registration& registration : registrations_) {
+        auto wanted = keyGrabFor(registration.keysym, registration.modifiers);
+        if (wanted == registration.grab) {
+            continue;
+        }
+        if (registration.grab) {
+            ungrab(*registration.grab);
+        }
+        changed.emplace_back(&registration, std::move(wanted));
+    }
+    for (auto& [registration, wanted] : changed) {
+        const bool granted = wanted && grab(*wanted);
+        registration->grab = granted ? std::move(wanted) : std::nullopt;
+    }
+}
+
+void XcbHotKeyService::handle(const xcb_generic_event_t* event) {
+    const std::uint8_t type = event->response_type & 0x7f;
+    if (type == XCB_KEY_PRESS) {
+        handlePress(reinterpret_cast<const xcb_key_press_event_t*>(event));
+    } else if (type == XCB_KEY_RELEASE) {
+        handleRelease(reinterpret_cast<const xcb_key_release_event_t*>(event));
+    } else if (type == XCB_MAPPING_NOTIFY) {
+        const auto* mapping = reinterpret_cast<const xcb_mapping_notify_event_t*>(event);
+        if (mapping->request != XCB_MAPPING_POINTER) {
+            regrabAfterKeymapChange();
+        }
+    } else if (type == xkbFirstEvent_ && xkbFirstEvent_ != 0) {
+        // A changed map also comes as a core notification; a new keyboard does not.
+        const auto* xkb = reinterpret_cast<const xcb_xkb_new_keyboard_notify_event_t*>(event);
+        if (xkb->xkbType == XCB_XKB_NEW_KEYBOARD_NOTIFY) {
+            regrabAfterKeymapChange();
+        }
+    }
+}
+
+// Only the first press of a held key counts: repeats would toggle a toggling trigger again.
+// A repeat counts for nothing even when the modifiers changed meanwhile and now make another
+// combination, whose release would never come.
+void XcbHotKeyService::handlePress(const xcb_key_press_event_t* event) {
+    if (isHeld(event->detail)) {
+        return;
+    }
+    const std::uint16_t modifiers = comparableModifiers(event->state, mapping_.numLockMask());
+    const auto found = std::find_if(
+        registrations_.begin(), registrations_.end(), [&](const Registration& registration) {
+            return registration.grab && registration.grab->keycode == event->detail &&
+                   registration.modifiers == modifiers;
+        });
+    if (found == registrations_.end()) {
+        return;
+    }
+    found->heldKey = event->detail;
+    deliver(found->id, true);
+}
+
+// Matched by key alone: the modifiers may have been let go before the key.
+void XcbHotKeyService::handleRelease(const xcb_key_release_event_t* event) {
+    const auto found = std::find_if(
+        registrations_.begin(), registrations_.end(),
+        [&](const Registration& registration) { return registration.heldKey == event->detail; });
+    if (found == registrations_.end()) {
+        return;
+    }
+    found->heldKey.reset();
+    deliver(found->id, false);
+}
+
+bool XcbHotKeyService::isHeld(xcb_keycode_t keycode) const {
+    return std::any_of(
+        registrations_.begin(), registrations_.end(),
+        [&](const Registration& registration) { return registration.heldKey == keycode; });
+}
+
+// The handler may register or unregister hot keys, so it runs on copies.
+void XcbHotKeyService::deliver(HotKeyId id, bool pressed) {
+    if (const Handler handler = handler_) {
+        handler(id, pressed);
+    }
+}
+
+}  // namespace waypointer::linux_platform

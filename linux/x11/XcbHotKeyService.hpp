@@ -1,0 +1,72 @@
+#pragma once
+
+#include <xcb/xcb.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/HotKeyService.hpp"
+#include "platform/Log.hpp"
+#include "x11/XcbConnection.hpp"
+#include "x11/XcbKeyboardMapping.hpp"
+
+namespace waypointer::linux_platform {
+
+// Hot keys as passive key grabs on the root window. Each combination is grabbed with every
+// state of Caps Lock and NumLock, so a locked key does not disable it. A held key reports
+// one press and one release: XKB's detectable auto-repeat drops the fake releases and the
+// repeated presses are dropped here. After a keymap change the combinations are grabbed
+// again on whichever keys now type them.
+// The connection must outlive the service.
+class XcbHotKeyService : public HotKeyService {
+public:
+    XcbHotKeyService(XcbConnection& connection, Log& log);
+    ~XcbHotKeyService() override;
+    XcbHotKeyService(const XcbHotKeyService&) = delete;
+    XcbHotKeyService& operator=(const XcbHotKeyService&) = delete;
+
+    bool registerHotKey(std::int64_t keyCode, std::int64_t carbonModifiers, HotKeyId id) override;
+    void unregisterHotKey(HotKeyId id) override;
+    void setHandler(Handler handler) override;
+
+private:
+    struct KeyGrab {
+        xcb_keycode_t keycode = 0;
+        std::vector<std::uint16_t> modifierVariants;
+        bool operator==(const KeyGrab&) const = default;
+    };
+    struct Registration {
+        HotKeyId id;
+        xcb_keysym_t keysym = 0;
+        std::uint16_t modifiers = 0;
+        // None while no key of the keymap types the keysym.
+        std::optional<KeyGrab> grab;
+        // Set from the delivered press until its release.
+        std::optional<xcb_keycode_t> heldKey;
+    };
+
+    // Turns on detectable auto-repeat and keymap-change events; the reason when it cannot.
+    std::optional<std::string> useXkb();
+    bool conflicts(HotKeyId id, xcb_keysym_t keysym, std::uint16_t modifiers) const;
+    std::optional<KeyGrab> keyGrabFor(xcb_keysym_t keysym, std::uint16_t modifiers) const;
+    bool grab(const KeyGrab& keyGrab);
+    void ungrab(const KeyGrab& keyGrab);
+    void regrabAfterKeymapChange();
+
+    void handle(const xcb_generic_event_t* event);
+    void handlePress(const xcb_key_press_event_t* event);
+    void handleRelease(const xcb_key_release_event_t* event);
+    bool isHeld(xcb_keycode_t keycode) const;
+    void deliver(HotKeyId id, bool pressed);
+
+    XcbConnection& connection_;
+    XcbKeyboardMapping mapping_;
+    XcbConnection::ListenerId listener_ = 0;
+    std::uint8_t xkbFirstEvent_ = 0;
+    std::vector<Registration> registrations_;
+    Handler handler_;
+};
+
+}  // namespace waypointer::linux_platform
