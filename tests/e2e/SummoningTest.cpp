@@ -37,7 +37,7 @@ TEST_F(Summoning, ReleasingOverACellStartsItsAppOnceThenBringsItForward) {
     writePreferences({{"mainReticleSpec", cellSet(0, {{"r", "fixture-one"}}).dump()}});
     startWaypointer();
 
-    summonMoveAndRelease(100, 0, "reticle");
+    summonMoveAndRelease(100, 0);
     waitFor([&] { return startsOf("fixture-one") == 1; }, 10, "fixture-one to start");
     waitFor([&] { return activeWindowClass().find("FixtureOne") != std::string::npos; }, 10,
             "fixture-one's window to become active");
@@ -53,6 +53,49 @@ TEST_F(Summoning, ReleasingOverACellStartsItsAppOnceThenBringsItForward) {
     waitFor([&] { return activeWindowClass().find("FixtureOne") != std::string::npos; }, 10,
             "fixture-one to be activated");
     EXPECT_EQ(startsOf("fixture-one"), 1);
+}
+
+// The brightness (0 to 255) of one pixel of a screenshot.
+int brightnessAt(const std::string& image, int x, int y) {
+    const auto result =
+        run("convert " + image + " -crop 1x1+" + std::to_string(x) + "+" + std::to_string(y) +
+            " -colorspace Gray -format '%[fx:int(255*p{0,0}.r)]' info:");
+    return result.status == 0 ? std::atoi(result.output.c_str()) : -1;
+}
+
+TEST_F(Summoning, ThePanelShowsItsCellsCentredOnThePointer) {
+    const std::vector<std::string> positions = {"tl", "t", "tr", "l", "r", "bl", "b", "br"};
+    std::map<std::string, std::string> cells;
+    for (const auto& position : positions) {
+        installFixtureApp("page-" + position, "Page", "text-x-generic");
+        cells[position] = "page-" + position;
+    }
+    writePreferences({{"mainReticleSpec", cellSet(0, cells).dump()}});
+    startWaypointer();
+
+    summonAndMove(10, 0);  // shown, and still within the safe area: nothing highlighted
+    // The pointer sat at (640, 512); pictures are 70 points wide, 90 points apart. Every
+    // configured picture is a white page; the empty centre shows the black desktop.
+    const int step = 90;
+    std::string shot;
+    waitFor(
+        [&] {
+            shot = screenshot("reticle");
+            return brightnessAt(shot, 640 - step, 512 - step) > 150;
+        },
+        10, "the panel's pictures to be drawn");
+    releaseModifiers();
+
+    for (int row = -1; row <= 1; ++row) {
+        for (int column = -1; column <= 1; ++column) {
+            const int brightness = brightnessAt(shot, 640 + column * step, 512 + row * step);
+            if (row == 0 && column == 0) {
+                EXPECT_LT(brightness, 40) << "the centre cell";
+            } else {
+                EXPECT_GT(brightness, 150) << "cell at column " << column << ", row " << row;
+            }
+        }
+    }
 }
 
 TEST_F(Summoning, ReleasingWithinTheSafeAreaPerformsNothing) {

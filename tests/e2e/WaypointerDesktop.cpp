@@ -8,6 +8,16 @@ namespace {
 
 const std::string busName = "com.quillbyte.Waypointer";
 
+// An answer from the program's main thread: an empty URL request is handled there, in turn
+// with the input that xdotool sent before (already in the program's X connection). The bus's
+// own ping would not do: Qt answers it from its bus thread.
+bool ping() {
+    return run("gdbus call --session --dest " + busName +
+               " --object-path /com/quillbyte/Waypointer"
+               " --method com.quillbyte.Waypointer.HandleURLs '@as []' >/dev/null 2>&1")
+               .status == 0;
+}
+
 std::string shellQuote(const std::string& text) {
     std::string quoted = "'";
     for (char c : text) {
@@ -45,16 +55,23 @@ void WaypointerDesktop::TearDown() {
     }
 }
 
-void WaypointerDesktop::installFixtureApp(const std::string& id, const std::string& windowClass) {
+void WaypointerDesktop::installFixtureApp(const std::string& id, const std::string& windowClass,
+                                          const std::string& icon) {
     const auto record = root_ / (id + ".starts");
     writeFile(dataHome_ / "applications" / (id + ".desktop"),
               "[Desktop Entry]\n"
               "Type=Application\n"
-              "Name=" + windowClass + "\n"
-              "Exec=" WAYPOINTER_FIXTURE_APP " --class " + windowClass + " --record " +
-                  record.string() + "\n"
-              "Icon=utilities-terminal\n"
-              "StartupWMClass=" + windowClass + "\n");
+              "Name=" +
+                  windowClass +
+                  "\n"
+                  "Exec=" WAYPOINTER_FIXTURE_APP " --class " +
+                  windowClass + " --record " + record.string() +
+                  "\n"
+                  "Icon=" +
+                  icon +
+                  "\n"
+                  "StartupWMClass=" +
+                  windowClass + "\n");
 }
 
 void WaypointerDesktop::writePreferences(const nlohmann::json& preferences) {
@@ -65,21 +82,28 @@ void WaypointerDesktop::writePreferencesText(const std::string& text) {
     writeFile(preferencesFile_, text);
 }
 
-void WaypointerDesktop::startWaypointer() {
-    waypointer_ = std::make_unique<ChildProcess>(
-        std::vector<std::string>{WAYPOINTER_BINARY},
-        std::map<std::string, std::string>{
-            {"XDG_CONFIG_HOME", configHome_.string()},
-            {"XDG_DATA_HOME", dataHome_.string()},
-            {"XDG_CONFIG_DIRS", (root_ / "etc-xdg").string()},
-        },
-        waypointerErrors_);
-    const std::string query =
-        "dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus "
-        "org.freedesktop.DBus.NameHasOwner string:" + busName;
-    waitFor(
-        [&] { return run(query).output.find("boolean true") != std::string::npos; }, 20,
-        "waypointer to finish starting");
+std::map<std::string, std::string> WaypointerDesktop::environment() const {
+    return {
+        {"XDG_CONFIG_HOME", configHome_.string()},
+        {"XDG_DATA_HOME", dataHome_.string()},
+        {"XDG_CONFIG_DIRS", (root_ / "etc-xdg").string()},
+    };
+}
+
+void WaypointerDesktop::startWaypointer(const std::vector<std::string>& arguments) {
+    std::vector<std::string> argv{WAYPOINTER_BINARY};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    waypointer_ = std::make_unique<ChildProcess>(argv, environment(), waypointerErrors_);
+    // The program answers on the bus once its event loop runs, that is, once it has started.
+    waitFor([&] { return ping(); }, 20, "waypointer to finish starting");
+}
+
+int WaypointerDesktop::runWaypointer(const std::vector<std::string>& arguments) {
+    std::vector<std::string> argv{WAYPOINTER_BINARY};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    ChildProcess second(argv, environment(), root_ / "second-start.stderr");
+    waitFor([&] { return !second.isRunning(); }, 20, "the second start to end");
+    return second.terminate();
 }
 
 void WaypointerDesktop::stopWaypointer() {
@@ -93,7 +117,8 @@ int WaypointerDesktop::startsOf(const std::string& id) const {
 }
 
 bool WaypointerDesktop::reticleVisible() const {
-    return !run("xdotool search --onlyvisible --classname '^waypointer$' 2>/dev/null").output.empty();
+    return !run("xdotool search --onlyvisible --classname '^waypointer$' 2>/dev/null")
+                .output.empty();
 }
 
 std::string WaypointerDesktop::activeWindowClass() const {
@@ -105,19 +130,27 @@ void WaypointerDesktop::xdotool(const std::string& arguments) const {
     EXPECT_EQ(result.status, 0) << "xdotool " << arguments << ": " << result.output;
 }
 
+void WaypointerDesktop::settle() const {
+    EXPECT_TRUE(ping()) << "waypointer does not answer";
+}
+
 void WaypointerDesktop::summonAndMove(int dx, int dy) const {
     xdotool("mousemove 640 512");
     xdotool("keydown alt+super");
+    settle();
     xdotool("mousemove_relative -- " + std::to_string(dx) + " " + std::to_string(dy));
 }
 
-void WaypointerDesktop::releaseModifiers() const { xdotool("keyup alt+super"); }
+void WaypointerDesktop::releaseModifiers() const {
+    xdotool("keyup alt+super");
+}
 
-void WaypointerDesktop::screenshot(const std::string& name) const {
+std::string WaypointerDesktop::screenshot(const std::string& name) const {
     std::filesystem::create_directories(WAYPOINTER_SCREENSHOT_DIR);
     const std::string path = std::string(WAYPOINTER_SCREENSHOT_DIR) + "/" + name + ".png";
     const auto result = run("import -window root " + shellQuote(path) + " 2>&1");
     EXPECT_EQ(result.status, 0) << result.output;
+    return path;
 }
 
 }  // namespace waypointer::e2e

@@ -21,10 +21,14 @@ protected:
 
     // Installs a desktop entry `id`.desktop that starts the fixture application with the
     // given window class and records each start.
-    void installFixtureApp(const std::string& id, const std::string& windowClass);
+    void installFixtureApp(const std::string& id, const std::string& windowClass,
+                           const std::string& icon = "utilities-terminal");
     void writePreferences(const nlohmann::json& preferences);
     void writePreferencesText(const std::string& text);
-    void startWaypointer();
+    // Starts the program (with these arguments) and waits until it runs.
+    void startWaypointer(const std::vector<std::string>& arguments = {});
+    // Runs a second start of the program to its end and returns its exit status.
+    int runWaypointer(const std::vector<std::string>& arguments);
     // Stops the program and expects a clean exit.
     void stopWaypointer();
 
@@ -32,16 +36,23 @@ protected:
     bool reticleVisible() const;
     std::string activeWindowClass() const;
     void xdotool(const std::string& arguments) const;
+    // Returns once the program has handled the input sent so far: the program reads the
+    // pointer when it handles an event, so a move sent before it has handled a key press
+    // would move the reticle's centre along.
+    void settle() const;
     // Holds Alt + Super with the pointer at the screen centre, then moves it by (dx, dy).
     void summonAndMove(int dx, int dy) const;
     void releaseModifiers() const;
-    void screenshot(const std::string& name) const;
+    // Saves the screen under build/screenshots and returns the file.
+    std::string screenshot(const std::string& name) const;
 
     std::filesystem::path root_;
     std::filesystem::path configHome_;
     std::filesystem::path dataHome_;
     std::filesystem::path preferencesFile_;
     std::filesystem::path waypointerErrors_;
+    std::map<std::string, std::string> environment() const;
+
     std::unique_ptr<ChildProcess> waypointer_;
 };
 

@@ -1,0 +1,57 @@
+#include "WaypointerAgent.hpp"
+
+#include "BuildInfo.hpp"
+#include "foundation/QtMainQueue.hpp"
+#include "foundation/StderrLog.hpp"
+#include "reticle/QtReticleWindow.hpp"
+#include "settings/JsonPreferencesStore.hpp"
+#include "shell/AppContext.hpp"
+#include "shell/AppDelegate.hpp"
+#include "workspace/LinuxConventions.hpp"
+#include "workspace/LinuxWorkspace.hpp"
+#include "x11/QtPointerLocator.hpp"
+#include "x11/XInputEventMonitorService.hpp"
+#include "x11/XcbConnection.hpp"
+#include "x11/XcbHotKeyService.hpp"
+
+namespace waypointer {
+
+using namespace linux_platform;
+
+WaypointerAgent::WaypointerAgent()
+    : log_(std::make_unique<StderrLog>()),
+      mainQueue_(std::make_unique<QtMainQueue>()),
+      preferences_(std::make_unique<JsonPreferencesStore>(JsonPreferencesStore::defaultPath())),
+      connection_(std::make_unique<XcbConnection>()),
+      eventMonitors_(std::make_unique<XInputEventMonitorService>(*connection_, *log_)),
+      pointer_(std::make_unique<QtPointerLocator>()),
+      hotKeys_(std::make_unique<XcbHotKeyService>(*connection_, *log_)),
+      workspace_(std::make_unique<LinuxWorkspace>(
+          *mainQueue_, *log_,
+          [connection = connection_.get()] { return connection->lastUserTime(); })),
+      reticleWindow_(std::make_unique<QtReticleWindow>()) {
+    // The panel's native window exists from the start, so the first summoning only maps it.
+    reticleWindow_->winId();
+    Conventions conventions = linuxConventions();
+    conventions.bundleVersion = std::string(BuildInfo::buildNumber);
+    context_ = std::make_unique<AppContext>(
+        Platform{*mainQueue_, *preferences_, *eventMonitors_, *pointer_, *hotKeys_, *workspace_,
+                 *log_, reticleWindow_.get(), reticleWindow_.get(), conventions});
+    delegate_ = std::make_unique<AppDelegate>(*context_);
+}
+
+WaypointerAgent::~WaypointerAgent() = default;
+
+void WaypointerAgent::finishLaunching() {
+    delegate_->finishLaunching();
+}
+
+void WaypointerAgent::handleURLs(const QStringList& urls) {
+    std::vector<std::string> texts;
+    for (const QString& url : urls) {
+        texts.push_back(url.toStdString());
+    }
+    delegate_->handleURLs(texts);
+}
+
+}  // namespace waypointer

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QStringList>
+#include <memory>
+
+namespace waypointer {
+
+class AppContext;
+class AppDelegate;
+
+namespace linux_platform {
+class JsonPreferencesStore;
+class LinuxWorkspace;
+class QtMainQueue;
+class QtPointerLocator;
+class QtReticleWindow;
+class StderrLog;
+class XcbConnection;
+class XcbHotKeyService;
+class XInputEventMonitorService;
+}  // namespace linux_platform
+
+// The running program: the Linux services, the shared context over them, and the application
+// delegate that wires the rest together.
+class WaypointerAgent {
+public:
+    WaypointerAgent();
+    ~WaypointerAgent();
+
+    void finishLaunching();
+    void handleURLs(const QStringList& urls);
+
+private:
+    std::unique_ptr<linux_platform::StderrLog> log_;
+    std::unique_ptr<linux_platform::QtMainQueue> mainQueue_;
+    std::unique_ptr<linux_platform::JsonPreferencesStore> preferences_;
+    std::unique_ptr<linux_platform::XcbConnection> connection_;
+    std::unique_ptr<linux_platform::XInputEventMonitorService> eventMonitors_;
+    std::unique_ptr<linux_platform::QtPointerLocator> pointer_;
+    std::unique_ptr<linux_platform::XcbHotKeyService> hotKeys_;
+    std::unique_ptr<linux_platform::LinuxWorkspace> workspace_;
+    std::unique_ptr<linux_platform::QtReticleWindow> reticleWindow_;
+    std::unique_ptr<AppContext> context_;
+    std::unique_ptr<AppDelegate> delegate_;
+};
+
+}  // namespace waypointer
