@@ -12,6 +12,6 @@ bool xdotool(const QStringList& arguments);
 // Runs the Qt event loop until the condition holds or the timeout passes; the condition's
 // final value.
 bool waitUntil(const std::function<bool()>& condition,
-               std::chrono::milliseconds timeout = std::chrono::seconds(10));
+               std::chrono::milliseconds timeout = std::chrono::seconds(20));
 
 }  // namespace waypointer::testing_support

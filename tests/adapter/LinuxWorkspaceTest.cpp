@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "EventLoopWait.hpp"
+#include "DesktopSession.hpp"
 #include "WorkspaceTestFixture.hpp"
 
 extern char** environ;
 
 namespace waypointer::testing {
+
+using testing_support::waitUntil;
 
 namespace {
 

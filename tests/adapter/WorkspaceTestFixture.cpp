@@ -1,8 +1,10 @@
 #include "WorkspaceTestFixture.hpp"
 
-#include "EventLoopWait.hpp"
+#include "DesktopSession.hpp"
 
 namespace waypointer::testing {
+
+using testing_support::waitUntil;
 
 namespace {
 
