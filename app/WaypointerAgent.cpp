@@ -3,6 +3,7 @@
 #include "BuildInfo.hpp"
 #include "foundation/QtMainQueue.hpp"
 #include "foundation/StderrLog.hpp"
+#include "icons/LinuxFileInfo.hpp"
 #include "reticle/QtReticleWindow.hpp"
 #include "settings/JsonPreferencesStore.hpp"
 #include "shell/AppContext.hpp"
@@ -29,6 +30,7 @@ WaypointerAgent::WaypointerAgent()
       workspace_(std::make_unique<LinuxWorkspace>(
           *mainQueue_, *log_,
           [connection = connection_.get()] { return connection->lastUserTime(); })),
+      fileInfo_(std::make_unique<LinuxFileInfo>()),
       reticleWindow_(std::make_unique<QtReticleWindow>()) {
     // The panel's native window exists from the start, so the first summoning only maps it.
     reticleWindow_->winId();
@@ -36,7 +38,7 @@ WaypointerAgent::WaypointerAgent()
     conventions.bundleVersion = std::string(BuildInfo::buildNumber);
     context_ = std::make_unique<AppContext>(
         Platform{*mainQueue_, *preferences_, *eventMonitors_, *pointer_, *hotKeys_, *workspace_,
-                 *log_, reticleWindow_.get(), reticleWindow_.get(), conventions});
+                 *log_, *fileInfo_, reticleWindow_.get(), reticleWindow_.get(), conventions});
     delegate_ = std::make_unique<AppDelegate>(*context_);
 }
 

@@ -10,6 +10,7 @@ class AppDelegate;
 
 namespace linux_platform {
 class JsonPreferencesStore;
+class LinuxFileInfo;
 class LinuxWorkspace;
 class QtMainQueue;
 class QtPointerLocator;
@@ -39,6 +40,7 @@ private:
     std::unique_ptr<linux_platform::QtPointerLocator> pointer_;
     std::unique_ptr<linux_platform::XcbHotKeyService> hotKeys_;
     std::unique_ptr<linux_platform::LinuxWorkspace> workspace_;
+    std::unique_ptr<linux_platform::LinuxFileInfo> fileInfo_;
     std::unique_ptr<linux_platform::QtReticleWindow> reticleWindow_;
     std::unique_ptr<AppContext> context_;
     std::unique_ptr<AppDelegate> delegate_;

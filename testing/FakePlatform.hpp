@@ -3,6 +3,7 @@
 #include "shell/Platform.hpp"
 #include "testing/DocumentedConventions.hpp"
 #include "testing/FakeEventMonitorService.hpp"
+#include "testing/FakeFileInfo.hpp"
 #include "testing/FakeHotKeyService.hpp"
 #include "testing/FakeLog.hpp"
 #include "testing/FakeMainQueue.hpp"
@@ -23,6 +24,7 @@ struct FakePlatform {
     FakeHotKeyService hotKeys;
     FakeWorkspace workspace;
     FakeLog log;
+    FakeFileInfo files;
     FakeReticleWindow window;
     FakeReticleView view;
 
@@ -34,6 +36,7 @@ struct FakePlatform {
                         hotKeys,
                         workspace,
                         log,
+                        files,
                         withReticleWindow ? &window : nullptr,
                         withReticleWindow ? &view : nullptr,
                         documentedConventions()};

@@ -36,7 +36,13 @@ public:
     Token addActivationObserver(ActivationHandler handler) override;
     void removeActivationObserver(Token token) override;
 
-    IconRef iconForFile(const std::string& path) const override { return IconRef{path}; }
+    // The icon of a path is named after the path; each request is recorded, so tests see
+    // when a picture is built.
+    IconRef iconForFile(const std::string& path) const override {
+        iconRequests.push_back(path);
+        return IconRef{path};
+    }
+    mutable std::vector<std::string> iconRequests;
 
     // Makes the application frontmost and tells every activation observer.
     void fireActivation(const RunningApplication& app);

@@ -1,32 +1,302 @@
 #include "icons/ImageManager.hpp"
 
+#include <algorithm>
+#include <filesystem>
+#include <iostream>
+#include <set>
+
+#include "icons/BadgeManager.hpp"
+#include "icons/TagLabels.hpp"
+#include "icons/UserCharacters.hpp"
+#include "model/Directional.hpp"
+#include "model/ReticleSpecModel.hpp"
+#include "settings/Defaults.hpp"
+
 namespace waypointer {
 
-ImageManager::ImageManager(Workspace& workspace) : workspace_(workspace) {}
+namespace {
+
+constexpr double folderLabelFontSize = 26;
+constexpr std::size_t maximumTagDots = 7;
+constexpr Color white{1, 1, 1, 1};
+
+void drawBase(const Image& base, Canvas& canvas, const Rect& rect) {
+    if (base.draw) {
+        base.draw(canvas, rect);
+    }
+}
+
+Color withAlpha(Color color, double alpha) {
+    color.alpha = alpha;
+    return color;
+}
+
+// A path with `.` and `..` resolved and no trailing separator, so two spellings of one
+// folder compare equal.
+std::string standardized(const std::string& path) {
+    std::string normal = std::filesystem::path(path).lexically_normal().string();
+    while (normal.size() > 1 && normal.back() == '/') {
+        normal.pop_back();
+    }
+    return normal;
+}
+
+std::string lastPathComponent(const std::string& path) {
+    return std::filesystem::path(standardized(path)).filename().string();
+}
+
+// The first character of each space-separated word, at most two.
+std::string acronym(const std::string& name) {
+    std::string letters;
+    std::size_t count = 0;
+    std::size_t start = 0;
+    while (start <= name.size() && count < 2) {
+        const std::size_t space = std::min(name.find(' ', start), name.size());
+        const auto word = userCharacters(name.substr(start, space - start));
+        if (!word.empty()) {
+            letters += word.front();
+            ++count;
+        }
+        start = space + 1;
+    }
+    return letters;
+}
+
+std::set<std::string> asSet(const std::optional<std::vector<std::string>>& names) {
+    return names ? std::set<std::string>(names->begin(), names->end()) : std::set<std::string>{};
+}
+
+// The colours of the dots, leftmost first: the last known tag first.
+std::vector<Color> dotColors(const std::vector<std::string>& tags) {
+    std::vector<Color> colors;
+    for (auto tag = tags.rbegin(); tag != tags.rend() && colors.size() < maximumTagDots; ++tag) {
+        const auto label = std::find_if(tagLabels.begin(), tagLabels.end(),
+                                        [&](const TagLabel& known) { return known.name == *tag; });
+        if (label != tagLabels.end()) {
+            colors.push_back(label->color);
+        }
+    }
+    return colors;
+}
+
+// Dot k of a picture drawn into `rect`, in the picture's own points scaled to the rectangle.
+Rect dotRect(std::size_t k, const Size& pictureSize, const Rect& rect) {
+    const double scaleX = rect.size.width / pictureSize.width;
+    const double scaleY = rect.size.height / pictureSize.height;
+    return {{rect.minX() + (2.5 + 8.0 * static_cast<double>(k)) * scaleX, rect.minY() + 6 * scaleY},
+            {10 * scaleX, 10 * scaleY}};
+}
+
+// Each dot but the rightmost casts a small shadow onto its right-hand neighbour.
+void drawDots(const std::vector<Color>& colors, const Size& pictureSize, Canvas& canvas,
+              const Rect& rect) {
+    const Color outline = withAlpha(canvas.systemColor(SystemColor::windowBackground), 0.7);
+    canvas.saveState();
+    for (std::size_t k = colors.size(); k-- > 0;) {
+        const bool first = k + 1 == colors.size();
+        canvas.setShadow(first ? Shadow{} : Shadow{{1, 0}, 1});
+        const Rect dot = dotRect(k, pictureSize, rect);
+        canvas.strokeOval(dot, 1, outline);
+        canvas.fillOval(dot, colors[k]);
+    }
+    canvas.restoreState();
+}
+
+void drawBadge(const std::string& badge, Canvas& canvas, const Rect& rect) {
+    const double width = rect.size.width;
+    const double height = rect.size.height;
+    const TextStyle style{0.18 * height, FontWeight::regular, white};
+    const Size text = canvas.measureText(badge, style);
+    const double margin = 0.4 * style.size;
+    const double badgeHeight = 2 * margin + text.height;
+    // One or two characters sit in a circle; longer texts stretch it into a pill.
+    const double badgeWidth =
+        userCharacters(badge).size() >= 3 ? 2 * margin + text.width : badgeHeight;
+    const double radius = badgeHeight / 2;
+    const double inset = 0.2 * width;
+    const Rect frame{{rect.minX() + width - badgeWidth + radius - inset,
+                      rect.minY() + height - badgeHeight + radius - inset},
+                     {badgeWidth, badgeHeight}};
+    canvas.saveState();
+    canvas.setShadow({{0, -2}, 4, {0, 0, 0, 0.2}});
+    canvas.fillRoundedRect(frame, radius, radius,
+                           withAlpha(canvas.systemColor(SystemColor::red), 0.95));
+    // Restored first, so the text casts no shadow.
+    canvas.restoreState();
+    canvas.drawText(badge,
+                    {frame.minX() + (badgeWidth - text.width) * 0.5,
+                     frame.minY() + (badgeHeight - text.height) * 0.5},
+                    style);
+}
+
+}  // namespace
+
+ImageManager::ImageManager(Services services) : services_(services) {
+    if (services_.defaults.showBadges().isUserEnabled()) {
+        startBadges();
+    }
+    appsUpdatedObserver_ = services_.notifications.addObserver(
+        Notifications::appsUpdated, [this](const Notification&) {
+            if (badgeManager_) {
+                badgeManager_->refreshObservedApps();
+            }
+        });
+}
+
+ImageManager::~ImageManager() {
+    services_.notifications.removeObserver(appsUpdatedObserver_);
+}
+
+void ImageManager::startBadges() {
+    badgeManager_ = std::make_unique<BadgeManager>();
+    badgeManager_->requestAccessAndStart();
+}
+
+std::optional<Image> ImageManager::cellImage(const Action& action, bool dark) {
+    switch (action.type) {
+        case ActionType::file:
+            return fileImage(action, dark);
+        case ActionType::app:
+            return appImage(action);
+        case ActionType::lastApp:
+        case ActionType::runningApp:
+            return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+std::optional<Image> ImageManager::fileImage(const Action& action, bool dark) {
+    const std::string& path = action.stringValue;
+    const auto label = folderLabelText(path);
+    const auto tags = fileTagNames(path);
+    const auto cached = imageCache_.find(action);
+    const auto info = infoCache_.find(action);
+    const auto recordedLabel = info != infoCache_.end() ? info->second->label : std::nullopt;
+    const auto recordedTags = info != infoCache_.end() ? info->second->tags : std::nullopt;
+    if (cached != imageCache_.end() && label == recordedLabel &&
+        asSet(tags) == asSet(recordedTags)) {
+        return cached->second;
+    }
+    std::optional<Image> image = iconImage(services_.workspace.iconForFile(path));
+    if (label) {
+        image = addFolderLabel(*image, dark, *label);
+    }
+    if (tags) {
+        image = addTagDots(*tags, image);
+    }
+    infoCache_[action] = std::make_shared<const ImageInfo>(ImageInfo{std::nullopt, tags, label});
+    imageCache_[action] = *image;
+    return image;
+}
+
+std::optional<Image> ImageManager::appImage(const Action& action) {
+    std::optional<std::string> badge;
+    if (badgeManager_) {
+        if (const auto found = badgeManager_->badgeStrings.find(action);
+            found != badgeManager_->badgeStrings.end()) {
+            badge = found->second;
+        }
+    }
+    const auto cached = imageCache_.find(action);
+    const auto info = infoCache_.find(action);
+    const auto recordedBadge = info != infoCache_.end() ? info->second->badge : std::nullopt;
+    if (cached != imageCache_.end() && badge == recordedBadge) {
+        return cached->second;
+    }
+    std::optional<Image> image = applicationIcon(action.stringValue);
+    if (badge) {
+        image = addBadge(*badge, image);
+    }
+    infoCache_[action] = std::make_shared<const ImageInfo>(ImageInfo{badge, std::nullopt, {}});
+    // An application that is not there is not cached, so each request looks for it again.
+    if (image) {
+        imageCache_[action] = *image;
+    } else {
+        imageCache_.erase(action);
+    }
+    return image;
+}
+
+void ImageManager::renewCache(bool dark, bool renew) {
+    const double now = services_.mainQueue.now();
+    if (renew && now - lastCacheRefresh_ > cacheTimeout) {
+        lastCacheRefresh_ = now;
+        imageCache_.clear();
+        infoCache_.clear();
+    }
+    buildOuterCells(dark);
+}
+
+void ImageManager::buildOuterCells(bool dark) {
+    const auto& model = services_.model;
+    for (Directional d : outerDirectionals) {
+        if (const auto action = model.mainSpec().actionAt(d)) {
+            cellImage(*action, dark);
+        }
+        if (const auto action = model.farSpec().actionAt(d)) {
+            cellImage(*action, dark);
+        }
+    }
+}
+
+void ImageManager::applyBadgeSetting(bool dark) {
+    if (services_.defaults.showBadges().isUserEnabled()) {
+        if (!badgeManager_) {
+            startBadges();
+        }
+        return;
+    }
+    if (badgeManager_) {
+        badgeManager_->stopMonitoring();
+        badgeManager_.reset();
+    }
+    // Without a manager every badge is absent, so badged pictures are rebuilt without one.
+    buildOuterCells(dark);
+}
+
+std::optional<std::string> ImageManager::folderLabelText(const std::string& path) const {
+    if (services_.files.isPackage(path) || !services_.files.isDirectory(path) ||
+        !shouldShowFolderLabel(path) ||
+        services_.defaults.folderLabel().value() != FolderLabel::acronym) {
+        return std::nullopt;
+    }
+    return acronym(lastPathComponent(path));
+}
+
+bool ImageManager::shouldShowFolderLabel(const std::string& path) const {
+    if (!services_.files.isDirectory(path)) {
+        std::cout << "Error: URL does not refer to a directory or does not exist: " << path
+                  << std::endl;
+        return false;
+    }
+    const std::string folder = standardized(path);
+    const auto standard = services_.files.standardFolders();
+    if (std::any_of(standard.begin(), standard.end(), [&](const std::string& excluded) {
+            return standardized(excluded) == folder;
+        })) {
+        return false;
+    }
+    return !services_.files.hasCustomIcon(path);
+}
+
+std::optional<std::vector<std::string>> ImageManager::fileTagNames(const std::string& path) const {
+    auto names = services_.files.tagNames(path);
+    if (!names) {
+        services_.log.write(LogLevel::error, "com-quillbyte-Waypointer unable to get tags");
+    }
+    return names;
+}
 
 Image ImageManager::iconImage(const IconRef& icon) {
     return Image{{pictureSize, pictureSize},
                  [icon](Canvas& canvas, const Rect& rect) { canvas.drawIcon(icon, rect); }};
 }
 
-std::optional<Image> ImageManager::cellImage(const Action& action, bool) {
-    switch (action.type) {
-        case ActionType::app:
-        case ActionType::runningApp:
-            return applicationIcon(action.stringValue);
-        case ActionType::file:
-            return iconImage(workspace_.iconForFile(action.stringValue));
-        case ActionType::lastApp:
-            return std::nullopt;
-    }
-    return std::nullopt;
-}
-
 std::optional<Image> ImageManager::applicationIcon(const std::string& bundleId) const {
-    if (const auto path = workspace_.pathForApplication(bundleId)) {
-        return iconImage(workspace_.iconForFile(*path));
+    if (const auto path = services_.workspace.pathForApplication(bundleId)) {
+        return iconImage(services_.workspace.iconForFile(*path));
     }
-    for (const auto& app : workspace_.runningApplications()) {
+    for (const auto& app : services_.workspace.runningApplications()) {
         if (app.bundleIdentifier == bundleId) {
             return runningAppIcon(app);
         }
@@ -38,11 +308,57 @@ std::optional<Image> ImageManager::runningAppIcon(const RunningApplication& app)
     if (!app.bundlePath) {
         return std::nullopt;
     }
-    return iconImage(workspace_.iconForFile(*app.bundlePath));
+    return iconImage(services_.workspace.iconForFile(*app.bundlePath));
 }
 
 Image ImageManager::lastAppImage() const {
     return iconImage(IconRef{"go-previous"});
+}
+
+// The colour follows the appearance the layer was made in; whether to draw at all follows
+// the setting when drawn.
+Image ImageManager::addFolderLabel(const Image& base, bool dark, const std::string& label) const {
+    const Color color = dark ? darkModeFolderTextColor : lightModeFolderTextColor;
+    Defaults& defaults = services_.defaults;
+    return Image{
+        base.size, [base, color, label, &defaults](Canvas& canvas, const Rect& rect) {
+            drawBase(base, canvas, rect);
+            if (defaults.folderLabel().value() != FolderLabel::acronym) {
+                return;
+            }
+            const double scale = rect.size.height / base.size.height;
+            const TextStyle style{folderLabelFontSize * scale, FontWeight::semibold, color};
+            const Size text = canvas.measureText(label, style);
+            canvas.drawText(label,
+                            {rect.minX() + rect.size.width * 0.5 - text.width * 0.5,
+                             rect.minY() + rect.size.height / 2.1 - text.height * 0.5},
+                            style);
+        }};
+}
+
+std::optional<Image> ImageManager::addTagDots(const std::vector<std::string>& tags,
+                                              const std::optional<Image>& base) const {
+    if (services_.defaults.showTags().isUserDisabled() || !base) {
+        return base;
+    }
+    return Image{base->size, [base = *base, tags](Canvas& canvas, const Rect& rect) {
+                     drawBase(base, canvas, rect);
+                     drawDots(dotColors(tags), base.size, canvas, rect);
+                 }};
+}
+
+std::optional<Image> ImageManager::addBadge(const std::string& badge,
+                                            const std::optional<Image>& base) {
+    if (!base) {
+        return std::nullopt;
+    }
+    if (base->size.width <= 0 || base->size.height <= 0 || badge.empty()) {
+        return base;
+    }
+    return Image{base->size, [base = *base, badge](Canvas& canvas, const Rect& rect) {
+                     drawBase(base, canvas, rect);
+                     drawBadge(badge, canvas, rect);
+                 }};
 }
 
 }  // namespace waypointer

@@ -1,31 +1,96 @@
 #pragma once
 
+#include <limits>
+#include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
+#include "foundation/NotificationCenter.hpp"
 #include "graphics/Image.hpp"
+#include "icons/ImageInfo.hpp"
 #include "model/Action.hpp"
+#include "platform/FileInfo.hpp"
+#include "platform/Log.hpp"
+#include "platform/MainQueue.hpp"
 #include "platform/Workspace.hpp"
 
 namespace waypointer {
 
-// The pictures of reticle cells: application icons and file icons, 70 x 70 points.
+class BadgeManager;
+class Defaults;
+class ReticleSpecModel;
+
+// The pictures of reticle cells, 70 x 70 points: application icons with their badge, file
+// icons with a folder label and tag dots. Pictures are layers of drawing procedures, cached
+// per Action and reused while their badge, label and tags stay the same, so showing the
+// panel again normally builds nothing.
 class ImageManager {
 public:
     static constexpr double pictureSize = 70;
+    // The caches are emptied at most this often, in seconds.
+    static constexpr double cacheTimeout = 5.0;
+    static constexpr Color darkModeFolderTextColor{50.0 / 255, 136.0 / 255, 203.0 / 255, 1};
+    static constexpr Color lightModeFolderTextColor{65.0 / 255, 151.0 / 255, 218.0 / 255, 1};
 
-    explicit ImageManager(Workspace& workspace);
+    struct Services {
+        Workspace& workspace;
+        FileInfo& files;
+        Defaults& defaults;
+        ReticleSpecModel& model;
+        NotificationCenter& notifications;
+        MainQueue& mainQueue;
+        Log& log;
+    };
 
-    // The picture of a cell's Action; none for last-app cells, which the reticle view draws.
+    explicit ImageManager(Services services);
+    ~ImageManager();
+    ImageManager(const ImageManager&) = delete;
+    ImageManager& operator=(const ImageManager&) = delete;
+
+    // The picture of a cell's Action; none for last-app and running-app cells, whose
+    // pictures the reticle view finds itself, and for applications that are not there.
     std::optional<Image> cellImage(const Action& action, bool dark);
+    // Empties the caches when asked to and the last emptying is more than `cacheTimeout`
+    // ago, then builds the pictures of every outer cell of both sets.
+    void renewCache(bool dark, bool renew);
+    // Creates or drops the badge manager for the `showBadges` setting; dropping it rebuilds
+    // the application pictures without badges.
+    void applyBadgeSetting(bool dark);
+    BadgeManager* badgeManager() const { return badgeManager_.get(); }
+
+    // Up to two letters for an ordinary folder: the first letters of the name's words.
+    std::optional<std::string> folderLabelText(const std::string& path) const;
+    // False for anything but a directory, for the standard folders and for folders with
+    // their own icon.
+    bool shouldShowFolderLabel(const std::string& path) const;
+    std::optional<std::vector<std::string>> fileTagNames(const std::string& path) const;
+
     std::optional<Image> applicationIcon(const std::string& bundleId) const;
     std::optional<Image> runningAppIcon(const RunningApplication& app) const;
     // The program's own picture for the application being left, when it has no icon.
     Image lastAppImage() const;
     static Image iconImage(const IconRef& icon);
 
+    Image addFolderLabel(const Image& base, bool dark, const std::string& label) const;
+    std::optional<Image> addTagDots(const std::vector<std::string>& tags,
+                                    const std::optional<Image>& base) const;
+    static std::optional<Image> addBadge(const std::string& badge,
+                                         const std::optional<Image>& base);
+
 private:
-    Workspace& workspace_;
+    std::optional<Image> fileImage(const Action& action, bool dark);
+    std::optional<Image> appImage(const Action& action);
+    void buildOuterCells(bool dark);
+    void startBadges();
+
+    Services services_;
+    std::unordered_map<Action, Image> imageCache_;
+    std::unordered_map<Action, std::shared_ptr<const ImageInfo>> infoCache_;
+    double lastCacheRefresh_ = -std::numeric_limits<double>::infinity();
+    std::unique_ptr<BadgeManager> badgeManager_;
+    NotificationCenter::Token appsUpdatedObserver_ = 0;
 };
 
 }  // namespace waypointer

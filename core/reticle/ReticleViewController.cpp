@@ -37,8 +37,15 @@ void ReticleViewController::observeNotifications() {
                                             [this](const Notification&) { refreshCells(); }));
     observers_.push_back(center.addObserver(Notifications::backgroundUpdated,
                                             [this](const Notification&) { applyBackground(); }));
+    observers_.push_back(center.addObserver(Notifications::showBadgesToggled,
+                                            [this](const Notification&) { badgesToggled(); }));
     observers_.push_back(center.addObserver(Notifications::frontAppUpdated,
                                             [this](const Notification&) { frontAppChanged(); }));
+}
+
+void ReticleViewController::badgesToggled() {
+    context_.imageManager().applyBadgeSetting(view_.isDarkAppearance());
+    refreshCells();
 }
 
 OptionalAction ReticleViewController::displayedAction(Directional d) const {

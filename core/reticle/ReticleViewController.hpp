@@ -44,6 +44,7 @@ public:
 
 private:
     void observeNotifications();
+    void badgesToggled();
     void setImage(Directional d, const std::optional<Image>& image);
     void setHighlightVisible(Directional d, bool visible);
     std::optional<Image> lastAppIcon(const InstalledApp& app) const;

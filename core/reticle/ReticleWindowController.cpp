@@ -1,6 +1,7 @@
 #include "reticle/ReticleWindowController.hpp"
 
 #include "hotkeys/HotKeys.hpp"
+#include "icons/ImageManager.hpp"
 #include "settings/Defaults.hpp"
 #include "shell/AppContext.hpp"
 
@@ -46,6 +47,12 @@ void ReticleWindowController::closeNow() {
         closeCompletion_();
     }
     window_.orderOut();
+    // Pictures are renewed while the panel is away, so the next summoning finds them ready.
+    AppContext& context = context_;
+    context.platform().mainQueue.async([&context] {
+        const ReticleView* view = context.platform().reticleView;
+        context.imageManager().renewCache(view && view->isDarkAppearance(), true);
+    });
 }
 
 }  // namespace waypointer

@@ -58,8 +58,11 @@ HotKeys& AppContext::hotKeys() {
 }
 
 ImageManager& AppContext::imageManager() {
-    return createOnFirstUse(imageManager_,
-                            [this] { return std::make_unique<ImageManager>(platform_.workspace); });
+    return createOnFirstUse(imageManager_, [this] {
+        return std::make_unique<ImageManager>(ImageManager::Services{
+            platform_.workspace, platform_.fileInfo, defaults(), reticleSpecModel(), notifications_,
+            platform_.mainQueue, platform_.log});
+    });
 }
 
 ActionExecutor& AppContext::actionExecutor() {

@@ -2,6 +2,7 @@
 
 #include "platform/Conventions.hpp"
 #include "platform/EventMonitorService.hpp"
+#include "platform/FileInfo.hpp"
 #include "platform/HotKeyService.hpp"
 #include "platform/Log.hpp"
 #include "platform/MainQueue.hpp"
@@ -22,6 +23,7 @@ struct Platform {
     HotKeyService& hotKeyService;
     Workspace& workspace;
     Log& log;
+    FileInfo& fileInfo;
     // The reticle's window and view; absent when they could not be created.
     ReticleWindow* reticleWindow = nullptr;
     ReticleView* reticleView = nullptr;

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 
+#include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPalette>
 
 #include "reticle/IconResolver.hpp"
 
@@ -19,12 +22,19 @@ QColor toQColor(const Color& color) {
         static_cast<float>(unit(color.blue)), static_cast<float>(unit(color.alpha)));
 }
 
+Color fromQColor(const QColor& color) {
+    return {color.redF(), color.greenF(), color.blueF(), color.alphaF()};
+}
+
 // The pixmap's own shape, as large as fits the target and centred in it.
 QRectF fittedRect(const QSizeF& pictureSize, const QRectF& target) {
     QRectF fitted(QPointF(), pictureSize.scaled(target.size(), Qt::KeepAspectRatio));
     fitted.moveCenter(target.center());
     return fitted;
 }
+
+// The red of alerts and badges, the same in both appearances.
+constexpr Color alertRed{1.0, 59.0 / 255, 48.0 / 255, 1};
 
 }  // namespace
 
@@ -63,10 +73,88 @@ void QtCanvas::fillOval(const Rect& rect, const Color& color) {
     fill(path, color);
 }
 
+void QtCanvas::strokeOval(const Rect& rect, double lineWidth, const Color& color) {
+    QPainterPath path;
+    path.addEllipse(toQtRect(rect, area_));
+    paintShadowOf(path, lineWidth);
+    painter_.save();
+    painter_.setRenderHint(QPainter::Antialiasing);
+    painter_.strokePath(path, QPen(toQColor(color), lineWidth));
+    painter_.restore();
+}
+
+QFont QtCanvas::fontFor(const TextStyle& style) const {
+    QFont font = QGuiApplication::font();
+    // Canvas sizes are points of the picture, whatever the device's dots per inch.
+    const int dpi = painter_.device() ? painter_.device()->logicalDpiY() : 72;
+    font.setPointSizeF(style.size * 72.0 / dpi);
+    font.setWeight(style.weight == FontWeight::semibold ? QFont::DemiBold : QFont::Normal);
+    return font;
+}
+
+Size QtCanvas::measureText(const std::string& text, const TextStyle& style) const {
+    const QFontMetricsF metrics(fontFor(style), painter_.device());
+    return {metrics.horizontalAdvance(QString::fromStdString(text)), metrics.height()};
+}
+
+void QtCanvas::drawText(const std::string& text, const Point& origin, const TextStyle& style) {
+    const QFont font = fontFor(style);
+    const QFontMetricsF metrics(font, painter_.device());
+    const QPointF baseline(area_.left() + origin.x, area_.bottom() - origin.y - metrics.descent());
+    QPainterPath path;
+    path.addText(baseline, font, QString::fromStdString(text));
+    fill(path, style.color);
+}
+
+Color QtCanvas::systemColor(SystemColor which) const {
+    if (which == SystemColor::red) {
+        return alertRed;
+    }
+    return fromQColor(QGuiApplication::palette().color(QPalette::Window));
+}
+
+void QtCanvas::saveState() {
+    savedShadows_.push_back(shadow_);
+}
+
+void QtCanvas::restoreState() {
+    if (savedShadows_.empty()) {
+        return;
+    }
+    shadow_ = savedShadows_.back();
+    savedShadows_.pop_back();
+}
+
+void QtCanvas::setShadow(const Shadow& shadow) {
+    shadow_ = shadow;
+}
+
 void QtCanvas::fill(const QPainterPath& path, const Color& color) {
+    paintShadowOf(path, 0);
     painter_.save();
     painter_.setRenderHint(QPainter::Antialiasing);
     painter_.fillPath(path, toQColor(color));
+    painter_.restore();
+}
+
+// The shape moved by the offset (y flipped), with a soft edge as wide as the blur radius.
+void QtCanvas::paintShadowOf(const QPainterPath& path, double lineWidth) {
+    if (!shadow_ || shadow_->color.alpha <= 0) {
+        return;
+    }
+    const QPainterPath shadowPath = path.translated(shadow_->offset.width, -shadow_->offset.height);
+    QColor color = toQColor(shadow_->color);
+    painter_.save();
+    painter_.setRenderHint(QPainter::Antialiasing);
+    if (lineWidth > 0) {
+        painter_.strokePath(shadowPath, QPen(color, lineWidth));
+    } else {
+        painter_.fillPath(shadowPath, color);
+    }
+    if (shadow_->blurRadius > 0) {
+        color.setAlphaF(color.alphaF() / 2);
+        painter_.strokePath(shadowPath, QPen(color, shadow_->blurRadius + lineWidth));
+    }
     painter_.restore();
 }
 

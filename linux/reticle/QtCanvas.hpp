@@ -1,5 +1,9 @@
 #pragma once
 
+#include <optional>
+#include <vector>
+
+#include <QFont>
 #include <QRectF>
 
 #include "platform/Canvas.hpp"
@@ -11,7 +15,8 @@ namespace waypointer::linux_platform {
 
 // A picture's canvas over a QPainter. The canvas covers `area` of the painter's coordinates
 // and has its origin at the area's bottom left, y up; Qt's y runs down, so every rectangle
-// is flipped on the way.
+// and point is flipped on the way. QPainter has no shadows, so the canvas paints a shape's
+// shadow itself, as the shape offset and softened, before the shape.
 class QtCanvas : public Canvas {
 public:
     QtCanvas(QPainter& painter, const QRectF& area);
@@ -23,12 +28,23 @@ public:
     void fillRoundedRect(const Rect& rect, double radiusX, double radiusY,
                          const Color& color) override;
     void fillOval(const Rect& rect, const Color& color) override;
+    void strokeOval(const Rect& rect, double lineWidth, const Color& color) override;
+    Size measureText(const std::string& text, const TextStyle& style) const override;
+    void drawText(const std::string& text, const Point& origin, const TextStyle& style) override;
+    Color systemColor(SystemColor which) const override;
+    void saveState() override;
+    void restoreState() override;
+    void setShadow(const Shadow& shadow) override;
 
 private:
     void fill(const QPainterPath& path, const Color& color);
+    void paintShadowOf(const QPainterPath& path, double lineWidth);
+    QFont fontFor(const TextStyle& style) const;
 
     QPainter& painter_;
     QRectF area_;
+    std::optional<Shadow> shadow_;
+    std::vector<std::optional<Shadow>> savedShadows_;
 };
 
 }  // namespace waypointer::linux_platform

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace waypointer {
+
+// Facts about files that cell pictures show.
+class FileInfo {
+public:
+    virtual ~FileInfo() = default;
+
+    // The file's tag names in their stored order; empty when it has none, none when they
+    // cannot be read (a missing or unreadable file).
+    virtual std::optional<std::vector<std::string>> tagNames(const std::string& path) const = 0;
+    // Whether the folder shows an icon the user chose instead of the standard folder icon.
+    virtual bool hasCustomIcon(const std::string& path) const = 0;
+    // Whether the path is a package: a folder or file the desktop presents as one document.
+    virtual bool isPackage(const std::string& path) const = 0;
+    virtual bool isDirectory(const std::string& path) const = 0;
+    // The user's standard folders (home, desktop, documents, downloads, ..., trash, the
+    // Developer folder in the home folder), as absolute paths; missing ones are left out.
+    virtual std::vector<std::string> standardFolders() const = 0;
+};
+
+}  // namespace waypointer

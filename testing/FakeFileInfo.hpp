@@ -1,0 +1,39 @@
+#pragma once
+
+#include <map>
+#include <set>
+
+#include "platform/FileInfo.hpp"
+
+namespace waypointer::testing {
+
+// File facts the test sets up; a path it never mentions is a plain file without tags.
+class FakeFileInfo : public FileInfo {
+public:
+    std::set<std::string> directories;
+    std::set<std::string> packages;
+    std::set<std::string> customIcons;
+    std::set<std::string> unreadableTags;
+    std::map<std::string, std::vector<std::string>> tags;
+    std::vector<std::string> standard = {
+        "/home/u",           "/home/u/Desktop", "/home/u/Documents",
+        "/home/u/Downloads", "/home/u/Music",   "/home/u/Pictures",
+        "/home/u/Public",    "/home/u/Videos",  "/home/u/.local/share/Trash/files",
+        "/home/u/Developer"};
+
+    std::optional<std::vector<std::string>> tagNames(const std::string& path) const override {
+        if (unreadableTags.contains(path)) {
+            return std::nullopt;
+        }
+        const auto found = tags.find(path);
+        return found == tags.end() ? std::vector<std::string>{} : found->second;
+    }
+    bool hasCustomIcon(const std::string& path) const override {
+        return customIcons.contains(path);
+    }
+    bool isPackage(const std::string& path) const override { return packages.contains(path); }
+    bool isDirectory(const std::string& path) const override { return directories.contains(path); }
+    std::vector<std::string> standardFolders() const override { return standard; }
+};
+
+}  // namespace waypointer::testing
