@@ -74,15 +74,10 @@ void ReticleViewController::refreshCells() {
     const bool background = context_.defaults().background().isUserEnabled();
     for (Directional d : allDirectionals) {
         const auto action = displayedAction(d);
-        std::optional<Image> image;
         if (action && action->type == ActionType::lastApp) {
             lastAppCells_.push_back(d);
-            if (const auto record = context_.frontmostAppDetection().effectiveLastApp()) {
-                image = lastAppIcon(*record);
-            }
-        } else if (action) {
-            image = context_.imageManager().cellImage(*action, dark);
         }
+        const std::optional<Image> image = action ? cellPicture(*action, dark) : std::nullopt;
         setImage(d, image);
         if (!image) {
             setHighlightVisible(d, false);
@@ -91,6 +86,21 @@ void ReticleViewController::refreshCells() {
         if (!background) {
             view_.setContainerLook(d, image ? ContainerLook::plain : ContainerLook::nearlyHidden);
         }
+    }
+}
+
+// The icon manager draws app and file cells; the last app is whatever app was in front, and a
+// running-app cell shows its application's icon.
+std::optional<Image> ReticleViewController::cellPicture(const Action& action, bool dark) const {
+    switch (action.type) {
+        case ActionType::lastApp: {
+            const auto record = context_.frontmostAppDetection().effectiveLastApp();
+            return record ? lastAppIcon(*record) : std::nullopt;
+        }
+        case ActionType::runningApp:
+            return context_.imageManager().applicationIcon(action.stringValue);
+        default:
+            return context_.imageManager().cellImage(action, dark);
     }
 }
 

@@ -47,6 +47,7 @@ private:
     void badgesToggled();
     void setImage(Directional d, const std::optional<Image>& image);
     void setHighlightVisible(Directional d, bool visible);
+    std::optional<Image> cellPicture(const Action& action, bool dark) const;
     std::optional<Image> lastAppIcon(const InstalledApp& app) const;
     void refreshLastAppCells();
     void frontAppChanged();
