@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "foundation/UrlComponents.hpp"
+#include "icons/ImageManager.hpp"
+#include "model/ReticleSpecModel.hpp"
 #include "settings/Defaults.hpp"
 #include "shell/AppContext.hpp"
 #include "trigger/MouseGestureManager.hpp"
@@ -59,6 +61,21 @@ void AppDelegate::finishLaunching() {
     mouseGestureManager_ = std::make_unique<MouseGestureManager>(context_);
     mouseGestureManager_->startMonitors();
     handleURLs(std::exchange(pendingURLs_, {}));
+    context_.platform().mainQueue.async([this] { warmIconCache(); });
+}
+
+// Builds every configured cell's picture once, so the first summoning finds them cached.
+void AppDelegate::warmIconCache() {
+    const ReticleView* view = context_.platform().reticleView;
+    const bool dark = view && view->isDarkAppearance();
+    const auto& model = context_.reticleSpecModel();
+    for (Directional d : outerDirectionals) {
+        for (const ReticleSpec* spec : {&model.mainSpec(), &model.farSpec()}) {
+            if (const auto action = spec->actionAt(d)) {
+                context_.imageManager().cellImage(*action, dark);
+            }
+        }
+    }
 }
 
 void AppDelegate::handleURLs(const std::vector<std::string>& urls) {

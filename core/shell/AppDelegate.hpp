@@ -31,6 +31,7 @@ public:
 private:
     void checkVersion();
     void handleURL(const std::string& url);
+    void warmIconCache();
 
     AppContext& context_;
     std::unique_ptr<MouseGestureManager> mouseGestureManager_;

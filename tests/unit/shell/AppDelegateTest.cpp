@@ -52,6 +52,18 @@ TEST_F(AppDelegateTest, ALaterLaunchKeepsTheUsersValues) {
     EXPECT_EQ(fakes.store.objectForKey("lastVersion"), "30");
 }
 
+TEST_F(AppDelegateTest, LaunchingWarmsThePicturesOfEveryConfiguredCell) {
+    withReticleWindow = false;  // no panel yet to draw anything itself
+    seedCells("mainReticleSpec", {{"id", 0}, {"t", {{"stringValue", "/docs/a.txt"}, {"type", 1}}}});
+    seedCells("farReticleSpec", {{"id", 1}, {"b", {{"stringValue", "/docs/b.txt"}, {"type", 1}}}});
+    delegate().finishLaunching();
+    EXPECT_TRUE(fakes.workspace.iconRequests.empty());
+
+    fakes.queue.runPending();
+    EXPECT_EQ(fakes.workspace.iconRequests,
+              (std::vector<std::string>{"/docs/a.txt", "/docs/b.txt"}));
+}
+
 TEST_F(AppDelegateTest, ShowAndCloseRequestsSummonAndPerformInOrder) {
     install("right");
     seedCells("mainReticleSpec", {{"id", 0}, {"r", appCell("right")}});
