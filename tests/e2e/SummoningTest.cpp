@@ -98,6 +98,43 @@ TEST_F(Summoning, ThePanelShowsItsCellsCentredOnThePointer) {
     }
 }
 
+TEST_F(Summoning, ALastAppCellShowsAndBringsBackTheAppUsedBefore) {
+    installFixtureApp("page-app", "PageApp", "text-x-generic");
+    installFixtureApp("terminal-app", "TerminalApp", "utilities-terminal");
+    nlohmann::json cells = {{"id", 0}, {"l", {{"stringValue", ""}, {"type", 2}}}};
+    writePreferences({{"mainReticleSpec", cells.dump()}});
+    startWaypointer();
+
+    const auto startFixture = [&](const std::string& windowClass) {
+        auto app = std::make_unique<ChildProcess>(
+            std::vector<std::string>{WAYPOINTER_FIXTURE_APP, "--class", windowClass, "--record",
+                                     (root_ / (windowClass + ".starts")).string()},
+            environment(), root_ / (windowClass + ".stderr"));
+        waitFor([&] { return activeWindowClass().find(windowClass) != std::string::npos; }, 10,
+                windowClass + " to become active");
+        // Out of the way of the panel, which the screenshot reads.
+        xdotool("search --class " + windowClass + " windowmove 900 40");
+        return app;
+    };
+    const auto page = startFixture("PageApp");
+    const auto terminal = startFixture("TerminalApp");
+
+    // The left cell shows the page app's white page, not the terminal's dark icon.
+    summonAndMove(-10, 0);
+    std::string shot;
+    waitFor(
+        [&] {
+            shot = screenshot("last-app");
+            return brightnessAt(shot, 640 - 90, 512) > 150;
+        },
+        10, "the last app's picture in the left cell");
+    xdotool("mousemove_relative -- -90 0");
+    releaseModifiers();
+
+    waitFor([&] { return activeWindowClass().find("PageApp") != std::string::npos; }, 10,
+            "the page app to come back to the front");
+}
+
 TEST_F(Summoning, ReleasingWithinTheSafeAreaPerformsNothing) {
     writePreferences({{"mainReticleSpec", cellSet(0, {{"r", "fixture-one"}}).dump()}});
     startWaypointer();
