@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/xattr.h>
 
 #include "WaypointerDesktop.hpp"
 
@@ -133,6 +134,40 @@ TEST_F(Summoning, ALastAppCellShowsAndBringsBackTheAppUsedBefore) {
 
     waitFor([&] { return activeWindowClass().find("PageApp") != std::string::npos; }, 10,
             "the page app to come back to the front");
+}
+
+TEST_F(Summoning, WithTheBackgroundARunningAppsCellCarriesItsMark) {
+    installFixtureApp("terminal-app", "TerminalApp", "utilities-terminal");
+    const auto folder = root_ / "My Project Files";
+    std::filesystem::create_directories(folder);
+    const std::string tags = "Red,Blue";
+    // The folder's tags only add to the screenshot; a file system without user attributes
+    // leaves them out.
+    setxattr(folder.c_str(), "user.xdg.tags", tags.data(), tags.size(), 0);
+    nlohmann::json cells = {{"id", 0},
+                            {"r", {{"stringValue", "terminal-app"}, {"type", 0}}},
+                            {"l", {{"stringValue", folder.string()}, {"type", 1}}}};
+    writePreferences({{"mainReticleSpec", cells.dump()}, {"background", 1}});
+    startWaypointer();
+    ChildProcess terminal({WAYPOINTER_FIXTURE_APP, "--class", "TerminalApp", "--record",
+                           (root_ / "terminal.starts").string()},
+                          environment(), root_ / "terminal.stderr");
+    waitFor([&] { return activeWindowClass().find("TerminalApp") != std::string::npos; }, 10,
+            "the terminal to become active");
+    xdotool("search --class TerminalApp windowmove 900 40");
+
+    summonAndMove(10, 0);
+    // The mark sits centred below the right cell's picture, dark on the light panel.
+    const int markX = 640 + 90, markY = 512 + 39;
+    std::string shot;
+    waitFor(
+        [&] {
+            shot = screenshot("panel-background");
+            return brightnessAt(shot, markX - 10, markY) > 120;
+        },
+        10, "the panel background to be drawn");
+    releaseModifiers();
+    EXPECT_LT(brightnessAt(shot, markX, markY), brightnessAt(shot, markX - 10, markY) - 60);
 }
 
 TEST_F(Summoning, ReleasingWithinTheSafeAreaPerformsNothing) {
