@@ -13,6 +13,7 @@ public:
     struct Cell {
         std::optional<Image> image;
         bool highlight = false;
+        double highlightRadius = 0;
         bool runningMark = false;
         ContainerLook look = ContainerLook::plain;
         int flashes = 0;
@@ -24,6 +25,9 @@ public:
         ++cell(d).imageSets;
     }
     void setHighlightVisible(Directional d, bool visible) override { cell(d).highlight = visible; }
+    void setHighlightCornerRadius(Directional d, double radius) override {
+        cell(d).highlightRadius = radius;
+    }
     void flashHighlight(Directional d) override { ++cell(d).flashes; }
     void setRunningMarkVisible(Directional d, bool visible) override {
         cell(d).runningMark = visible;

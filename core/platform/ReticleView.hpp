@@ -24,6 +24,7 @@ public:
 
     virtual void setCellImage(Directional d, const std::optional<Image>& image) = 0;
     virtual void setHighlightVisible(Directional d, bool visible) = 0;
+    virtual void setHighlightCornerRadius(Directional d, double radius) = 0;
     virtual void flashHighlight(Directional d) = 0;
     virtual void setRunningMarkVisible(Directional d, bool visible) = 0;
     virtual void setContainerLook(Directional d, ContainerLook look) = 0;

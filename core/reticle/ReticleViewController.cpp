@@ -7,6 +7,7 @@
 #include "icons/ImageManager.hpp"
 #include "model/ReticleSpecModel.hpp"
 #include "reticle/ArrowKeySteering.hpp"
+#include "reticle/ReticleLayout.hpp"
 #include "reticle/ReticleManager.hpp"
 #include "settings/Defaults.hpp"
 #include "shell/AppContext.hpp"
@@ -180,6 +181,10 @@ void ReticleViewController::showHighlight(std::optional<Directional> d) {
     if (!d || !displayedAction(*d) || !hasImage(*d)) {
         return;
     }
+    const double radius = displayedAction(*d)->type == ActionType::file
+                              ? ReticleLayout::fileHighlightCornerRadius
+                              : ReticleLayout::highlightCornerRadius;
+    view_.setHighlightCornerRadius(*d, radius);
     setHighlightVisible(*d, true);
 }
 

@@ -21,7 +21,8 @@ constexpr int flashMilliseconds = 250;
 constexpr double nearlyHiddenAlpha = 0.002;
 // Concentric with the highlights of the corner cells, which sit `padding` inside the panel.
 constexpr double panelCornerRadius = ReticleLayout::highlightCornerRadius + ReticleLayout::padding;
-constexpr double runningMarkDiameter = 5;
+constexpr double runningMarkLength = 10;
+constexpr double runningMarkWidth = 2;
 
 QColor grey(int level, double alpha) {
     return QColor::fromRgb(level, level, level, qRound(alpha * 255));
@@ -130,6 +131,11 @@ void QtReticleWindow::setCellImage(Directional d, const std::optional<Image>& im
     update();
 }
 
+void QtReticleWindow::setHighlightCornerRadius(Directional d, double radius) {
+    cell(d).highlightRadius = radius;
+    update();
+}
+
 void QtReticleWindow::setHighlightVisible(Directional d, bool visible) {
     cell(d).highlightVisible = visible;
     update();
@@ -228,7 +234,7 @@ void QtReticleWindow::paintCell(QPainter& painter, Directional d, bool dark) con
     if (state.highlightVisible) {
         const QColor color =
             state.flashing ? flashColor(palette()) : highlightColor(dark, backgroundVisible_);
-        fillRoundedRect(painter, frame, ReticleLayout::highlightCornerRadius, color);
+        fillRoundedRect(painter, frame, state.highlightRadius, color);
     }
     if (state.image && state.image->draw) {
         QtCanvas canvas(painter, widgetRect(ReticleLayout::pictureFrame(d)));
@@ -236,13 +242,12 @@ void QtReticleWindow::paintCell(QPainter& painter, Directional d, bool dark) con
         state.image->draw(canvas, {{0, 0}, {side, side}});
     }
     if (state.runningMarkVisible) {
-        // Centred in the margin between the picture and the cell's bottom edge.
+        // A 10-point dash centred in the margin between the picture and the cell's bottom.
         const double margin = (ReticleLayout::cellSize - ReticleLayout::pictureSize) / 2;
-        QRectF dot(0, 0, runningMarkDiameter, runningMarkDiameter);
-        dot.moveCenter({frame.center().x(), frame.bottom() - margin / 2});
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(runningMarkColor(dark));
-        painter.drawEllipse(dot);
+        const double y = frame.bottom() - margin / 2;
+        painter.setPen(QPen(runningMarkColor(dark), runningMarkWidth, Qt::SolidLine, Qt::FlatCap));
+        painter.drawLine(QPointF(frame.center().x() - runningMarkLength / 2, y),
+                         QPointF(frame.center().x() + runningMarkLength / 2, y));
     }
     painter.restore();
 }

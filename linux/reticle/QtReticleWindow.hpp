@@ -8,6 +8,7 @@
 
 #include "platform/ReticleView.hpp"
 #include "platform/ReticleWindow.hpp"
+#include "reticle/ReticleLayout.hpp"
 
 namespace waypointer::linux_platform {
 
@@ -34,6 +35,7 @@ public:
     // ReticleView.
     void setCellImage(Directional d, const std::optional<Image>& image) override;
     void setHighlightVisible(Directional d, bool visible) override;
+    void setHighlightCornerRadius(Directional d, double radius) override;
     void flashHighlight(Directional d) override;
     void setRunningMarkVisible(Directional d, bool visible) override;
     void setContainerLook(Directional d, ContainerLook look) override;
@@ -49,6 +51,7 @@ private:
     struct Cell {
         std::optional<Image> image;
         bool highlightVisible = false;
+        double highlightRadius = ReticleLayout::highlightCornerRadius;
         bool flashing = false;
         bool runningMarkVisible = false;
         ContainerLook look = ContainerLook::plain;

@@ -75,10 +75,16 @@ TEST(ReticleViewController, RunningMarksShowOnlyWithTheBackground) {
 
 TEST_F(ReticleViewControllerTest, AHighlightShowsOnlyOnACellWithAPicture) {
     install("mail");
-    seedCells("mainReticleSpec", {{"id", 0}, {"t", appCell("mail")}, {"b", appCell("gone")}});
+    seedCells("mainReticleSpec", {{"id", 0},
+                                  {"t", appCell("mail")},
+                                  {"b", appCell("gone")},
+                                  {"l", {{"stringValue", "/docs/a.txt"}, {"type", 1}}}});
     auto* view = manager().viewController();
+    view->showHighlight(D::l);
+    EXPECT_EQ(cell(D::l).highlightRadius, 5) << "file cells have a smaller radius";
     view->showHighlight(D::t);
     EXPECT_TRUE(cell(D::t).highlight);
+    EXPECT_EQ(cell(D::t).highlightRadius, 20);
     view->showHighlight(D::b);
     EXPECT_FALSE(cell(D::t).highlight);
     EXPECT_FALSE(cell(D::b).highlight);
