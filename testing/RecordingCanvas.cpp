@@ -35,6 +35,14 @@ std::vector<RecordingCanvas::Call> RecordingCanvas::callsOf(const std::string& o
     return matching;
 }
 
+void RecordingCanvas::drawTinted(const std::function<void(Canvas&, const Rect&)>& draw,
+                                 const Rect& rect, const Color& tint) {
+    Call& call = record("drawTinted");
+    call.rect = rect;
+    call.color = tint;
+    draw(*this, rect);
+}
+
 void RecordingCanvas::drawIcon(const IconRef& icon, const Rect& rect) {
     Call& call = record("drawIcon");
     call.rect = rect;

@@ -35,6 +35,9 @@ public:
     std::vector<Call> callsOf(const std::string& operation) const;
 
     void drawIcon(const IconRef& icon, const Rect& rect) override;
+    // Recorded with its rectangle and tint, followed by what the layer draws.
+    void drawTinted(const std::function<void(Canvas&, const Rect&)>& draw, const Rect& rect,
+                    const Color& tint) override;
     void fillRoundedRect(const Rect& rect, double radiusX, double radiusY,
                          const Color& color) override;
     void fillOval(const Rect& rect, const Color& color) override;

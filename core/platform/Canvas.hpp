@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <string>
 
 #include "geometry/Geometry.hpp"
@@ -53,6 +55,11 @@ public:
     virtual void saveState() = 0;
     virtual void restoreState() = 0;
     virtual void setShadow(const Shadow& shadow) = 0;
+
+    // Draws what `draw` draws into `rect`, in a layer of its own whose opaque pixels all take
+    // the tint (source-atop), then composes the layer onto the canvas.
+    virtual void drawTinted(const std::function<void(Canvas&, const Rect&)>& draw, const Rect& rect,
+                            const Color& tint) = 0;
 };
 
 }  // namespace waypointer

@@ -4,6 +4,7 @@
 
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
@@ -43,6 +44,25 @@ QtCanvas::QtCanvas(QPainter& painter, const QRectF& area) : painter_(painter), a
 QRectF QtCanvas::toQtRect(const Rect& rect, const QRectF& area) {
     return {area.left() + rect.minX(), area.bottom() - rect.maxY(), rect.size.width,
             rect.size.height};
+}
+
+void QtCanvas::drawTinted(const std::function<void(Canvas&, const Rect&)>& draw, const Rect& rect,
+                          const Color& tint) {
+    const QRectF target = toQtRect(rect, area_);
+    const qreal pixelRatio = painter_.device() ? painter_.device()->devicePixelRatioF() : 1.0;
+    QImage layer((target.size() * pixelRatio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    layer.setDevicePixelRatio(pixelRatio);
+    layer.fill(Qt::transparent);
+    {
+        QPainter layerPainter(&layer);
+        layerPainter.setRenderHint(QPainter::Antialiasing);
+        const QRectF layerArea(QPointF(0, 0), target.size());
+        QtCanvas layerCanvas(layerPainter, layerArea);
+        draw(layerCanvas, {{0, 0}, rect.size});
+        layerPainter.setCompositionMode(QPainter::CompositionMode_SourceAtop);
+        layerPainter.fillRect(layerArea, toQColor(tint));
+    }
+    painter_.drawImage(target, layer);
 }
 
 void QtCanvas::drawIcon(const IconRef& icon, const Rect& rect) {

@@ -25,6 +25,8 @@ public:
     static QRectF toQtRect(const Rect& rect, const QRectF& area);
 
     void drawIcon(const IconRef& icon, const Rect& rect) override;
+    void drawTinted(const std::function<void(Canvas&, const Rect&)>& draw, const Rect& rect,
+                    const Color& tint) override;
     void fillRoundedRect(const Rect& rect, double radiusX, double radiusY,
                          const Color& color) override;
     void fillOval(const Rect& rect, const Color& color) override;

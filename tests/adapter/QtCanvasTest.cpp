@@ -124,3 +124,19 @@ TEST(IconThemeSelection, PrefersTheGtkThemeThenAdwaita) {
 }
 
 }  // namespace
+
+TEST(QtCanvas, ATintColoursOnlyTheOpaquePixelsOfItsLayer) {
+    const QImage image = paint([](Canvas& canvas) {
+        canvas.drawTinted(
+            [](Canvas& layer, const Rect& rect) {
+                // A square in the layer's lower-left quarter.
+                layer.fillRoundedRect({rect.origin, {rect.size.width / 2, rect.size.height / 2}}, 0,
+                                      0, Color{1, 0, 0, 1});
+            },
+            {{20, 20}, {60, 60}}, Color{0, 0, 1, 1});
+    });
+    // Qt's y grows downwards: the lower-left quarter of the layer lies at x 20..50, y 50..80.
+    EXPECT_EQ(image.pixel(35, 65), blue);
+    EXPECT_EQ(qAlpha(image.pixel(65, 35)), 0) << "transparent pixels stay transparent";
+    EXPECT_EQ(qAlpha(image.pixel(10, 10)), 0) << "nothing outside the layer";
+}
