@@ -6,7 +6,7 @@
 #include <set>
 
 #include "icons/BadgeManager.hpp"
-#include "icons/TagLabels.hpp"
+#include "icons/TagDots.hpp"
 #include "icons/UserCharacters.hpp"
 #include "model/Directional.hpp"
 #include "model/ReticleSpecModel.hpp"
@@ -17,7 +17,8 @@ namespace waypointer {
 namespace {
 
 constexpr double folderLabelFontSize = 26;
-constexpr std::size_t maximumTagDots = 7;
+// Where the first tag dot of a cell picture starts.
+constexpr double cellFirstDotX = 2.5;
 constexpr Color white{1, 1, 1, 1};
 
 void drawBase(const Image& base, Canvas& canvas, const Rect& rect) {
@@ -67,41 +68,6 @@ std::set<std::string> asSet(const std::optional<std::vector<std::string>>& names
 }
 
 // The colours of the dots, leftmost first: the last known tag first.
-std::vector<Color> dotColors(const std::vector<std::string>& tags) {
-    std::vector<Color> colors;
-    for (auto tag = tags.rbegin(); tag != tags.rend() && colors.size() < maximumTagDots; ++tag) {
-        const auto label = std::find_if(tagLabels.begin(), tagLabels.end(),
-                                        [&](const TagLabel& known) { return known.name == *tag; });
-        if (label != tagLabels.end()) {
-            colors.push_back(label->color);
-        }
-    }
-    return colors;
-}
-
-// Dot k of a picture drawn into `rect`, in the picture's own points scaled to the rectangle.
-Rect dotRect(std::size_t k, const Size& pictureSize, const Rect& rect) {
-    const double scaleX = rect.size.width / pictureSize.width;
-    const double scaleY = rect.size.height / pictureSize.height;
-    return {{rect.minX() + (2.5 + 8.0 * static_cast<double>(k)) * scaleX, rect.minY() + 6 * scaleY},
-            {10 * scaleX, 10 * scaleY}};
-}
-
-// Each dot but the rightmost casts a small shadow onto its right-hand neighbour.
-void drawDots(const std::vector<Color>& colors, const Size& pictureSize, Canvas& canvas,
-              const Rect& rect) {
-    const Color outline = withAlpha(canvas.systemColor(SystemColor::windowBackground), 0.7);
-    canvas.saveState();
-    for (std::size_t k = colors.size(); k-- > 0;) {
-        const bool first = k + 1 == colors.size();
-        canvas.setShadow(first ? Shadow{} : Shadow{{1, 0}, 1});
-        const Rect dot = dotRect(k, pictureSize, rect);
-        canvas.strokeOval(dot, 1, outline);
-        canvas.fillOval(dot, colors[k]);
-    }
-    canvas.restoreState();
-}
-
 void drawBadge(const std::string& badge, Canvas& canvas, const Rect& rect) {
     const double width = rect.size.width;
     const double height = rect.size.height;
@@ -343,7 +309,7 @@ std::optional<Image> ImageManager::addTagDots(const std::vector<std::string>& ta
     }
     return Image{base->size, [base = *base, tags](Canvas& canvas, const Rect& rect) {
                      drawBase(base, canvas, rect);
-                     drawDots(dotColors(tags), base.size, canvas, rect);
+                     drawTagDots(tagDotColors(tags), cellFirstDotX, base.size, canvas, rect);
                  }};
 }
 
