@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "DesktopSession.hpp"
+#include "hotkeys/CarbonKeyboardShortcuts.hpp"
+#include "hotkeys/ModifierEncoding.hpp"
 #include "x11/XcbConnection.hpp"
 #include "x11/XcbKeyboardMapping.hpp"
 
@@ -23,11 +25,11 @@ using waypointer::testing_support::xdotool;
 
 namespace {
 
-constexpr std::uint32_t signature = 0x57595054;
-constexpr std::int64_t shiftKey = 0x200;
-constexpr std::int64_t controlKey = 0x1000;
-constexpr std::int64_t optionKey = 0x800;
-constexpr std::int64_t cmdKey = 0x100;
+constexpr std::uint32_t signature = waypointer::CarbonKeyboardShortcuts::hotKeySignature;
+using waypointer::CarbonModifier::cmdKey;
+using waypointer::CarbonModifier::controlKey;
+using waypointer::CarbonModifier::optionKey;
+using waypointer::CarbonModifier::shiftKey;
 constexpr std::int64_t space = 49;
 constexpr std::uint16_t shiftAlt = XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_1;
 
