@@ -36,6 +36,7 @@ public:
     void setBackgroundVisible(bool visible) override { backgroundVisible = visible; }
     bool isDarkAppearance() const override { return dark; }
     void setClickHandler(ClickHandler handler) override { clickHandler = std::move(handler); }
+    void setDropTarget(ReticleDropTarget* target) override { dropTarget = target; }
 
     Cell& cell(Directional d) { return cells[indexOf(d)]; }
     void click(Directional d) { clickHandler(d); }
@@ -44,6 +45,7 @@ public:
     bool backgroundVisible = false;
     bool dark = false;
     ClickHandler clickHandler;
+    ReticleDropTarget* dropTarget = nullptr;
 };
 
 }  // namespace waypointer::testing

@@ -10,8 +10,39 @@ std::optional<std::string> FakeWorkspace::pathForApplication(const std::string& 
     return it->second;
 }
 
+std::optional<ApplicationFile> FakeWorkspace::applicationAtPath(const std::string& path) const {
+    const auto it = applicationFiles.find(path);
+    if (it == applicationFiles.end()) {
+        return std::nullopt;
+    }
+    return it->second;
+}
+
 void FakeWorkspace::openPath(const std::string& path) {
     calls.push_back("openPath " + path);
+}
+
+namespace {
+
+std::string describeOpening(const std::string& verb, const std::vector<std::string>& items,
+                            const std::string& applicationPath) {
+    std::string call = verb + " " + applicationPath + ":";
+    for (const auto& item : items) {
+        call += " " + item;
+    }
+    return call;
+}
+
+}  // namespace
+
+void FakeWorkspace::openFiles(const std::vector<std::string>& paths,
+                              const std::string& applicationPath) {
+    calls.push_back(describeOpening("openFiles", paths, applicationPath));
+}
+
+void FakeWorkspace::openURLs(const std::vector<std::string>& urls,
+                             const std::string& applicationPath) {
+    calls.push_back(describeOpening("openURLs", urls, applicationPath));
 }
 
 void FakeWorkspace::openApplication(const std::string& applicationPath,

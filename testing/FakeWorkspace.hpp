@@ -13,12 +13,15 @@ namespace waypointer::testing {
 // A workspace whose applications the test sets up and whose requests it inspects. Every
 // request is recorded as one text in `calls`:
 //   "activate <bundle id>#<pid>", "hide ...", "unhide ..." for running applications,
-//   "openPath <path>" and "openApplication <path>".
+//   "openPath <path>", "openApplication <path>", and "openFiles <application path>: <path> ..."
+//   and "openURLs <application path>: <url> ..." for items opened with an application.
 // Launches stay pending until the test completes them.
 class FakeWorkspace : public Workspace {
 public:
     // Bundle identifier to application file.
     std::map<std::string, std::string> installedApps;
+    // Application file path to what the workspace reads from it.
+    std::map<std::string, ApplicationFile> applicationFiles;
     std::vector<RunningApplication> running;
     std::optional<RunningApplication> frontmost;
     std::vector<std::string> calls;
@@ -27,7 +30,13 @@ public:
     std::optional<RunningApplication> frontmostApplication() const override { return frontmost; }
     std::optional<std::string> pathForApplication(const std::string& bundleId) const override;
 
+    std::optional<ApplicationFile> applicationAtPath(const std::string& path) const override;
+
     void openPath(const std::string& path) override;
+    void openFiles(const std::vector<std::string>& paths,
+                   const std::string& applicationPath) override;
+    void openURLs(const std::vector<std::string>& urls,
+                  const std::string& applicationPath) override;
     void openApplication(const std::string& applicationPath, LaunchCompletion completion) override;
     void activate(const RunningApplication& app) override;
     void hide(const RunningApplication& app) override;

@@ -8,7 +8,8 @@
 namespace waypointer {
 
 // The per-user key-value store behind the typed settings. Values are JSON scalars: booleans,
-// integers, floating-point numbers and texts (dates are stored as ISO 8601 texts).
+// integers, floating-point numbers and texts (dates are stored as ISO 8601 texts); data such as
+// bookmarks is stored as a JSON object.
 class PreferencesStore {
 public:
     virtual ~PreferencesStore() = default;

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "graphics/Image.hpp"
 #include "model/Directional.hpp"
@@ -12,6 +15,31 @@ namespace waypointer {
 enum class ContainerLook {
     plain,        // fully opaque container, no layer of its own
     nearlyHidden  // an empty cell: alpha 0.002 over a faint grey, still taking the pointer
+};
+
+// What a drag over a cell would do, shown as the pointer's feedback. The values are the
+// documented operation masks.
+enum class DragOperation { none = 0, copy = 1, link = 2, generic = 4, move = 16 };
+
+// What a drag carries: its number of items, the files among them and the other URLs.
+struct DragPasteboard {
+    std::size_t itemCount = 0;
+    // Absolute paths of the items given as file URLs.
+    std::vector<std::string> files;
+    // The items given as URLs that are not file URLs, as texts.
+    std::vector<std::string> urls;
+};
+
+// Receives drags over the reticle's cells.
+class ReticleDropTarget {
+public:
+    virtual ~ReticleDropTarget() = default;
+
+    virtual DragOperation dragEntered(Directional d, const DragPasteboard& pasteboard) = 0;
+    virtual void dragExited(Directional d) = 0;
+    virtual bool prepareForDrop(Directional d) = 0;
+    // Whether the drop was taken.
+    virtual bool performDrop(Directional d, const DragPasteboard& pasteboard) = 0;
 };
 
 // The nine cells of the reticle panel as the platform draws them. The layout of the cells
@@ -31,6 +59,8 @@ public:
     virtual void setBackgroundVisible(bool visible) = 0;
     virtual bool isDarkAppearance() const = 0;
     virtual void setClickHandler(ClickHandler handler) = 0;
+    // Drags over the cells go to the target; none refuses them.
+    virtual void setDropTarget(ReticleDropTarget* target) = 0;
 };
 
 }  // namespace waypointer

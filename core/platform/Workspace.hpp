@@ -24,6 +24,15 @@ struct RunningApplication {
     bool operator==(const RunningApplication&) const = default;
 };
 
+// An application file as the workspace reads it.
+struct ApplicationFile {
+    std::string bundleIdentifier;
+    // The name the desktop shows for the file.
+    std::string displayName;
+
+    bool operator==(const ApplicationFile&) const = default;
+};
+
 // Installed and running applications, launching, activating and opening files.
 class Workspace {
 public:
@@ -40,8 +49,18 @@ public:
     // The file of the installed application with this bundle identifier, if there is one.
     virtual std::optional<std::string> pathForApplication(const std::string& bundleId) const = 0;
 
+    // The application the file describes; none when it is not an application file the
+    // workspace can launch.
+    virtual std::optional<ApplicationFile> applicationAtPath(const std::string& path) const = 0;
+
     // Opens a file or folder with its default application, or launches an application file.
     virtual void openPath(const std::string& path) = 0;
+    // Opens files (absolute paths) or URLs with the given application file. Failures are not
+    // reported.
+    virtual void openFiles(const std::vector<std::string>& paths,
+                           const std::string& applicationPath) = 0;
+    virtual void openURLs(const std::vector<std::string>& urls,
+                          const std::string& applicationPath) = 0;
     // Launches the application file, or reopens it when it runs; completion runs on the main
     // queue.
     virtual void openApplication(const std::string& applicationPath,

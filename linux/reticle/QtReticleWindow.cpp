@@ -178,6 +178,10 @@ void QtReticleWindow::setClickHandler(ClickHandler handler) {
     clickHandler_ = std::move(handler);
 }
 
+void QtReticleWindow::setDropTarget(ReticleDropTarget* target) {
+    dropTarget_ = target;
+}
+
 void QtReticleWindow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);

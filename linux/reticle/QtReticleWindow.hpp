@@ -42,6 +42,7 @@ public:
     void setBackgroundVisible(bool visible) override;
     bool isDarkAppearance() const override;
     void setClickHandler(ClickHandler handler) override;
+    void setDropTarget(ReticleDropTarget* target) override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -69,6 +70,7 @@ private:
     std::array<QTimer, 9> flashEnds_;
     bool backgroundVisible_ = false;
     ClickHandler clickHandler_;
+    ReticleDropTarget* dropTarget_ = nullptr;
     QPropertyAnimation fade_;
     QPixmap underlay_;
 };

@@ -91,7 +91,8 @@ GioLauncher::~GioLauncher() {
     g_object_unref(cancellable_);
 }
 
-void GioLauncher::launch(const std::string& desktopEntryPath, LaunchCompletion completion) {
+void GioLauncher::launch(const std::string& desktopEntryPath, const std::vector<std::string>& uris,
+                         LaunchCompletion completion) {
     auto* pending = new PendingLaunch{std::move(completion), nullptr, 0};
     GObjectPtr<GDesktopAppInfo> info(
         g_desktop_app_info_new_from_filename(desktopEntryPath.c_str()));
@@ -102,15 +103,24 @@ void GioLauncher::launch(const std::string& desktopEntryPath, LaunchCompletion c
     }
     pending->context.reset(g_app_launch_context_new());
     g_signal_connect(pending->context.get(), "launched", G_CALLBACK(rememberProcessId), pending);
-    g_app_info_launch_uris_async(G_APP_INFO(info.get()), nullptr, pending->context.get(),
+    GList* uriList = nullptr;
+    for (auto it = uris.rbegin(); it != uris.rend(); ++it) {
+        uriList = g_list_prepend(uriList, const_cast<char*>(it->c_str()));
+    }
+    g_app_info_launch_uris_async(G_APP_INFO(info.get()), uriList, pending->context.get(),
                                  cancellable_, finishLaunch, pending);
+    g_list_free(uriList);
+}
+
+std::string GioLauncher::uriForPath(const std::string& path) {
+    GObjectPtr<GFile> file(g_file_new_for_path(path.c_str()));
+    const GCharPtr uri(g_file_get_uri(file.get()));
+    return uri.get();
 }
 
 void GioLauncher::openWithDefaultApplication(const std::string& path, OpenCompletion completion) {
-    GObjectPtr<GFile> file(g_file_new_for_path(path.c_str()));
-    const GCharPtr uri(g_file_get_uri(file.get()));
-    g_app_info_launch_default_for_uri_async(uri.get(), nullptr, cancellable_, finishOpen,
-                                            new PendingOpen{std::move(completion)});
+    g_app_info_launch_default_for_uri_async(uriForPath(path).c_str(), nullptr, cancellable_,
+                                            finishOpen, new PendingOpen{std::move(completion)});
 }
 
 }  // namespace waypointer::linux_platform

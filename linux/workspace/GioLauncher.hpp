@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 typedef struct _GCancellable GCancellable;
 
@@ -22,9 +23,13 @@ public:
     GioLauncher(const GioLauncher&) = delete;
     GioLauncher& operator=(const GioLauncher&) = delete;
 
-    // Starts the application of a desktop entry file. The process ID is 0 when the
-    // application was started over D-Bus.
-    void launch(const std::string& desktopEntryPath, LaunchCompletion completion);
+    // Starts the application of a desktop entry file, handing it the URIs. The process ID is
+    // 0 when the application was started over D-Bus.
+    void launch(const std::string& desktopEntryPath, const std::vector<std::string>& uris,
+                LaunchCompletion completion);
+    // The file URI of an absolute path.
+    static std::string uriForPath(const std::string& path);
+
     // Opens a file or folder in its default application.
     void openWithDefaultApplication(const std::string& path, OpenCompletion completion);
 

@@ -77,6 +77,37 @@ std::optional<std::string> LinuxWorkspace::pathForApplication(const std::string&
     return entry->path;
 }
 
+// An entry opened from elsewhere (a copy on the desktop, say) counts only when its desktop-file
+// ID names an installed application, because a cell keeps the ID, not the file.
+std::optional<ApplicationFile> LinuxWorkspace::applicationAtPath(const std::string& path) const {
+    const auto entry = entries_->entryAtPath(path);
+    if (!entry || !entries_->entryForId(entry->bundleId)) {
+        return std::nullopt;
+    }
+    return ApplicationFile{entry->bundleId, entry->name};
+}
+
+void LinuxWorkspace::openFiles(const std::vector<std::string>& paths,
+                               const std::string& applicationPath) {
+    std::vector<std::string> uris;
+    uris.reserve(paths.size());
+    for (const auto& path : paths) {
+        uris.push_back(GioLauncher::uriForPath(path));
+    }
+    openURLs(uris, applicationPath);
+}
+
+void LinuxWorkspace::openURLs(const std::vector<std::string>& urls,
+                              const std::string& applicationPath) {
+    launcher_->launch(
+        applicationPath, urls, [&log = log_, applicationPath](std::int64_t, const auto& error) {
+            if (error) {
+                log.write(LogLevel::error,
+                          "cannot open items with " + applicationPath + ": " + *error);
+            }
+        });
+}
+
 void LinuxWorkspace::openPath(const std::string& path) {
     auto reportFailure = [&log = log_, path](const std::optional<std::string>& error) {
         if (error) {
@@ -106,7 +137,7 @@ void LinuxWorkspace::openApplication(const std::string& applicationPath,
             [completion, application = *running] { completion(application, std::nullopt); });
         return;
     }
-    launcher_->launch(applicationPath,
+    launcher_->launch(applicationPath, {},
                       [completion, entry = *entry](std::int64_t processId, const auto& error) {
                           if (error) {
                               completion(std::nullopt, error);

@@ -38,7 +38,14 @@ public:
     std::optional<RunningApplication> frontmostApplication() const override;
     std::optional<std::string> pathForApplication(const std::string& bundleId) const override;
 
+    // An application file is a desktop entry.
+    std::optional<ApplicationFile> applicationAtPath(const std::string& path) const override;
+
     void openPath(const std::string& path) override;
+    void openFiles(const std::vector<std::string>& paths,
+                   const std::string& applicationPath) override;
+    void openURLs(const std::vector<std::string>& urls,
+                  const std::string& applicationPath) override;
     // A running application is reopened by activating its most recent window, which also
     // restores it when minimised.
     void openApplication(const std::string& applicationPath, LaunchCompletion completion) override;

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace waypointer {
+
+// The window that asks what to do with moved items whose names are already taken: a column
+// of panels, one per drop, with a separator between neighbouring panels. Each panel has a
+// question, an "Apply to all" checkbox and the buttons Keep Both, Stop and Replace.
+class ReplaceWindow {
+public:
+    using ViewId = std::uint64_t;
+
+    struct PanelActions {
+        std::function<void()> keepBoth;
+        std::function<void()> stop;
+        std::function<void()> replace;
+    };
+
+    virtual ~ReplaceWindow() = default;
+
+    // Appends to the bottom of the column.
+    virtual ViewId appendPanel(PanelActions actions) = 0;
+    virtual ViewId appendSeparator() = 0;
+    virtual void removeView(ViewId view) = 0;
+
+    virtual void setQuestion(ViewId panel, const std::string& text) = 0;
+    virtual void setApplyAllHidden(ViewId panel, bool hidden) = 0;
+    virtual bool isApplyAllOn(ViewId panel) const = 0;
+
+    // Shows the window in front of every other window and gives it the keyboard focus.
+    virtual void present() = 0;
+    // Hides the window; its column is empty by then.
+    virtual void close() = 0;
+};
+
+}  // namespace waypointer
