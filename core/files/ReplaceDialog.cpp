@@ -1,0 +1,22 @@
+#include "files/ReplaceDialog.hpp"
+
+#include <utility>
+
+namespace waypointer {
+
+ReplaceDialog::ReplaceDialog(ReplaceWindow* window) : window_(window) {}
+
+void ReplaceDialog::presentReplaceDialog(std::vector<std::string> files, ReplaceCallback callback) {
+    if (!window_ || files.empty()) {
+        return;
+    }
+    if (!master_) {
+        master_ =
+            std::make_unique<MasterReplaceViewController>(*window_, [this] { master_.reset(); });
+    }
+    master_->addPanel(std::make_unique<ReplaceViewController>(*window_, *master_, std::move(files),
+                                                              std::move(callback)));
+    window_->present();
+}
+
+}  // namespace waypointer

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace waypointer {
+
+// What the user decided for moved items whose names are already taken in the target folder.
+enum class ReplaceResponse { keepBoth = 0, stop = 1, replace = 2 };
+
+// Receives each answer with the items it applies to.
+using ReplaceCallback = std::function<void(ReplaceResponse, const std::vector<std::string>&)>;
+
+}  // namespace waypointer

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "files/ReplaceResponse.hpp"
+#include "platform/ReplaceWindow.hpp"
+
+namespace waypointer {
+
+class MasterReplaceViewController;
+
+// One panel of the replace window: the conflicting items of one drop, asked about one at a
+// time, current one first. Answering the last item, Stop, or an answer applied to all removes
+// the panel, which destroys it; every action does that as its very last step.
+class ReplaceViewController {
+public:
+    ReplaceViewController(ReplaceWindow& window, MasterReplaceViewController& master,
+                          std::vector<std::string> fileUrls, ReplaceCallback callback);
+    ReplaceViewController(const ReplaceViewController&) = delete;
+    ReplaceViewController& operator=(const ReplaceViewController&) = delete;
+
+    // Appends the panel to the window's column, wired to this controller's buttons.
+    ReplaceWindow::ViewId loadView();
+    ReplaceWindow::ViewId view() const { return view_; }
+    const std::vector<std::string>& fileUrls() const { return fileUrls_; }
+
+    // Asks about the current item, or removes the panel when none is left.
+    void showCurrentConflict();
+    // Answers nothing for the remaining items: they stay where they are.
+    void stop();
+    void keepBoth() { answer(ReplaceResponse::keepBoth); }
+    void replace() { answer(ReplaceResponse::replace); }
+    // Applies to the current item, or to all remaining ones while "Apply to all" is on.
+    void answer(ReplaceResponse response);
+
+private:
+    std::vector<std::string> takeAnswered();
+
+    ReplaceWindow& window_;
+    MasterReplaceViewController& master_;
+    std::vector<std::string> fileUrls_;
+    ReplaceCallback callback_;
+    ReplaceWindow::ViewId view_ = 0;
+};
+
+}  // namespace waypointer
