@@ -1,6 +1,9 @@
 #include "WaypointerAgent.hpp"
 
 #include "BuildInfo.hpp"
+#include "files/LinuxFileManager.hpp"
+#include "files/PathBookmarks.hpp"
+#include "files/QtReplaceWindow.hpp"
 #include "foundation/QtMainQueue.hpp"
 #include "foundation/StderrLog.hpp"
 #include "icons/LinuxFileInfo.hpp"
@@ -31,14 +34,18 @@ WaypointerAgent::WaypointerAgent()
           *mainQueue_, *log_,
           [connection = connection_.get()] { return connection->lastUserTime(); })),
       fileInfo_(std::make_unique<LinuxFileInfo>()),
-      reticleWindow_(std::make_unique<QtReticleWindow>()) {
+      fileManager_(std::make_unique<LinuxFileManager>()),
+      bookmarks_(std::make_unique<PathBookmarks>()),
+      reticleWindow_(std::make_unique<QtReticleWindow>()),
+      replaceWindow_(std::make_unique<QtReplaceWindow>()) {
     // The panel's native window exists from the start, so the first summoning only maps it.
     reticleWindow_->winId();
     Conventions conventions = linuxConventions();
     conventions.bundleVersion = std::string(BuildInfo::buildNumber);
     context_ = std::make_unique<AppContext>(
         Platform{*mainQueue_, *preferences_, *eventMonitors_, *pointer_, *hotKeys_, *workspace_,
-                 *log_, *fileInfo_, reticleWindow_.get(), reticleWindow_.get(), conventions});
+                 *log_, *fileInfo_, *fileManager_, *bookmarks_, reticleWindow_.get(),
+                 reticleWindow_.get(), replaceWindow_.get(), conventions});
     delegate_ = std::make_unique<AppDelegate>(*context_);
 }
 

@@ -11,9 +11,12 @@ class AppDelegate;
 namespace linux_platform {
 class JsonPreferencesStore;
 class LinuxFileInfo;
+class LinuxFileManager;
 class LinuxWorkspace;
 class QtMainQueue;
+class PathBookmarks;
 class QtPointerLocator;
+class QtReplaceWindow;
 class QtReticleWindow;
 class StderrLog;
 class XcbConnection;
@@ -41,7 +44,10 @@ private:
     std::unique_ptr<linux_platform::XcbHotKeyService> hotKeys_;
     std::unique_ptr<linux_platform::LinuxWorkspace> workspace_;
     std::unique_ptr<linux_platform::LinuxFileInfo> fileInfo_;
+    std::unique_ptr<linux_platform::LinuxFileManager> fileManager_;
+    std::unique_ptr<linux_platform::PathBookmarks> bookmarks_;
     std::unique_ptr<linux_platform::QtReticleWindow> reticleWindow_;
+    std::unique_ptr<linux_platform::QtReplaceWindow> replaceWindow_;
     std::unique_ptr<AppContext> context_;
     std::unique_ptr<AppDelegate> delegate_;
 };

@@ -2,12 +2,15 @@
 
 #include "shell/Platform.hpp"
 #include "testing/DocumentedConventions.hpp"
+#include "testing/FakeBookmarks.hpp"
 #include "testing/FakeEventMonitorService.hpp"
 #include "testing/FakeFileInfo.hpp"
+#include "testing/FakeFileManager.hpp"
 #include "testing/FakeHotKeyService.hpp"
 #include "testing/FakeLog.hpp"
 #include "testing/FakeMainQueue.hpp"
 #include "testing/FakePointerLocator.hpp"
+#include "testing/FakeReplaceWindow.hpp"
 #include "testing/FakeReticleView.hpp"
 #include "testing/FakeReticleWindow.hpp"
 #include "testing/FakeWorkspace.hpp"
@@ -25,8 +28,11 @@ struct FakePlatform {
     FakeWorkspace workspace;
     FakeLog log;
     FakeFileInfo files;
+    FakeFileManager fileManager;
+    FakeBookmarks bookmarks;
     FakeReticleWindow window;
     FakeReticleView view;
+    FakeReplaceWindow replaceWindow;
 
     Platform platform(bool withReticleWindow = true) {
         return Platform{queue,
@@ -37,8 +43,11 @@ struct FakePlatform {
                         workspace,
                         log,
                         files,
+                        fileManager,
+                        bookmarks,
                         withReticleWindow ? &window : nullptr,
                         withReticleWindow ? &view : nullptr,
+                        &replaceWindow,
                         documentedConventions()};
     }
 };

@@ -2,6 +2,9 @@
 
 #include "apps/ActionExecutor.hpp"
 #include "apps/FrontmostAppDetection.hpp"
+#include "files/BookmarkManager.hpp"
+#include "files/FileUtil.hpp"
+#include "files/ReplaceDialog.hpp"
 #include "hotkeys/CarbonKeyboardShortcuts.hpp"
 #include "hotkeys/HotKeys.hpp"
 #include "icons/ImageManager.hpp"
@@ -69,6 +72,23 @@ ActionExecutor& AppContext::actionExecutor() {
     return createOnFirstUse(actionExecutor_, [this] {
         return std::make_unique<ActionExecutor>(platform_.workspace, platform_.mainQueue,
                                                 defaults(), platform_.log);
+    });
+}
+
+FileUtil& AppContext::fileUtil() {
+    return createOnFirstUse(fileUtil_, [this] {
+        auto& dialog = createOnFirstUse(replaceDialog_, [this] {
+            return std::make_unique<ReplaceDialog>(platform_.replaceWindow);
+        });
+        return std::make_unique<FileUtil>(platform_.fileManager, platform_.log, platform_.mainQueue,
+                                          notifications_, dialog);
+    });
+}
+
+BookmarkManager& AppContext::bookmarkManager() {
+    return createOnFirstUse(bookmarkManager_, [this] {
+        return std::make_unique<BookmarkManager>(platform_.bookmarks, platform_.preferences,
+                                                 defaults(), platform_.mainQueue);
     });
 }
 

@@ -8,11 +8,14 @@
 namespace waypointer {
 
 class ActionExecutor;
+class BookmarkManager;
 class CarbonKeyboardShortcuts;
 class Defaults;
+class FileUtil;
 class FrontmostAppDetection;
 class HotKeys;
 class ImageManager;
+class ReplaceDialog;
 class ReticleSpecModel;
 
 // The process-wide shared instances, each created on first use and kept until the context
@@ -33,6 +36,8 @@ public:
     HotKeys& hotKeys();
     ImageManager& imageManager();
     ActionExecutor& actionExecutor();
+    FileUtil& fileUtil();
+    BookmarkManager& bookmarkManager();
 
 private:
     Platform platform_;
@@ -44,6 +49,9 @@ private:
     std::unique_ptr<HotKeys> hotKeys_;
     std::unique_ptr<ImageManager> imageManager_;
     std::unique_ptr<ActionExecutor> actionExecutor_;
+    std::unique_ptr<ReplaceDialog> replaceDialog_;
+    std::unique_ptr<FileUtil> fileUtil_;
+    std::unique_ptr<BookmarkManager> bookmarkManager_;
 };
 
 }  // namespace waypointer

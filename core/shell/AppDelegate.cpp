@@ -1,8 +1,10 @@
 #include "shell/AppDelegate.hpp"
 
 #include <charconv>
+#include <numeric>
 #include <utility>
 
+#include "files/BookmarkManager.hpp"
 #include "foundation/UrlComponents.hpp"
 #include "icons/ImageManager.hpp"
 #include "model/ReticleSpecModel.hpp"
@@ -60,8 +62,16 @@ void AppDelegate::finishLaunching() {
     checkVersion();
     mouseGestureManager_ = std::make_unique<MouseGestureManager>(context_);
     mouseGestureManager_->startMonitors();
+    restoreBookmarks();
     handleURLs(std::exchange(pendingURLs_, {}));
     context_.platform().mainQueue.async([this] { warmIconCache(); });
+}
+
+// Cells configured with a file or folder keep a bookmark under their button's identifier.
+void AppDelegate::restoreBookmarks() {
+    std::vector<int> identifiers(bookmarkIdentifierCount);
+    std::iota(identifiers.begin(), identifiers.end(), 0);
+    context_.bookmarkManager().loadBookmarks(identifiers);
 }
 
 // Builds every configured cell's picture once, so the first summoning finds them cached.

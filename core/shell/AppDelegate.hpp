@@ -15,6 +15,8 @@ class AppDelegate {
 public:
     static constexpr std::int64_t firstLaunchReticleFlags = 0x180000;  // option + command
     static constexpr float firstLaunchDisplayMinDist = 5.0f;
+    // Bookmarks 0 to 20 are restored at start.
+    static constexpr int bookmarkIdentifierCount = 21;
 
     explicit AppDelegate(AppContext& context);
     ~AppDelegate();
@@ -32,6 +34,7 @@ private:
     void checkVersion();
     void handleURL(const std::string& url);
     void warmIconCache();
+    void restoreBookmarks();
 
     AppContext& context_;
     std::unique_ptr<MouseGestureManager> mouseGestureManager_;

@@ -1,13 +1,16 @@
 #pragma once
 
+#include "platform/Bookmarks.hpp"
 #include "platform/Conventions.hpp"
 #include "platform/EventMonitorService.hpp"
 #include "platform/FileInfo.hpp"
+#include "platform/FileManager.hpp"
 #include "platform/HotKeyService.hpp"
 #include "platform/Log.hpp"
 #include "platform/MainQueue.hpp"
 #include "platform/PointerLocator.hpp"
 #include "platform/PreferencesStore.hpp"
+#include "platform/ReplaceWindow.hpp"
 #include "platform/ReticleView.hpp"
 #include "platform/ReticleWindow.hpp"
 #include "platform/Workspace.hpp"
@@ -24,9 +27,13 @@ struct Platform {
     Workspace& workspace;
     Log& log;
     FileInfo& fileInfo;
-    // The reticle's window and view; absent when they could not be created.
+    FileManager& fileManager;
+    Bookmarks& bookmarks;
+    // The reticle's window and view, and the window that asks about name clashes; absent
+    // when they could not be created.
     ReticleWindow* reticleWindow = nullptr;
     ReticleView* reticleView = nullptr;
+    ReplaceWindow* replaceWindow = nullptr;
     Conventions conventions;
 };
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "TemporaryFolder.hpp"
 #include "files/FileUtil.hpp"
 #include "files/ReplaceDialog.hpp"
 #include "foundation/NotificationCenter.hpp"
+#include "support/TemporaryFolder.hpp"
 #include "testing/FakeFileManager.hpp"
 #include "testing/FakeLog.hpp"
 #include "testing/FakeMainQueue.hpp"

@@ -64,6 +64,16 @@ TEST_F(AppDelegateTest, LaunchingWarmsThePicturesOfEveryConfiguredCell) {
               (std::vector<std::string>{"/docs/a.txt", "/docs/b.txt"}));
 }
 
+TEST_F(AppDelegateTest, LaunchingRestoresTheBookmarksOfTheCellButtons) {
+    for (const int identifier : {0, 20, 21}) {
+        const std::string path = "/docs/" + std::to_string(identifier);
+        fakes.store.seed("bookmark-" + std::to_string(identifier), {{"path", path}});
+        fakes.bookmarks.resolvable.insert(path);
+    }
+    launch();
+    EXPECT_EQ(fakes.bookmarks.started, (std::vector<std::string>{"/docs/0", "/docs/20"}));
+}
+
 TEST_F(AppDelegateTest, ShowAndCloseRequestsSummonAndPerformInOrder) {
     install("right");
     seedCells("mainReticleSpec", {{"id", 0}, {"r", appCell("right")}});
