@@ -41,6 +41,8 @@ public:
     void closeReticle(bool perform);
     // A permanently registered navigation key: summons the reticle when needed and steers.
     void arrowKeyPressed(Directional key);
+    // Nothing selected, hover renewed (unless held off) and no highlight.
+    void clearSelection();
 
     // The position selected by a pointer offset from the reticle's centre.
     static Directional directionalForOffset(double dx, double dy);
@@ -72,7 +74,6 @@ private:
     void showStep();
     void recordFrontApp();
     void setInButton(std::optional<Directional> d);
-    void clearSelection();
     void leaveFarRingQuietly();
     void updateHover();
     void hoverFired(Directional d);

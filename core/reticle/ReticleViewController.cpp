@@ -7,6 +7,7 @@
 #include "icons/ImageManager.hpp"
 #include "model/ReticleSpecModel.hpp"
 #include "reticle/ArrowKeySteering.hpp"
+#include "reticle/ReticleButton.hpp"
 #include "reticle/ReticleLayout.hpp"
 #include "reticle/ReticleManager.hpp"
 #include "settings/Defaults.hpp"
@@ -21,12 +22,17 @@ ReticleViewController::ReticleViewController(AppContext& context, ReticleView& v
         view_.setRunningMarkVisible(d, false);
     }
     view_.setClickHandler([this](Directional d) { onCellClicked(d); });
+    for (Directional d : allDirectionals) {
+        buttons_[indexOf(d)] = std::make_unique<ReticleButton>(context_, *this, d);
+    }
+    view_.setDropTarget(this);
     refreshCells();
     applyBackground();
     observeNotifications();
 }
 
 ReticleViewController::~ReticleViewController() {
+    view_.setDropTarget(nullptr);
     for (auto token : observers_) {
         context_.notifications().removeObserver(token);
     }
@@ -60,8 +66,28 @@ OptionalAction ReticleViewController::displayedAction(Directional d) const {
 }
 
 void ReticleViewController::setImage(Directional d, const std::optional<Image>& image) {
-    hasImage_[indexOf(d)] = image.has_value();
+    images_[indexOf(d)] = image;
     view_.setCellImage(d, image);
+}
+
+void ReticleViewController::displayImage(Directional d, const Image& image) {
+    view_.setCellImage(d, image);
+}
+
+DragOperation ReticleViewController::dragEntered(Directional d, const DragPasteboard& pasteboard) {
+    return buttons_[indexOf(d)]->dropOperationFor(pasteboard);
+}
+
+void ReticleViewController::dragExited(Directional d) {
+    buttons_[indexOf(d)]->dragExited();
+}
+
+bool ReticleViewController::prepareForDrop(Directional d) {
+    return buttons_[indexOf(d)]->prepareForDrop();
+}
+
+bool ReticleViewController::performDrop(Directional d, const DragPasteboard& pasteboard) {
+    return buttons_[indexOf(d)]->performDrop(pasteboard);
 }
 
 void ReticleViewController::setHighlightVisible(Directional d, bool visible) {
@@ -192,6 +218,10 @@ void ReticleViewController::hideHighlights() {
     for (Directional d : allDirectionals) {
         setHighlightVisible(d, false);
     }
+}
+
+void ReticleViewController::hideHighlight(Directional d) {
+    setHighlightVisible(d, false);
 }
 
 void ReticleViewController::flashHighlight() {

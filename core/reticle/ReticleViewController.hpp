@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -13,22 +14,26 @@
 namespace waypointer {
 
 class AppContext;
+class ReticleButton;
 class ReticleManager;
 struct InstalledApp;
 
 // What the reticle's nine cells show: pictures from the displayed cell set, the selection
-// highlight, running marks and the optional panel background. The platform view only draws.
-class ReticleViewController {
+// highlight, running marks and the optional panel background. The platform view only draws;
+// drags over its cells go to one ReticleButton per cell.
+class ReticleViewController : public ReticleDropTarget {
 public:
     ReticleViewController(AppContext& context, ReticleView& view);
-    ~ReticleViewController();
+    ~ReticleViewController() override;
 
     void setDelegate(ReticleManager* manager) { delegate_ = manager; }
+    ReticleManager* delegate() const { return delegate_; }
 
     void refreshCells();
     void updateRunningMarks();
     void showHighlight(std::optional<Directional> d);
     void hideHighlights();
+    void hideHighlight(Directional d);
     void flashHighlight();
     // Arrow-key navigation: t up, l left, r right, b down.
     void moveSelection(Directional key);
@@ -37,10 +42,19 @@ public:
     void viewWillAppear();
     void viewDidAppear();
 
-    bool hasImage(Directional d) const { return hasImage_[indexOf(d)]; }
+    bool hasImage(Directional d) const { return images_[indexOf(d)].has_value(); }
+    // The cell's own picture.
+    const std::optional<Image>& image(Directional d) const { return images_[indexOf(d)]; }
+    // Shows a picture in the cell for a while, keeping the cell's own.
+    void displayImage(Directional d, const Image& image);
     bool isHighlightVisible(Directional d) const { return highlightVisible_[indexOf(d)]; }
     // The far set's Action while the far ring is shown (falling back to the main set).
     OptionalAction displayedAction(Directional d) const;
+
+    DragOperation dragEntered(Directional d, const DragPasteboard& pasteboard) override;
+    void dragExited(Directional d) override;
+    bool prepareForDrop(Directional d) override;
+    bool performDrop(Directional d, const DragPasteboard& pasteboard) override;
 
 private:
     void observeNotifications();
@@ -57,7 +71,8 @@ private:
     AppContext& context_;
     ReticleView& view_;
     ReticleManager* delegate_ = nullptr;
-    std::array<bool, 9> hasImage_{};
+    std::array<std::optional<Image>, 9> images_;
+    std::array<std::unique_ptr<ReticleButton>, 9> buttons_;
     std::array<bool, 9> highlightVisible_{};
     bool backgroundVisible_ = false;
     std::vector<Directional> lastAppCells_;

@@ -11,7 +11,7 @@ QtReplaceWindow::QtReplaceWindow() : column_(new QVBoxLayout(this)) {
 
 ReplaceWindow::ViewId QtReplaceWindow::appendPanel(PanelActions actions) {
     const ViewId id = append(new ReplacePanel(std::move(actions)));
-    makeTopmostReplaceTheDefault();
+    focusTopmostReplace();
     return id;
 }
 
@@ -34,7 +34,7 @@ void QtReplaceWindow::removeView(ViewId view) {
     widget->hide();
     // A panel is usually removed by its own button's action, which is still running.
     widget->deleteLater();
-    makeTopmostReplaceTheDefault();
+    focusTopmostReplace();
 }
 
 void QtReplaceWindow::setQuestion(ViewId id, const std::string& text) {
@@ -82,11 +82,13 @@ ReplacePanel* QtReplaceWindow::panel(ViewId id) const {
     return found == views_.end() ? nullptr : dynamic_cast<ReplacePanel*>(found->second);
 }
 
-void QtReplaceWindow::makeTopmostReplaceTheDefault() {
+void QtReplaceWindow::focusTopmostReplace() {
     for (int index = 0; index < column_->count(); ++index) {
         if (auto* topmost = dynamic_cast<ReplacePanel*>(column_->itemAt(index)->widget())) {
-            // The dialog takes the default from every other button.
+            // The dialog takes the default from every other button. The focus starts there
+            // too, so Return replaces until the user moves the focus to another button.
             topmost->replaceButton()->setDefault(true);
+            topmost->replaceButton()->setFocus();
             return;
         }
     }

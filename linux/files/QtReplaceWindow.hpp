@@ -35,7 +35,7 @@ public:
 private:
     ViewId append(QWidget* view);
     ReplacePanel* panel(ViewId id) const;
-    void makeTopmostReplaceTheDefault();
+    void focusTopmostReplace();
 
     QVBoxLayout* column_;
     std::map<ViewId, QWidget*> views_;

@@ -1,15 +1,19 @@
 #include "reticle/QtReticleWindow.hpp"
 
+#include <QDragEnterEvent>
 #include <QGuiApplication>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
 #include <QStyleHints>
+#include <utility>
 
 #include "foundation/ScreenCoordinates.hpp"
 #include "reticle/CompositorDetection.hpp"
 #include "reticle/QtCanvas.hpp"
+#include "reticle/QtDragPasteboard.hpp"
 #include "reticle/ReticleLayout.hpp"
 
 namespace waypointer::linux_platform {
@@ -65,10 +69,13 @@ QtReticleWindow::QtReticleWindow()
       fade_(this, "windowOpacity") {
     // Override-redirect keeps the window manager out: no focus, no taskbar or pager entry, no
     // placement or layer of its own, so raising puts it above the managed windows.
+    // Never shown to people; it tells the panel apart from the program's other windows.
+    setWindowTitle("Waypointer Reticle");
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_X11DoNotAcceptFocus);
     setAttribute(Qt::WA_TranslucentBackground);
     setFocusPolicy(Qt::NoFocus);
+    setAcceptDrops(true);
     const int side = static_cast<int>(ReticleLayout::windowSize);
     setFixedSize(side, side);
     for (size_t i = 0; i < flashEnds_.size(); ++i) {
@@ -201,12 +208,72 @@ void QtReticleWindow::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton || !clickHandler_) {
         return;
     }
-    const Point point{event->position().x(), height() - event->position().y()};
+    if (const auto d = cellAt(event->position())) {
+        clickHandler_(*d);
+    }
+}
+
+std::optional<Directional> QtReticleWindow::cellAt(const QPointF& position) const {
+    const Point point{position.x(), height() - position.y()};
     for (const Directional d : allDirectionals) {
         if (ReticleLayout::cellContains(d, point)) {
-            clickHandler_(d);
-            return;
+            return d;
         }
+    }
+    return std::nullopt;
+}
+
+// Only drags that carry URLs are taken; the window keeps the drag while it is over it, so that
+// moving from cell to cell is seen.
+void QtReticleWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (!dropTarget_ || !event->mimeData()->hasUrls()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    dragMoveEvent(event);
+}
+
+void QtReticleWindow::dragMoveEvent(QDragMoveEvent* event) {
+    moveDragTo(cellAt(event->position()), dragPasteboardOf(*event->mimeData()));
+    const Qt::DropAction action = dropActionFor(dragOperation_, event->proposedAction());
+    if (action == Qt::IgnoreAction) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(action);
+    event->accept();
+}
+
+void QtReticleWindow::dragLeaveEvent(QDragLeaveEvent*) {
+    moveDragTo(std::nullopt, {});
+}
+
+void QtReticleWindow::dropEvent(QDropEvent* event) {
+    const DragPasteboard pasteboard = dragPasteboardOf(*event->mimeData());
+    moveDragTo(cellAt(event->position()), pasteboard);
+    const auto cell = std::exchange(dragCell_, std::nullopt);
+    const Qt::DropAction action = dropActionFor(dragOperation_, event->proposedAction());
+    if (!cell || !dropTarget_ || !dropTarget_->prepareForDrop(*cell) ||
+        !dropTarget_->performDrop(*cell, pasteboard)) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(action);
+    event->accept();
+}
+
+void QtReticleWindow::moveDragTo(std::optional<Directional> d, const DragPasteboard& pasteboard) {
+    if (d == dragCell_) {
+        return;
+    }
+    if (dragCell_ && dropTarget_) {
+        dropTarget_->dragExited(*dragCell_);
+    }
+    dragCell_ = d;
+    dragOperation_ = DragOperation::none;
+    if (dragCell_ && dropTarget_) {
+        dragOperation_ = dropTarget_->dragEntered(*dragCell_, pasteboard);
     }
 }
 

@@ -47,6 +47,12 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    // Drags are told to the drop target cell by cell: leaving one cell for another is an
+    // exit from the first and an entry into the second.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     struct Cell {
@@ -62,6 +68,8 @@ private:
     const Cell& cell(Directional d) const { return cells_[static_cast<size_t>(indexOf(d))]; }
     // A rectangle of ReticleLayout (origin bottom left) in this widget's coordinates.
     QRectF widgetRect(const Rect& rect) const;
+    std::optional<Directional> cellAt(const QPointF& position) const;
+    void moveDragTo(std::optional<Directional> d, const DragPasteboard& pasteboard);
     QPixmap grabBeneath() const;
     void paintBackground(QPainter& painter, bool dark) const;
     void paintCell(QPainter& painter, Directional d, bool dark) const;
@@ -71,6 +79,9 @@ private:
     bool backgroundVisible_ = false;
     ClickHandler clickHandler_;
     ReticleDropTarget* dropTarget_ = nullptr;
+    // The cell a drag is over, and what dropping there would do.
+    std::optional<Directional> dragCell_;
+    DragOperation dragOperation_ = DragOperation::none;
     QPropertyAnimation fade_;
     QPixmap underlay_;
 };

@@ -21,17 +21,6 @@ protected:
         installFixtureApp("fixture-one", "FixtureOne");
         installFixtureApp("fixture-two", "FixtureTwo");
     }
-
-    // Summons, moves, waits until the panel shows and lets go.
-    void summonMoveAndRelease(int dx, int dy, const std::string& screenshotName = "") {
-        summonAndMove(dx, dy);
-        waitFor([&] { return reticleVisible(); }, 10, "the reticle to show");
-        if (!screenshotName.empty()) {
-            screenshot(screenshotName);
-        }
-        releaseModifiers();
-        waitFor([&] { return !reticleVisible(); }, 10, "the reticle to close");
-    }
 };
 
 TEST_F(Summoning, ReleasingOverACellStartsItsAppOnceThenBringsItForward) {

@@ -117,7 +117,7 @@ int WaypointerDesktop::startsOf(const std::string& id) const {
 }
 
 bool WaypointerDesktop::reticleVisible() const {
-    return !run("xdotool search --onlyvisible --classname '^waypointer$' 2>/dev/null")
+    return !run("xdotool search --onlyvisible --name '^Waypointer Reticle$' 2>/dev/null")
                 .output.empty();
 }
 
@@ -143,6 +143,17 @@ void WaypointerDesktop::summonAndMove(int dx, int dy) const {
 
 void WaypointerDesktop::releaseModifiers() const {
     xdotool("keyup alt+super");
+}
+
+void WaypointerDesktop::summonMoveAndRelease(int dx, int dy,
+                                             const std::string& screenshotName) const {
+    summonAndMove(dx, dy);
+    waitFor([&] { return reticleVisible(); }, 10, "the reticle to show");
+    if (!screenshotName.empty()) {
+        screenshot(screenshotName);
+    }
+    releaseModifiers();
+    waitFor([&] { return !reticleVisible(); }, 10, "the reticle to close");
 }
 
 std::string WaypointerDesktop::screenshot(const std::string& name) const {

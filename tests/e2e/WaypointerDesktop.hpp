@@ -43,6 +43,8 @@ protected:
     // Holds Alt + Super with the pointer at the screen centre, then moves it by (dx, dy).
     void summonAndMove(int dx, int dy) const;
     void releaseModifiers() const;
+    // Summons, moves, waits until the panel shows (saving a screenshot when named) and lets go.
+    void summonMoveAndRelease(int dx, int dy, const std::string& screenshotName = "") const;
     // Saves the screen under build/screenshots and returns the file.
     std::string screenshot(const std::string& name) const;
 

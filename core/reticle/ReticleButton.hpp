@@ -1,0 +1,51 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "graphics/Image.hpp"
+#include "model/Action.hpp"
+#include "model/Directional.hpp"
+#include "platform/ReticleView.hpp"
+
+namespace waypointer {
+
+class AppContext;
+class ReticleViewController;
+
+// One cell of the reticle as a drop target. A single dropped application takes the cell over;
+// otherwise the dropped items open with the cell's application, or the dropped files move
+// into the cell's folder. While a drag is over the cell its picture is shown darkened.
+class ReticleButton {
+public:
+    ReticleButton(AppContext& context, ReticleViewController& controller, Directional position);
+
+    DragOperation dropOperationFor(const DragPasteboard& pasteboard);
+    void dragExited();
+    bool prepareForDrop();
+    bool performDrop(const DragPasteboard& pasteboard);
+
+    bool isReceivingDrag() const { return isReceivingDrag_; }
+
+private:
+    bool isReplacementCandidate(const DragPasteboard& pasteboard) const;
+    bool takeOverCell(const std::string& applicationPath);
+    bool performGeneralDrop(const DragPasteboard& pasteboard);
+    bool dropOnFile(const std::string& path, const DragPasteboard& pasteboard);
+    void openWithApplication(const DragPasteboard& pasteboard, const std::string& bundleId);
+    void openWithApplicationAt(const DragPasteboard& pasteboard,
+                               const std::string& applicationPath);
+    bool isApplicationFile(const std::string& path) const;
+    bool hasApplicationExtension(const std::string& path) const;
+    void setReceivingDrag(bool receiving);
+    void updateDragTint();
+
+    AppContext& context_;
+    ReticleViewController& controller_;
+    const Directional position_;
+    std::optional<Image> untintedImage_;
+    bool isReceivingDrag_ = false;
+};
+
+}  // namespace waypointer

@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include "WaypointerDesktop.hpp"
+
+namespace waypointer::e2e {
+namespace {
+
+// Files dragged from another application onto a summoned reticle.
+class Drops : public WaypointerDesktop {
+protected:
+    void SetUp() override {
+        WaypointerDesktop::SetUp();
+        dragRecord_ = root_ / "drag-source.record";
+    }
+
+    // Starts a drag source that offers the items (paths or URLs) and waits for its window.
+    void startDragSource(const std::vector<std::string>& items) {
+        std::vector<std::string> argv{WAYPOINTER_FIXTURE_DRAG_SOURCE, "--record",
+                                      dragRecord_.string()};
+        argv.insert(argv.end(), items.begin(), items.end());
+        dragSource_ = std::make_unique<ChildProcess>(argv, std::map<std::string, std::string>{},
+                                                     root_ / "drag-source.stderr");
+        waitFor([&] { return countLines(dragRecord_, "ready") == 1; }, 20,
+                "the drag source to show");
+    }
+
+    // Starts dragging from the source, summons the reticle at the screen centre and moves onto
+    // the cell at (dx, dy); returns once the cell has answered the drag with `action`.
+    void dragOntoCell(int dx, int dy, const std::string& action) {
+        xdotool("search --sync --onlyvisible --name '^Drag Source$' mousemove --window %1 100 100");
+        xdotool("mousedown 1");
+        xdotool("mousemove 640 512");
+        xdotool("keydown alt+super");
+        settle();
+        xdotool("mousemove_relative -- " + std::to_string(dx) + " " + std::to_string(dy));
+        waitFor([&] { return reticleVisible(); }, 10, "the reticle to show");
+        // The drag source looks for a target when the pointer moves; the panel may have
+        // appeared after its last look.
+        int nudge = 1;
+        waitFor(
+            [&] {
+                xdotool("mousemove_relative -- " + std::to_string(nudge) + " 0");
+                nudge = -nudge;
+                return countLines(dragRecord_, "action " + action) > 0;
+            },
+            10, "the cell to answer the drag with " + action);
+    }
+
+    // Lets go of the button over the cell, then of the keys.
+    void drop(const std::string& expectedEnd) {
+        xdotool("mouseup 1");
+        waitFor([&] { return countLines(dragRecord_, "finished") == 1; }, 10, "the drag to end");
+        EXPECT_EQ(countLines(dragRecord_, "finished " + expectedEnd), 1);
+        releaseModifiers();
+        waitFor([&] { return !reticleVisible(); }, 10, "the reticle to close");
+    }
+
+    bool replaceWindowVisible() const {
+        return !run("xdotool search --onlyvisible --name '^Waypointer$' 2>/dev/null")
+                    .output.empty();
+    }
+
+    std::filesystem::path dragRecord_;
+    std::unique_ptr<ChildProcess> dragSource_;
+};
+
+nlohmann::json folderCellSet(const std::filesystem::path& folder) {
+    return {{"id", 0}, {"l", {{"stringValue", folder.string()}, {"type", 1}}}};
+}
+
+TEST_F(Drops, FilesDroppedOnAFolderCellMoveInAndClashesAskFirst) {
+    const auto source = root_ / "Downloads";
+    const auto target = root_ / "Projects";
+    std::filesystem::create_directories(source);
+    std::filesystem::create_directories(target);
+    std::vector<std::string> dragged;
+    for (const std::string name : {"free", "a", "b", "c"}) {
+        writeFile(source / (name + ".txt"), "new " + name);
+        dragged.push_back((source / (name + ".txt")).string());
+        if (name != "free") {
+            writeFile(target / (name + ".txt"), "old " + name);
+        }
+    }
+    writePreferences({{"mainReticleSpec", folderCellSet(target).dump()}});
+    startWaypointer();
+    startDragSource(dragged);
+
+    dragOntoCell(-90, 0, "move");
+    drop("move");
+
+    waitFor([&] { return std::filesystem::exists(target / "free.txt"); }, 10,
+            "the free file to move in");
+    EXPECT_FALSE(std::filesystem::exists(source / "free.txt"));
+    waitFor([&] { return replaceWindowVisible(); }, 10, "the replace window to ask");
+    screenshot("drop-replace-window");
+    EXPECT_EQ(readFile(target / "a.txt"), "old a") << "nothing is replaced before the answer";
+
+    // One answer at a time: Replace (the default button) for a.txt, Keep Both for b.txt, then
+    // Stop, which leaves c.txt where it was.
+    xdotool("key --clearmodifiers Return");
+    waitFor([&] { return readFile(target / "a.txt") == "new a"; }, 10, "a.txt to be replaced");
+    xdotool("key --clearmodifiers shift+Tab shift+Tab space");
+    waitFor([&] { return std::filesystem::exists(target / "b copy.txt"); }, 10,
+            "b.txt to move in beside the old one");
+    EXPECT_EQ(readFile(target / "b copy.txt"), "new b");
+    EXPECT_EQ(readFile(target / "b.txt"), "old b");
+    xdotool("key --clearmodifiers Tab space");
+    waitFor([&] { return !replaceWindowVisible(); }, 10, "the replace window to close");
+
+    EXPECT_EQ(readFile(source / "c.txt"), "new c");
+    EXPECT_EQ(readFile(target / "c.txt"), "old c");
+    EXPECT_FALSE(std::filesystem::exists(source / "a.txt"));
+    EXPECT_FALSE(std::filesystem::exists(source / "b.txt"));
+}
+
+TEST_F(Drops, ADroppedApplicationTakesTheCellOver) {
+    installFixtureApp("fixture-sketch", "FixtureSketch", "accessories-text-editor");
+    writePreferences({{"mainReticleSpec", folderCellSet(root_).dump()}});
+    startWaypointer();
+    startDragSource({(dataHome_ / "applications" / "fixture-sketch.desktop").string()});
+
+    dragOntoCell(0, -90, "copy");
+    drop("copy");
+
+    waitFor(
+        [&] {
+            const auto preferences =
+                nlohmann::json::parse(readFile(preferencesFile_), nullptr, false);
+            return preferences.is_object() && preferences.contains("mainReticleSpec") &&
+                   nlohmann::json::parse(preferences["mainReticleSpec"].get<std::string>())["t"] ==
+                       nlohmann::json{{"stringValue", "fixture-sketch"}, {"type", 0}};
+        },
+        10, "the preferences to hold the new cell");
+
+    summonMoveAndRelease(0, -90);
+    waitFor([&] { return startsOf("fixture-sketch") == 1; }, 10, "the new cell to start its app");
+}
+
+}  // namespace
+}  // namespace waypointer::e2e

@@ -1,0 +1,273 @@
+#include "reticle/ReticleButton.hpp"
+
+#include <any>
+
+#include "apps/FrontmostAppDetection.hpp"
+#include "model/AppUpdate.hpp"
+#include "reticle/ReticleManager.hpp"
+#include "reticle/ReticleViewController.hpp"
+#include "support/ContextFixture.hpp"
+#include "support/TemporaryFolder.hpp"
+#include "testing/RecordingCanvas.hpp"
+
+namespace waypointer {
+namespace {
+
+using D = Directional;
+using testing::ContextFixture;
+
+DragPasteboard filesDragged(std::vector<std::string> files, std::vector<std::string> urls = {}) {
+    const std::size_t count = files.size() + urls.size();
+    return DragPasteboard{count, std::move(files), std::move(urls)};
+}
+
+nlohmann::json fileCell(const std::string& path) {
+    return {{"stringValue", path}, {"type", 1}};
+}
+
+// Drops onto the cells of a displayed reticle whose t cell holds the mail app, l a folder,
+// r an application given as a file, b a plain file, br a document package and tl the last app.
+class ReticleButtonTest : public ContextFixture {
+protected:
+    void SetUp() override {
+        install("mail");
+        install("viewer");
+        std::filesystem::create_directories(projects);
+        fakes.files.directories = {"/apps/viewer.app", projects, "/docs/Report.bundle"};
+        fakes.files.packages = {"/apps/viewer.app", "/docs/Report.bundle"};
+        fakes.workspace.applicationFiles["/dl/Sketch.app"] = {"sketch", "Sketch.app"};
+        fakes.workspace.applicationFiles["/dl/Paint.app"] = {"paint", "Paint.app"};
+        seedCells("mainReticleSpec", {{"id", 0},
+                                      {"t", appCell("mail")},
+                                      {"l", fileCell(projects)},
+                                      {"r", fileCell("/apps/viewer.app")},
+                                      {"b", fileCell("/docs/notes.txt")},
+                                      {"br", fileCell("/docs/Report.bundle")},
+                                      {"tl", {{"stringValue", ""}, {"type", 2}}}});
+        manager_ = std::make_unique<ReticleManager>(context());
+        manager_->showReticle(0);
+    }
+
+    ReticleDropTarget& target() { return *fakes.view.dropTarget; }
+    ReticleManager& manager() { return *manager_; }
+
+    // Whether the cell shows its picture darkened by the drag tint.
+    bool tinted(D d) {
+        const auto& image = fakes.view.cell(d).image;
+        if (!image) {
+            return false;
+        }
+        testing::RecordingCanvas canvas;
+        image->draw(canvas, {{0, 0}, image->size});
+        return !canvas.calls.empty() && canvas.calls[0].operation == "drawTinted" &&
+               canvas.calls[0].color == (Color{0, 0, 0, 0.5});
+    }
+
+    std::vector<std::string> posted;
+    testing::TemporaryFolder folder;
+    const std::string projects = folder.path("Projects");
+    std::unique_ptr<ReticleManager> manager_;
+};
+
+TEST_F(ReticleButtonTest, TheDragOperationTellsWhatADropOnTheCellWouldDo) {
+    struct Case {
+        D cell;
+        DragOperation operation;
+        bool tinted;
+    };
+    const Case cases[] = {
+        {D::t, DragOperation::link, true},       // an application opens the items
+        {D::l, DragOperation::move, true},       // a folder takes the files
+        {D::r, DragOperation::link, true},       // an application given as a file
+        {D::b, DragOperation::generic, true},    // a plain file does nothing
+        {D::bl, DragOperation::generic, false},  // an empty cell refuses
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(nameOf(c.cell));
+        EXPECT_EQ(target().dragEntered(c.cell, filesDragged({"/docs/a.txt"})), c.operation);
+        EXPECT_EQ(tinted(c.cell), c.tinted);
+        EXPECT_EQ(manager().isReceivingDrag(), c.tinted);
+        target().dragExited(c.cell);
+        EXPECT_FALSE(tinted(c.cell));
+        EXPECT_FALSE(manager().isReceivingDrag());
+    }
+}
+
+TEST_F(ReticleButtonTest, EnteringACellTakesTheSelectionAwayAndLeavingRestoresThePicture) {
+    manager().setDirectional(D::t);
+    manager().viewController()->showHighlight(D::t);
+    const int picturesBefore = fakes.view.cell(D::t).imageSets;
+
+    target().dragEntered(D::t, filesDragged({"/docs/a.txt"}));
+    target().dragEntered(D::t, filesDragged({"/docs/a.txt"}));
+    EXPECT_FALSE(manager().directional().has_value());
+    EXPECT_FALSE(fakes.view.cell(D::t).highlight);
+    EXPECT_TRUE(tinted(D::t));
+
+    target().dragExited(D::t);
+    EXPECT_FALSE(tinted(D::t))
+        << "a second entry must not take the tinted picture for the real one";
+    EXPECT_GT(fakes.view.cell(D::t).imageSets, picturesBefore);
+    EXPECT_TRUE(manager().viewController()->hasImage(D::t));
+}
+
+TEST_F(ReticleButtonTest, ADroppedApplicationTakesTheCellOver) {
+    std::vector<AppUpdate> updates;
+    auto& center = context().notifications();
+    center.addObserver(Notifications::appUpdatedInReticle, [&](const Notification& n) {
+        posted.push_back(n.name);
+        updates.push_back(std::any_cast<AppUpdate>(n.object));
+    });
+    center.addObserver(Notifications::appsUpdated,
+                       [&](const Notification& n) { posted.push_back(n.name); });
+    manager().setDirectional(D::t);
+
+    EXPECT_EQ(target().dragEntered(D::t, filesDragged({"/dl/Sketch.app"})), DragOperation::copy);
+    EXPECT_TRUE(target().prepareForDrop(D::t));
+    EXPECT_TRUE(target().performDrop(D::t, filesDragged({"/dl/Sketch.app"})));
+
+    EXPECT_EQ(context().reticleSpecModel().mainSpec().actionAt(D::t),
+              (Action{"sketch", ActionType::app}));
+    EXPECT_EQ(posted, (std::vector<std::string>{"appUpdatedInReticle", "appsUpdated"}));
+    ASSERT_EQ(updates.size(), 1u);
+    EXPECT_EQ(updates[0], (AppUpdate{Action{"sketch", ActionType::app}, D::t, false,
+                                     InstalledApp{"Sketch", "sketch", "/dl/Sketch.app"}}));
+    EXPECT_FALSE(manager().directional().has_value());
+    EXPECT_FALSE(manager().inButton().has_value());
+    EXPECT_FALSE(tinted(D::t));
+    EXPECT_TRUE(fakes.store.objectForKey("mainReticleSpec").has_value());
+    EXPECT_TRUE(fakes.workspace.calls.empty()) << "nothing is opened";
+}
+
+TEST_F(ReticleButtonTest, OnTheFarRingTheFarSetChanges) {
+    manager().setFar(true);
+    EXPECT_TRUE(target().performDrop(D::b, filesDragged({"/dl/Sketch.app"})));
+
+    EXPECT_EQ(context().reticleSpecModel().farSpec().actionAt(D::b),
+              (Action{"sketch", ActionType::app}));
+    EXPECT_EQ(context().reticleSpecModel().mainSpec().actionAt(D::b),
+              (Action{"/docs/notes.txt", ActionType::file}));
+}
+
+TEST_F(ReticleButtonTest, WhenNoReplacementIsDueTheDroppedApplicationIsOpenedLikeAnyItem) {
+    struct Case {
+        const char* name;
+        D cell;
+        std::vector<std::string> files;
+        bool replacingOff;
+        DragOperation feedback;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {"the centre cell", D::c, {"/dl/Sketch.app"}, false, DragOperation::link, {}},
+        {"replacing turned off",
+         D::t,
+         {"/dl/Sketch.app"},
+         true,
+         DragOperation::link,
+         {"openFiles /apps/mail.app: /dl/Sketch.app"}},
+        {"two applications",
+         D::t,
+         {"/dl/Sketch.app", "/dl/Paint.app"},
+         false,
+         DragOperation::link,
+         {"openFiles /apps/mail.app: /dl/Sketch.app /dl/Paint.app"}},
+        // Only dropping finds out that the workspace cannot read it.
+        {"an application file the workspace cannot read",
+         D::t,
+         {"/dl/Broken.app"},
+         false,
+         DragOperation::copy,
+         {"openFiles /apps/mail.app: /dl/Broken.app"}},
+    };
+    manager().viewController()->setCentreImage(
+        Image{{70, 70},
+              [](Canvas& canvas, const Rect& rect) { canvas.drawIcon(IconRef{"centre"}, rect); }});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fakes.workspace.calls.clear();
+        context().defaults().dropInReticleReplaces().setValue(
+            c.replacingOff ? OptionalBool::userDisabled : OptionalBool::undefined);
+
+        EXPECT_EQ(target().dragEntered(c.cell, filesDragged(c.files)), c.feedback);
+        target().dragExited(c.cell);
+        EXPECT_TRUE(target().performDrop(c.cell, filesDragged(c.files)));
+        EXPECT_EQ(fakes.workspace.calls, c.calls);
+        EXPECT_EQ(context().reticleSpecModel().mainSpec().actionAt(D::t),
+                  (Action{"mail", ActionType::app}));
+    }
+}
+
+TEST_F(ReticleButtonTest, ItemsDroppedOnAnApplicationOpenWithIt) {
+    install("editor");
+    context().frontmostAppDetection().recordActivatedApp(
+        RunningApplication{3, "editor", "Editor", "/apps/editor.app", ActivationPolicy::regular});
+    context().frontmostAppDetection().recordActivatedApp(
+        RunningApplication{4, "mail", "Mail", "/apps/mail.app", ActivationPolicy::regular});
+    const auto both = filesDragged({"/docs/a.txt", "/docs/b.txt"}, {"https://example.org/"});
+    struct Case {
+        D cell;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {D::t,
+         {"openFiles /apps/mail.app: /docs/a.txt /docs/b.txt",
+          "openURLs /apps/mail.app: https://example.org/"}},
+        {D::tl,
+         {"openFiles /apps/editor.app: /docs/a.txt /docs/b.txt",
+          "openURLs /apps/editor.app: https://example.org/"}},
+        {D::r,
+         {"openFiles /apps/viewer.app: /docs/a.txt /docs/b.txt",
+          "openURLs /apps/viewer.app: https://example.org/"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(nameOf(c.cell));
+        fakes.workspace.calls.clear();
+        EXPECT_TRUE(target().performDrop(c.cell, both));
+        EXPECT_EQ(fakes.workspace.calls, c.calls);
+    }
+
+    fakes.workspace.calls.clear();
+    EXPECT_TRUE(target().performDrop(D::t, filesDragged({}, {"https://example.org/"})));
+    EXPECT_EQ(fakes.workspace.calls,
+              (std::vector<std::string>{"openURLs /apps/mail.app: https://example.org/"}))
+        << "an empty list is not opened";
+}
+
+TEST_F(ReticleButtonTest, FilesDroppedOnAFolderMoveInWhileLinksStayBehind) {
+    folder.write("Downloads/a.txt", "a");
+    folder.write("Downloads/b.txt", "b");
+    EXPECT_TRUE(target().performDrop(
+        D::l, filesDragged({folder.path("Downloads/a.txt"), folder.path("Downloads/b.txt")},
+                           {"https://example.org/"})));
+
+    EXPECT_EQ(folder.contents("Projects"),
+              (testing::TemporaryFolder::Contents{{"a.txt", "a"}, {"b.txt", "b"}}));
+    EXPECT_TRUE(folder.contents("Downloads").empty());
+    EXPECT_TRUE(fakes.workspace.calls.empty());
+}
+
+TEST_F(ReticleButtonTest, DropsThatDoNothingSayWhetherTheyWereTaken) {
+    fakes.workspace.installedApps.erase("mail");
+    struct Case {
+        const char* name;
+        D cell;
+        DragPasteboard pasteboard;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"no items", D::b, DragPasteboard{}, false},
+        {"an empty cell", D::bl, filesDragged({"/docs/a.txt"}), false},
+        {"a plain file", D::b, filesDragged({"/docs/a.txt"}), true},
+        {"a document package", D::br, filesDragged({"/docs/a.txt"}), false},
+        {"an application that is not installed", D::t, filesDragged({"/docs/a.txt"}), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(target().performDrop(c.cell, c.pasteboard), c.taken);
+    }
+    EXPECT_TRUE(fakes.workspace.calls.empty());
+}
+
+}  // namespace
+}  // namespace waypointer
