@@ -113,6 +113,27 @@ TEST_F(Drops, FilesDroppedOnAFolderCellMoveInAndClashesAskFirst) {
     EXPECT_FALSE(std::filesystem::exists(source / "b.txt"));
 }
 
+TEST_F(Drops, FilesDroppedOnAnApplicationCellOpenWithIt) {
+    installFixtureApp("fixture-viewer", "FixtureViewer");
+    const auto document = root_ / "Notes about drops.txt";
+    writeFile(document, "notes");
+    writePreferences(
+        {{"mainReticleSpec",
+          nlohmann::json{{"id", 0}, {"r", {{"stringValue", "fixture-viewer"}, {"type", 0}}}}
+              .dump()}});
+    startWaypointer();
+    startDragSource({document.string()});
+
+    dragOntoCell(90, 0, "link");
+    drop("link");
+
+    waitFor([&] { return startsOf("fixture-viewer") == 1; }, 10, "the viewer to start");
+    EXPECT_NE(readFile(root_ / "fixture-viewer.starts").find(" " + document.string() + "\n"),
+              std::string::npos)
+        << "the viewer is given the dropped file";
+    EXPECT_EQ(readFile(document), "notes");
+}
+
 TEST_F(Drops, ADroppedApplicationTakesTheCellOver) {
     installFixtureApp("fixture-sketch", "FixtureSketch", "accessories-text-editor");
     writePreferences({{"mainReticleSpec", folderCellSet(root_).dump()}});

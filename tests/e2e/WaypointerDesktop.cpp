@@ -66,7 +66,7 @@ void WaypointerDesktop::installFixtureApp(const std::string& id, const std::stri
                   "\n"
                   "Exec=" WAYPOINTER_FIXTURE_APP " --class " +
                   windowClass + " --record " + record.string() +
-                  "\n"
+                  " %F\n"
                   "Icon=" +
                   icon +
                   "\n"

@@ -20,7 +20,7 @@ protected:
     void TearDown() override;
 
     // Installs a desktop entry `id`.desktop that starts the fixture application with the
-    // given window class and records each start.
+    // given window class and records each start with the files it was given.
     void installFixtureApp(const std::string& id, const std::string& windowClass,
                            const std::string& icon = "utilities-terminal");
     void writePreferences(const nlohmann::json& preferences);
