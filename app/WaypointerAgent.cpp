@@ -6,6 +6,7 @@
 #include "files/QtReplaceWindow.hpp"
 #include "foundation/QtMainQueue.hpp"
 #include "foundation/StderrLog.hpp"
+#include "foundation/ThreadedBackgroundQueue.hpp"
 #include "icons/LinuxFileInfo.hpp"
 #include "reticle/QtReticleWindow.hpp"
 #include "settings/JsonPreferencesStore.hpp"
@@ -25,6 +26,7 @@ using namespace linux_platform;
 WaypointerAgent::WaypointerAgent()
     : log_(std::make_unique<StderrLog>()),
       mainQueue_(std::make_unique<QtMainQueue>()),
+      backgroundQueue_(std::make_unique<ThreadedBackgroundQueue>(*mainQueue_)),
       preferences_(std::make_unique<JsonPreferencesStore>(JsonPreferencesStore::defaultPath())),
       connection_(std::make_unique<XcbConnection>()),
       eventMonitors_(std::make_unique<XInputEventMonitorService>(*connection_, *log_)),
@@ -43,9 +45,9 @@ WaypointerAgent::WaypointerAgent()
     Conventions conventions = linuxConventions();
     conventions.bundleVersion = std::string(BuildInfo::buildNumber);
     context_ = std::make_unique<AppContext>(
-        Platform{*mainQueue_, *preferences_, *eventMonitors_, *pointer_, *hotKeys_, *workspace_,
-                 *log_, *fileInfo_, *fileManager_, *bookmarks_, reticleWindow_.get(),
-                 reticleWindow_.get(), replaceWindow_.get(), conventions});
+        Platform{*mainQueue_, *backgroundQueue_, *preferences_, *eventMonitors_, *pointer_,
+                 *hotKeys_, *workspace_, *log_, *fileInfo_, *fileManager_, *bookmarks_,
+                 reticleWindow_.get(), reticleWindow_.get(), replaceWindow_.get(), conventions});
     delegate_ = std::make_unique<AppDelegate>(*context_);
 }
 

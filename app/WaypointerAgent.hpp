@@ -19,6 +19,7 @@ class QtPointerLocator;
 class QtReplaceWindow;
 class QtReticleWindow;
 class StderrLog;
+class ThreadedBackgroundQueue;
 class XcbConnection;
 class XcbHotKeyService;
 class XInputEventMonitorService;
@@ -37,6 +38,7 @@ public:
 private:
     std::unique_ptr<linux_platform::StderrLog> log_;
     std::unique_ptr<linux_platform::QtMainQueue> mainQueue_;
+    std::unique_ptr<linux_platform::ThreadedBackgroundQueue> backgroundQueue_;
     std::unique_ptr<linux_platform::JsonPreferencesStore> preferences_;
     std::unique_ptr<linux_platform::XcbConnection> connection_;
     std::unique_ptr<linux_platform::XInputEventMonitorService> eventMonitors_;

@@ -2,6 +2,7 @@
 
 #include "shell/Platform.hpp"
 #include "testing/DocumentedConventions.hpp"
+#include "testing/FakeBackgroundQueue.hpp"
 #include "testing/FakeBookmarks.hpp"
 #include "testing/FakeEventMonitorService.hpp"
 #include "testing/FakeFileInfo.hpp"
@@ -21,6 +22,7 @@ namespace waypointer::testing {
 // Every platform service as a fake, ready to hand to an AppContext.
 struct FakePlatform {
     FakeMainQueue queue;
+    FakeBackgroundQueue background;
     MemoryPreferencesStore store;
     FakeEventMonitorService events;
     FakePointerLocator pointer;
@@ -36,6 +38,7 @@ struct FakePlatform {
 
     Platform platform(bool withReticleWindow = true) {
         return Platform{queue,
+                        background,
                         store,
                         events,
                         pointer,

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <limits>
+#include <memory>
 #include <regex>
 
 #include "files/PathNames.hpp"
@@ -56,9 +57,10 @@ std::string copyName(const std::string& base, std::uint64_t counter) {
 
 }  // namespace
 
-FileUtil::FileUtil(FileManager& fileManager, Log& log, MainQueue& queue,
-                   NotificationCenter& notifications, ReplaceDialog& dialog)
+FileUtil::FileUtil(FileManager& fileManager, BackgroundQueue& background, Log& log,
+                   MainQueue& queue, NotificationCenter& notifications, ReplaceDialog& dialog)
     : fileManager_(fileManager),
+      background_(background),
       log_(log),
       queue_(queue),
       notifications_(notifications),
@@ -85,11 +87,15 @@ bool FileUtil::moveOrCopyItem(const std::string& file, const std::string& folder
     if (isTaken(target)) {
         return true;
     }
-    const auto error =
-        move ? fileManager_.moveItem(file, target) : fileManager_.copyItem(file, target);
-    if (error) {
-        log_.write(LogLevel::error, logPrefix + "Move/copy error:\n" + *error);
-    }
+    transfer(
+        [&fileManager = fileManager_, file, target, move] {
+            return move ? fileManager.moveItem(file, target) : fileManager.copyItem(file, target);
+        },
+        [this](const FileManager::Error& error) {
+            if (error) {
+                log_.write(LogLevel::error, logPrefix + "Move/copy error:\n" + *error);
+            }
+        });
     return false;
 }
 
@@ -109,14 +115,18 @@ void FileUtil::handleReplaceResponse(ReplaceResponse response,
         case ReplaceResponse::stop:
             return;
         case ReplaceResponse::keepBoth:
-            moveEach(files, [&](const std::string& file) {
-                return fileManager_.moveItem(file,
-                                             uniqueDestination(lastPathComponent(file), folder));
+            moveEach(files, [this, folder](const std::string& file) -> Operation {
+                const std::string destination = uniqueDestination(lastPathComponent(file), folder);
+                return [&fileManager = fileManager_, file, destination] {
+                    return fileManager.moveItem(file, destination);
+                };
             });
             return;
         case ReplaceResponse::replace:
-            moveEach(files, [&](const std::string& file) {
-                return fileManager_.replaceItem(targetIn(folder, file), file);
+            moveEach(files, [this, folder](const std::string& file) -> Operation {
+                return [&fileManager = fileManager_, original = targetIn(folder, file), file] {
+                    return fileManager.replaceItem(original, file);
+                };
             });
             return;
     }
@@ -156,13 +166,28 @@ void FileUtil::askAbout(std::vector<std::string> pending, const std::string& fol
     });
 }
 
-void FileUtil::moveEach(const std::vector<std::string>& files, const MoveOne& moveOne) {
-    for (const auto& file : files) {
-        if (const auto error = moveOne(file)) {
+void FileUtil::transfer(Operation operation,
+                        std::function<void(const FileManager::Error&)> finished) {
+    auto error = std::make_shared<FileManager::Error>();
+    background_.run([operation = std::move(operation), error] { *error = operation(); },
+                    [finished = std::move(finished), error] { finished(*error); });
+}
+
+void FileUtil::moveEach(std::vector<std::string> files, PlaceOne placeOne) {
+    if (files.empty()) {
+        return;
+    }
+    const std::string file = files.front();
+    files.erase(files.begin());
+    Operation operation = placeOne(file);
+    transfer(std::move(operation), [this, files = std::move(files), placeOne = std::move(placeOne)](
+                                       const FileManager::Error& error) mutable {
+        if (error) {
             log_.write(LogLevel::error, logPrefix + "Move error:\n" + *error);
             return;
         }
-    }
+        moveEach(std::move(files), std::move(placeOne));
+    });
 }
 
 }  // namespace waypointer

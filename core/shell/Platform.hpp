@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/BackgroundQueue.hpp"
 #include "platform/Bookmarks.hpp"
 #include "platform/Conventions.hpp"
 #include "platform/EventMonitorService.hpp"
@@ -20,6 +21,7 @@ namespace waypointer {
 // The platform services the program runs on, handed in by the composition root (or a test).
 struct Platform {
     MainQueue& mainQueue;
+    BackgroundQueue& backgroundQueue;
     PreferencesStore& preferences;
     EventMonitorService& eventMonitors;
     PointerLocator& pointer;

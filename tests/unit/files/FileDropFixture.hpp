@@ -9,6 +9,7 @@
 #include "files/ReplaceDialog.hpp"
 #include "foundation/NotificationCenter.hpp"
 #include "support/TemporaryFolder.hpp"
+#include "testing/FakeBackgroundQueue.hpp"
 #include "testing/FakeFileManager.hpp"
 #include "testing/FakeLog.hpp"
 #include "testing/FakeMainQueue.hpp"
@@ -60,12 +61,13 @@ protected:
 
     TemporaryFolder temp;
     FakeFileManager fileManager;
+    FakeBackgroundQueue background;
     FakeLog log;
     FakeMainQueue queue;
     NotificationCenter notifications;
     FakeReplaceWindow window;
     ReplaceDialog dialog{&window};
-    FileUtil fileUtil{fileManager, log, queue, notifications, dialog};
+    FileUtil fileUtil{fileManager, background, log, queue, notifications, dialog};
     int alerts = 0;
 };
 

@@ -107,6 +107,28 @@ TEST_F(FileUtilTest, KeepingBothTwiceNumbersTheCopies) {
               (Contents{{"a.txt", "first"}, {"a copy.txt", "second"}, {"a copy 2.txt", "third"}}));
 }
 
+// Copies between file systems take as long as the data is large, so they must not hold up
+// the main thread; one item is placed after the other.
+TEST_F(FileUtilTest, ItemsAreMovedInTheBackgroundOneAfterTheOther) {
+    background.holding = true;
+    temp.write("src/free", "free");
+    clash({"a", "b"});
+    drop({"free"});
+    EXPECT_EQ(temp.contents("src").count("free"), 1u) << "the drop returns before the move";
+    background.finishAll();
+    EXPECT_EQ(temp.contents("dst").count("free"), 1u);
+
+    fileUtil.handleReplaceResponse(ReplaceResponse::keepBoth, sources({"a", "b"}),
+                                   temp.path("dst"));
+    EXPECT_EQ(background.heldCount(), 1u) << "the second item waits for the first";
+    background.finishAll();
+    EXPECT_EQ(temp.contents("dst"), (Contents{{"free", "free"},
+                                              {"a", "old a"},
+                                              {"a copy", "new a"},
+                                              {"b", "old b"},
+                                              {"b copy", "new b"}}));
+}
+
 TEST_F(FileUtilTest, AnswersStopAtTheFirstFailureAndLeaveTheRestInPlace) {
     for (const auto response : {ReplaceResponse::keepBoth, ReplaceResponse::replace}) {
         SCOPED_TRACE(static_cast<int>(response));

@@ -137,7 +137,7 @@ TEST_F(ReplaceDialogTest, AWindowOpenedAgainAfterClosingStartsEmpty) {
 
 TEST_F(ReplaceDialogTest, WithoutAWindowClashingItemsStayWhereTheyAre) {
     ReplaceDialog noWindow(nullptr);
-    FileUtil util(fileManager, log, queue, notifications, noWindow);
+    FileUtil util(fileManager, background, log, queue, notifications, noWindow);
     clash({"a"});
     util.moveFiles(sources({"a"}), temp.path("dst"), true);
     queue.runPending();
