@@ -1,7 +1,7 @@
 #include "files/FileOperationError.hpp"
 
 #include <cerrno>
-#include <cstring>
+#include <system_error>
 
 namespace waypointer::linux_platform {
 
@@ -13,7 +13,7 @@ std::string reasonFor(int code) {
     if (code == EEXIST || code == ENOTEMPTY) {
         return "an item with that name already exists";
     }
-    return std::strerror(code);
+    return std::generic_category().message(code);
 }
 
 }  // namespace

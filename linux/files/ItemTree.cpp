@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <system_error>
 #include <vector>
 
 #include "files/FileOperationError.hpp"
@@ -238,8 +239,9 @@ void copyEntry(const fs::path& source, const fs::path& target, std::vector<Pendi
 
 [[noreturn]] void failRemovalCheck(const fs::path& folder) {
     const int error = errno;
-    throw FileOperationError(error, folder,
-                             std::string("the original can’t be removed: ") + std::strerror(error));
+    throw FileOperationError(
+        error, folder,
+        std::string("the original can’t be removed: ") + std::generic_category().message(error));
 }
 
 void checkEntriesRemovable(const fs::path& folder) {
