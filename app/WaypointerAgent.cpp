@@ -26,7 +26,6 @@ using namespace linux_platform;
 WaypointerAgent::WaypointerAgent()
     : log_(std::make_unique<StderrLog>()),
       mainQueue_(std::make_unique<QtMainQueue>()),
-      backgroundQueue_(std::make_unique<ThreadedBackgroundQueue>(*mainQueue_)),
       preferences_(std::make_unique<JsonPreferencesStore>(JsonPreferencesStore::defaultPath())),
       connection_(std::make_unique<XcbConnection>()),
       eventMonitors_(std::make_unique<XInputEventMonitorService>(*connection_, *log_)),
@@ -38,6 +37,7 @@ WaypointerAgent::WaypointerAgent()
       fileInfo_(std::make_unique<LinuxFileInfo>()),
       fileManager_(std::make_unique<LinuxFileManager>()),
       bookmarks_(std::make_unique<PathBookmarks>()),
+      backgroundQueue_(std::make_unique<ThreadedBackgroundQueue>(*mainQueue_)),
       reticleWindow_(std::make_unique<QtReticleWindow>()),
       replaceWindow_(std::make_unique<QtReplaceWindow>()) {
     // The panel's native window exists from the start, so the first summoning only maps it.

@@ -38,7 +38,6 @@ public:
 private:
     std::unique_ptr<linux_platform::StderrLog> log_;
     std::unique_ptr<linux_platform::QtMainQueue> mainQueue_;
-    std::unique_ptr<linux_platform::ThreadedBackgroundQueue> backgroundQueue_;
     std::unique_ptr<linux_platform::JsonPreferencesStore> preferences_;
     std::unique_ptr<linux_platform::XcbConnection> connection_;
     std::unique_ptr<linux_platform::XInputEventMonitorService> eventMonitors_;
@@ -48,6 +47,8 @@ private:
     std::unique_ptr<linux_platform::LinuxFileInfo> fileInfo_;
     std::unique_ptr<linux_platform::LinuxFileManager> fileManager_;
     std::unique_ptr<linux_platform::PathBookmarks> bookmarks_;
+    // Ends before the file manager its work uses.
+    std::unique_ptr<linux_platform::ThreadedBackgroundQueue> backgroundQueue_;
     std::unique_ptr<linux_platform::QtReticleWindow> reticleWindow_;
     std::unique_ptr<linux_platform::QtReplaceWindow> replaceWindow_;
     std::unique_ptr<AppContext> context_;
