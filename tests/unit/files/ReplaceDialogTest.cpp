@@ -49,6 +49,13 @@ TEST_F(ReplaceDialogTest, ReplaceAppliedToAllReplacesEveryClashingItem) {
     expectClosed();
 }
 
+// The folder after keeping both of every clashing item of dropThreeWithTwoClashes.
+const TemporaryFolder::Contents bothKept{{"a.txt", "old a.txt"},
+                                         {"a copy.txt", "new a.txt"},
+                                         {"b.txt", "new b.txt"},
+                                         {"c.txt", "old c.txt"},
+                                         {"c copy.txt", "new c.txt"}};
+
 TEST_F(ReplaceDialogTest, KeepBothAnswersOneItemAtATime) {
     dropThreeWithTwoClashes();
     window.press(0, Button::keepBoth);
@@ -58,11 +65,7 @@ TEST_F(ReplaceDialogTest, KeepBothAnswersOneItemAtATime) {
     EXPECT_TRUE(window.panel(0).applyAllHidden);
 
     window.press(0, Button::keepBoth);
-    EXPECT_EQ(temp.contents("dst"), (Contents{{"a.txt", "old a.txt"},
-                                              {"a copy.txt", "new a.txt"},
-                                              {"b.txt", "new b.txt"},
-                                              {"c.txt", "old c.txt"},
-                                              {"c copy.txt", "new c.txt"}}));
+    EXPECT_EQ(temp.contents("dst"), bothKept);
     expectClosed();
 }
 
@@ -70,11 +73,7 @@ TEST_F(ReplaceDialogTest, KeepBothAppliedToAllKeepsEveryClashingItem) {
     dropThreeWithTwoClashes();
     window.setApplyAll(0, true);
     window.press(0, Button::keepBoth);
-    EXPECT_EQ(temp.contents("dst"), (Contents{{"a.txt", "old a.txt"},
-                                              {"a copy.txt", "new a.txt"},
-                                              {"b.txt", "new b.txt"},
-                                              {"c.txt", "old c.txt"},
-                                              {"c copy.txt", "new c.txt"}}));
+    EXPECT_EQ(temp.contents("dst"), bothKept);
     expectClosed();
 }
 
