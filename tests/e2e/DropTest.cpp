@@ -27,6 +27,13 @@ protected:
     // Starts dragging from the source, summons the reticle at the screen centre and moves onto
     // the cell at (dx, dy); returns once the cell has answered the drag with `action`.
     void dragOntoCell(int dx, int dy, const std::string& action) {
+        summonWhileDragging(dx, dy);
+        waitForAnswer(action);
+    }
+
+    // The panel appears under the moving pointer, after the drag source last looked for a
+    // target: the cell has not seen the drag yet.
+    void summonWhileDragging(int dx, int dy) {
         xdotool("search --sync --onlyvisible --name '^Drag Source$' mousemove --window %1 100 100");
         xdotool("mousedown 1");
         xdotool("mousemove 640 512");
@@ -34,8 +41,10 @@ protected:
         settle();
         xdotool("mousemove_relative -- " + std::to_string(dx) + " " + std::to_string(dy));
         waitFor([&] { return reticleVisible(); }, 10, "the reticle to show");
-        // The drag source looks for a target when the pointer moves; the panel may have
-        // appeared after its last look.
+    }
+
+    // Nudges the pointer until the drag source has looked again and the cell has answered.
+    void waitForAnswer(const std::string& action) {
         int nudge = 1;
         waitFor(
             [&] {
@@ -124,7 +133,13 @@ TEST_F(Drops, FilesDroppedOnAnApplicationCellOpenWithIt) {
     startWaypointer();
     startDragSource({document.string()});
 
-    dragOntoCell(90, 0, "link");
+    summonWhileDragging(90, 0);
+    const std::string before = screenshot("drag-before-entering");
+    waitForAnswer("link");
+    const std::string over = screenshot("drag-over-cell");
+    // The cell's picture darkens while the drag is over it.
+    const int plain = meanBrightness(before, 710, 492, 40, 40);
+    EXPECT_LT(meanBrightness(over, 710, 492, 40, 40), plain * 3 / 4) << "plain: " << plain;
     drop("link");
 
     waitFor([&] { return startsOf("fixture-viewer") == 1; }, 10, "the viewer to start");

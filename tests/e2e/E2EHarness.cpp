@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -67,6 +68,14 @@ int countLines(const std::filesystem::path& path, const std::string& prefix) {
         count += line.rfind(prefix, 0) == 0 ? 1 : 0;
     }
     return count;
+}
+
+int meanBrightness(const std::string& image, int x, int y, int width, int height) {
+    const auto result =
+        run("/usr/bin/convert '" + image + "' -crop " + std::to_string(width) + "x" +
+            std::to_string(height) + "+" + std::to_string(x) + "+" + std::to_string(y) +
+            " -colorspace Gray -format '%[fx:int(255*mean)]' info:");
+    return result.status == 0 ? std::atoi(result.output.c_str()) : -1;
 }
 
 ChildProcess::ChildProcess(const std::vector<std::string>& argv,

@@ -25,6 +25,12 @@ std::string readFile(const std::filesystem::path& path);
 void writeFile(const std::filesystem::path& path, const std::string& text);
 int countLines(const std::filesystem::path& path, const std::string& prefix);
 
+// The mean brightness (0 to 255) of a rectangle of an image, -1 when it cannot be read.
+int meanBrightness(const std::string& image, int x, int y, int width, int height);
+inline int brightnessAt(const std::string& image, int x, int y) {
+    return meanBrightness(image, x, y, 1, 1);
+}
+
 // A child process with its own environment additions; ended (SIGTERM, then SIGKILL) when
 // destroyed. Standard error goes to a file.
 class ChildProcess {

@@ -45,14 +45,6 @@ TEST_F(Summoning, ReleasingOverACellStartsItsAppOnceThenBringsItForward) {
     EXPECT_EQ(startsOf("fixture-one"), 1);
 }
 
-// The brightness (0 to 255) of one pixel of a screenshot.
-int brightnessAt(const std::string& image, int x, int y) {
-    const auto result =
-        run("/usr/bin/convert " + image + " -crop 1x1+" + std::to_string(x) + "+" +
-            std::to_string(y) + " -colorspace Gray -format '%[fx:int(255*p{0,0}.r)]' info:");
-    return result.status == 0 ? std::atoi(result.output.c_str()) : -1;
-}
-
 TEST_F(Summoning, ThePanelShowsItsCellsCentredOnThePointer) {
     const std::vector<std::string> positions = {"tl", "t", "tr", "l", "r", "bl", "b", "br"};
     std::map<std::string, std::string> cells;
