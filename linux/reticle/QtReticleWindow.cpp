@@ -235,7 +235,7 @@ void QtReticleWindow::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void QtReticleWindow::dragMoveEvent(QDragMoveEvent* event) {
-    moveDragTo(cellAt(event->position()), dragPasteboardOf(*event->mimeData()));
+    moveDragTo(cellAt(event->position()), event->mimeData());
     const Qt::DropAction action = dropActionFor(dragOperation_, event->proposedAction());
     if (action == Qt::IgnoreAction) {
         event->ignore();
@@ -246,12 +246,12 @@ void QtReticleWindow::dragMoveEvent(QDragMoveEvent* event) {
 }
 
 void QtReticleWindow::dragLeaveEvent(QDragLeaveEvent*) {
-    moveDragTo(std::nullopt, {});
+    moveDragTo(std::nullopt, nullptr);
 }
 
 void QtReticleWindow::dropEvent(QDropEvent* event) {
+    moveDragTo(cellAt(event->position()), event->mimeData());
     const DragPasteboard pasteboard = dragPasteboardOf(*event->mimeData());
-    moveDragTo(cellAt(event->position()), pasteboard);
     const auto cell = std::exchange(dragCell_, std::nullopt);
     const Qt::DropAction action = dropActionFor(dragOperation_, event->proposedAction());
     if (!cell || !dropTarget_ || !dropTarget_->prepareForDrop(*cell) ||
@@ -263,7 +263,7 @@ void QtReticleWindow::dropEvent(QDropEvent* event) {
     event->accept();
 }
 
-void QtReticleWindow::moveDragTo(std::optional<Directional> d, const DragPasteboard& pasteboard) {
+void QtReticleWindow::moveDragTo(std::optional<Directional> d, const QMimeData* mimeData) {
     if (d == dragCell_) {
         return;
     }
@@ -272,8 +272,8 @@ void QtReticleWindow::moveDragTo(std::optional<Directional> d, const DragPastebo
     }
     dragCell_ = d;
     dragOperation_ = DragOperation::none;
-    if (dragCell_ && dropTarget_) {
-        dragOperation_ = dropTarget_->dragEntered(*dragCell_, pasteboard);
+    if (dragCell_ && dropTarget_ && mimeData) {
+        dragOperation_ = dropTarget_->dragEntered(*dragCell_, dragPasteboardOf(*mimeData));
     }
 }
 

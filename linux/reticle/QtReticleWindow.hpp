@@ -10,6 +10,8 @@
 #include "platform/ReticleWindow.hpp"
 #include "reticle/ReticleLayout.hpp"
 
+class QMimeData;
+
 namespace waypointer::linux_platform {
 
 // The reticle panel: one frameless, override-redirect window that never takes the focus, so
@@ -69,7 +71,8 @@ private:
     // A rectangle of ReticleLayout (origin bottom left) in this widget's coordinates.
     QRectF widgetRect(const Rect& rect) const;
     std::optional<Directional> cellAt(const QPointF& position) const;
-    void moveDragTo(std::optional<Directional> d, const DragPasteboard& pasteboard);
+    // The drag's contents are read only when it enters a cell.
+    void moveDragTo(std::optional<Directional> d, const QMimeData* mimeData);
     QPixmap grabBeneath() const;
     void paintBackground(QPainter& painter, bool dark) const;
     void paintCell(QPainter& painter, Directional d, bool dark) const;
