@@ -232,7 +232,7 @@ bool ReticleManager::pointerMoved(double x, double y) {
     }
 
     const Directional d = directionalForOffset(x - origin.x, y - origin.y);
-    if (directional_ != d) {
+    if (directional_ != d && !isReceivingDrag_) {
         directional_ = d;
         viewController_->showHighlight(d);
     }
@@ -275,7 +275,9 @@ void ReticleManager::setInButton(std::optional<Directional> d) {
     if (skipInButton_) {
         return;
     }
-    if (d && reticleDisplayed_) {
+    // A drag over a cell keeps the selection empty: letting go of the trigger after a drop
+    // must not perform a cell as well.
+    if (d && reticleDisplayed_ && !isReceivingDrag_) {
         directional_ = d;
         viewController_->showHighlight(d);
     }

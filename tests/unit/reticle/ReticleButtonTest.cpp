@@ -111,6 +111,22 @@ TEST_F(ReticleButtonTest, EnteringACellTakesTheSelectionAwayAndLeavingRestoresTh
     EXPECT_TRUE(manager().viewController()->hasImage(D::t));
 }
 
+// The pointer's own events and the drag's may arrive in either order; while a drag is over a
+// cell, none of them selects, so letting go of the keys after a drop performs nothing.
+TEST_F(ReticleButtonTest, WhileADragIsOverACellThePointerSelectsNothing) {
+    target().dragEntered(D::l, filesDragged({"/docs/a.txt"}));
+    manager().pointerMoved(500 + 90, 500);  // onto the r cell before the drag says so
+    EXPECT_FALSE(manager().directional().has_value());
+    EXPECT_FALSE(fakes.view.cell(D::r).highlight);
+
+    target().dragExited(D::l);
+    target().dragEntered(D::r, filesDragged({"/docs/a.txt"}));
+    target().performDrop(D::r, filesDragged({"/docs/a.txt"}));
+    manager().closeReticle(true);
+    EXPECT_EQ(fakes.workspace.calls,
+              (std::vector<std::string>{"openFiles /apps/viewer.app: /docs/a.txt"}));
+}
+
 TEST_F(ReticleButtonTest, ADroppedApplicationTakesTheCellOver) {
     std::vector<AppUpdate> updates;
     auto& center = context().notifications();
