@@ -64,6 +64,20 @@ protected:
         waitFor([&] { return !reticleVisible(); }, 10, "the reticle to close");
     }
 
+    // The mean brightness of the 40-pixel square at (x, y) once the panel has faded in.
+    int steadyCellBrightness(const std::string& screenshotName, int x, int y) const {
+        int previous = -1;
+        int current = -2;
+        waitFor(
+            [&] {
+                previous = current;
+                current = meanBrightness(screenshot(screenshotName), x, y, 40, 40);
+                return current > 0 && current == previous;
+            },
+            10, "the panel to finish fading in");
+        return current;
+    }
+
     bool replaceWindowVisible() const {
         return !run("xdotool search --onlyvisible --name '^Waypointer$' 2>/dev/null")
                     .output.empty();
@@ -134,12 +148,13 @@ TEST_F(Drops, FilesDroppedOnAnApplicationCellOpenWithIt) {
     startDragSource({document.string()});
 
     summonWhileDragging(90, 0);
-    const std::string before = screenshot("drag-before-entering");
+    const int plain = steadyCellBrightness("drag-before-entering", 710, 492);
     waitForAnswer("link");
-    const std::string over = screenshot("drag-over-cell");
-    // The cell's picture darkens while the drag is over it.
-    const int plain = meanBrightness(before, 710, 492, 40, 40);
-    EXPECT_LT(meanBrightness(over, 710, 492, 40, 40), plain * 3 / 4) << "plain: " << plain;
+    waitFor(
+        [&] {
+            return meanBrightness(screenshot("drag-over-cell"), 710, 492, 40, 40) < plain * 3 / 4;
+        },
+        10, "the cell's picture to darken while the drag is over it");
     drop("link");
 
     waitFor([&] { return startsOf("fixture-viewer") == 1; }, 10, "the viewer to start");
