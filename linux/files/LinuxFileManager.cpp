@@ -181,17 +181,20 @@ Swap takePlaceOf(const fs::path& original, const fs::path& item) {
     return {.displaced = setAsideThenRename(original, item)};
 }
 
-void removeReplaced(const fs::path& displaced) {
-    if (displaced.empty()) {
-        return;
-    }
+// Removes what is left over once the new item is in place; `problem` says what failed.
+void removeLeftover(const fs::path& item, const std::string& problem) {
     std::error_code error;
-    fs::remove_all(displaced, error);
+    fs::remove_all(item, error);
     if (error) {
         throw FileOperationError(
-            error.value(), displaced,
-            "the new item is in place, but the old one couldn’t be removed completely: " +
-                error.message());
+            error.value(), item,
+            "the new item is in place, but " + problem + ": " + error.message());
+    }
+}
+
+void removeReplaced(const fs::path& displaced) {
+    if (!displaced.empty()) {
+        removeLeftover(displaced, "the old one couldn’t be removed completely");
     }
 }
 
@@ -209,14 +212,7 @@ void replaceAcrossFileSystems(const fs::path& original, const fs::path& replacem
     }
     syncFolder(original.parent_path());
     removeReplaced(swap.displaced);
-    std::error_code error;
-    fs::remove_all(replacement, error);
-    if (error) {
-        throw FileOperationError(
-            error.value(), replacement,
-            "the new item is in place, but the one it was moved from couldn’t be removed: " +
-                error.message());
-    }
+    removeLeftover(replacement, "the one it was moved from couldn’t be removed");
 }
 
 void replace(const fs::path& original, const fs::path& replacement) {

@@ -49,14 +49,26 @@ ReplaceWindow::PanelActions recording(const std::string& panel, std::vector<std:
     return {.keepBoth = press("keepBoth"), .stop = press("stop"), .replace = press("replace")};
 }
 
-TEST(QtReplaceWindow, StacksPanelsAndSeparatorsInOrderEachAnsweringForItself) {
-    QtReplaceWindow window;
-    std::vector<std::string> presses;
+struct TwoPanels {
+    ReplaceWindow::ViewId first;
+    ReplaceWindow::ViewId second;
+};
+
+// Two panels with a separator between them, asking about the two names.
+TwoPanels askAboutTwo(QtReplaceWindow& window, std::vector<std::string>& presses,
+                      const std::string& firstName, const std::string& secondName) {
     const auto first = window.appendPanel(recording("first", presses));
     window.appendSeparator();
     const auto second = window.appendPanel(recording("second", presses));
-    window.setQuestion(first, question("a.txt"));
-    window.setQuestion(second, question("<b>b.txt</b>"));
+    window.setQuestion(first, question(firstName));
+    window.setQuestion(second, question(secondName));
+    return {first, second};
+}
+
+TEST(QtReplaceWindow, StacksPanelsAndSeparatorsInOrderEachAnsweringForItself) {
+    QtReplaceWindow window;
+    std::vector<std::string> presses;
+    const auto [first, second] = askAboutTwo(window, presses, "a.txt", "<b>b.txt</b>");
 
     const auto views = column(window);
     ASSERT_EQ(views.size(), 3u);
@@ -166,12 +178,9 @@ TEST(QtReplaceWindow, PresentTakesTheFocusAndOnlyAnsweringEveryQuestionClosesIt)
 TEST(QtReplaceWindow, PictureOfTwoPanels) {
     QtReplaceWindow window;
     std::vector<std::string> presses;
-    const auto first = window.appendPanel(recording("first", presses));
-    window.appendSeparator();
-    const auto second = window.appendPanel(recording("second", presses));
-    window.setQuestion(first, question("Quarterly report.pdf"));
-    window.setQuestion(second, question("holiday-photos-2024-with-a-rather-long-name.jpeg"));
-    window.setApplyAllHidden(second, true);
+    const auto panels = askAboutTwo(window, presses, "Quarterly report.pdf",
+                                    "holiday-photos-2024-with-a-rather-long-name.jpeg");
+    window.setApplyAllHidden(panels.second, true);
     window.present();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
 
