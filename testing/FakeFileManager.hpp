@@ -12,6 +12,7 @@ namespace waypointer::testing {
 class FakeFileManager : public FileManager {
 public:
     std::optional<bool> itemExists(const std::string& path) const override;
+    std::optional<ItemIdentity> itemIdentity(const std::string& path) const override;
     Error moveItem(const std::string& source, const std::string& destination) override;
     Error copyItem(const std::string& source, const std::string& destination) override;
     Error replaceItem(const std::string& original, const std::string& replacement) override;
