@@ -4,8 +4,8 @@
 #include <QSysInfo>
 #include <QUrl>
 
+#include <initializer_list>
 #include <optional>
-#include <vector>
 
 namespace waypointer::linux_platform {
 
@@ -22,6 +22,17 @@ std::optional<std::string> localPathOf(const QUrl& url) {
         return std::nullopt;
     }
     return QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString();
+}
+
+// The first of the actions the source offers, or IgnoreAction.
+Qt::DropAction firstOffered(std::initializer_list<Qt::DropAction> answers,
+                            Qt::DropActions offered) {
+    for (const Qt::DropAction answer : answers) {
+        if (offered.testFlag(answer)) {
+            return answer;
+        }
+    }
+    return Qt::IgnoreAction;
 }
 
 }  // namespace
@@ -42,44 +53,41 @@ DragPasteboard dragPasteboardOf(const QMimeData& mimeData) {
     return pasteboard;
 }
 
-Qt::DropAction dropActionFor(DragOperation operation, Qt::DropAction proposed) {
+// Most sources act on the last answer they had before the drop, and nothing is moved yet
+// then: a cell that will move the items answers copy, so that no source removes what may
+// stay where it is.
+Qt::DropAction dragAnswer(DragOperation operation, Qt::DropAction proposed,
+                          Qt::DropActions offered) {
     switch (operation) {
-        case DragOperation::copy:
-            return Qt::CopyAction;
-        case DragOperation::link:
-            return Qt::LinkAction;
-        case DragOperation::move:
-            return Qt::MoveAction;
         case DragOperation::generic:
-            return proposed;
+            if (proposed != Qt::MoveAction && offered.testFlag(proposed)) {
+                return proposed;
+            }
+            return firstOffered({Qt::CopyAction, Qt::LinkAction}, offered);
+        case DragOperation::copy:
+        case DragOperation::move:
+            return firstOffered({Qt::CopyAction, Qt::LinkAction}, offered);
+        case DragOperation::link:
+            return firstOffered({Qt::LinkAction, Qt::CopyAction}, offered);
         case DragOperation::none:
             break;
     }
     return Qt::IgnoreAction;
 }
 
-// Of the answers the source offers, the one nearest to what was done that makes it remove
-// nothing the drop did not move: after a move a source that cannot hear "move" hears "copy".
-Qt::DropAction finishedDropAction(DragOperation done, Qt::DropActions possible) {
-    std::vector<Qt::DropAction> answers;
+// After a move a source that cannot hear "move" hears "copy"; what did not move everything
+// is never told "move".
+Qt::DropAction finishedDropAction(DragOperation done, Qt::DropActions offered) {
     switch (done) {
         case DragOperation::move:
-            answers = {Qt::MoveAction, Qt::CopyAction, Qt::LinkAction};
-            break;
+            return firstOffered({Qt::MoveAction, Qt::CopyAction, Qt::LinkAction}, offered);
         case DragOperation::copy:
-            answers = {Qt::CopyAction, Qt::LinkAction};
-            break;
+            return firstOffered({Qt::CopyAction, Qt::LinkAction}, offered);
         case DragOperation::link:
-            answers = {Qt::LinkAction, Qt::CopyAction};
-            break;
+            return firstOffered({Qt::LinkAction, Qt::CopyAction}, offered);
         case DragOperation::generic:
         case DragOperation::none:
-            return Qt::IgnoreAction;
-    }
-    for (const Qt::DropAction answer : answers) {
-        if (possible.testFlag(answer)) {
-            return answer;
-        }
+            break;
     }
     return Qt::IgnoreAction;
 }

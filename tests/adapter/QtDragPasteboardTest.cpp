@@ -71,13 +71,30 @@ TEST(QtDragPasteboard, TheSourceHearsWhatTheDropDidAmongTheActionsItOffers) {
     }
 }
 
-TEST(QtDragPasteboard, EachOperationIsShownAsItsDropAction) {
-    EXPECT_EQ(dropActionFor(DragOperation::copy, Qt::MoveAction), Qt::CopyAction);
-    EXPECT_EQ(dropActionFor(DragOperation::link, Qt::MoveAction), Qt::LinkAction);
-    EXPECT_EQ(dropActionFor(DragOperation::move, Qt::CopyAction), Qt::MoveAction);
-    EXPECT_EQ(dropActionFor(DragOperation::generic, Qt::CopyAction), Qt::CopyAction)
-        << "the drag source chooses";
-    EXPECT_EQ(dropActionFor(DragOperation::none, Qt::CopyAction), Qt::IgnoreAction);
+// While the drag is over a cell the source hears an action it offers, and never "move":
+// most sources act on that answer when the button is let go, before anything is moved.
+TEST(QtDragPasteboard, WhileTheDragIsOverACellTheSourceIsNeverToldMove) {
+    const Qt::DropActions all = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
+    const struct {
+        DragOperation operation;
+        Qt::DropAction proposed;
+        Qt::DropActions offered;
+        Qt::DropAction answer;
+    } cases[] = {
+        {DragOperation::move, Qt::MoveAction, all, Qt::CopyAction},
+        {DragOperation::move, Qt::MoveAction, Qt::MoveAction | Qt::LinkAction, Qt::LinkAction},
+        {DragOperation::move, Qt::MoveAction, Qt::MoveAction, Qt::IgnoreAction},
+        {DragOperation::copy, Qt::MoveAction, all, Qt::CopyAction},
+        {DragOperation::link, Qt::MoveAction, all, Qt::LinkAction},
+        {DragOperation::generic, Qt::LinkAction, all, Qt::LinkAction},
+        {DragOperation::generic, Qt::MoveAction, all, Qt::CopyAction},
+        {DragOperation::none, Qt::CopyAction, all, Qt::IgnoreAction},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.operation));
+        SCOPED_TRACE(static_cast<int>(c.offered));
+        EXPECT_EQ(dragAnswer(c.operation, c.proposed, c.offered), c.answer);
+    }
 }
 
 }  // namespace
