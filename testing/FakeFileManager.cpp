@@ -38,6 +38,9 @@ std::optional<bool> FakeFileManager::itemExists(const std::string& path) const {
 
 std::optional<ItemIdentity> FakeFileManager::itemIdentity(const std::string& path) const {
     struct stat status {};
+    if (undeterminable.contains(path)) {
+        return std::nullopt;
+    }
     if (stat(path.c_str(), &status) != 0 && lstat(path.c_str(), &status) != 0) {
         return std::nullopt;
     }

@@ -19,7 +19,7 @@ public:
 
     // Moving, copying or putting one of these in another item's place fails.
     std::set<std::string> failingSources;
-    // Whether these exist cannot be determined.
+    // Whether these exist, and what they are, cannot be determined.
     std::set<std::string> undeterminable;
 
     static inline const std::string scriptedFailure = "The operation couldn't be completed.";

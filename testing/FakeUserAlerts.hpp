@@ -1,5 +1,6 @@
 #pragma once
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,9 @@ public:
         std::string title;
         std::string message;
         bool operator==(const Alert&) const = default;
+        friend std::ostream& operator<<(std::ostream& out, const Alert& alert) {
+            return out << "{" << alert.title << " | " << alert.message << "}";
+        }
     };
 
     void show(const std::string& title, const std::string& message) override {

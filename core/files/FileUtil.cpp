@@ -21,6 +21,9 @@ FileUtil::FileUtil(Services services) : services_(services) {}
 
 FileUtil::DropOutcome FileUtil::moveFiles(const std::vector<std::string>& files,
                                           const std::string& folder, bool move) {
+    if (files.empty()) {
+        return {};
+    }
     const Drop drop = startDrop(folder);
     if (!drop) {
         return {};
@@ -83,12 +86,15 @@ void FileUtil::refuse(const std::string& folder, const std::string& reason) {
     services_.alerts.show("Nothing was moved into " + quotedName(folder), reason);
 }
 
+void FileUtil::fail(FileDrop& drop, const std::string& logTitle, const std::string& reason) {
+    services_.log.write(LogLevel::error, logPrefix + logTitle + ":\n" + reason);
+    drop.fail(reason);
+}
+
 bool FileUtil::moveOrCopyItem(const std::string& file, const Drop& drop, bool move) {
     const std::string name = lastPathComponent(file);
     if (name.empty()) {
-        const std::string reason = quotedName(file) + " can’t be moved: it has no name.";
-        services_.log.write(LogLevel::error, logPrefix + moveOrCopyFailed + ":\n" + reason);
-        drop->fail(reason);
+        fail(*drop, moveOrCopyFailed, quotedName(file) + " can’t be moved: it has no name.");
         return false;
     }
     const std::string target = targetIn(drop->folder(), name);
@@ -112,8 +118,7 @@ void FileUtil::answer(const Drop& drop, ReplaceResponse response,
         return;
     }
     if (const auto reason = refusalFor(drop->folder())) {
-        services_.log.write(LogLevel::error, logPrefix + answerFailed + ":\n" + *reason);
-        drop->fail(*reason);
+        fail(*drop, answerFailed, *reason);
     } else if (response == ReplaceResponse::keepBoth) {
         moveEach(drop, files,
                  [this, drop](const std::string& file) { return keepBoth(drop, file); });
@@ -133,8 +138,8 @@ FileUtil::Placement FileUtil::keepBoth(const Drop& drop, const std::string& file
             }};
 }
 
-// An item of the same drop holds the name: the one the user moved in just now is kept, and
-// this one goes beside it.
+// Takes the place of the item of the same name, unless an item of this drop took the name:
+// that one, which the user has just moved in, stays, and this one goes beside it.
 FileUtil::Placement FileUtil::replace(const Drop& drop, const std::string& file) const {
     const std::string name = lastPathComponent(file);
     if (drop->hasClaimed(name)) {
@@ -212,9 +217,8 @@ void FileUtil::transfer(const Drop& drop, Placement placement, const std::string
          finished = std::move(finished)] {
             reservedNames_.erase(reservation);
             if (*error) {
-                services_.log.write(LogLevel::error, logPrefix + logTitle + ":\n" + **error);
                 drop->giveUp(name);
-                drop->fail(**error);
+                fail(*drop, logTitle, **error);
             } else {
                 drop->placed();
             }

@@ -80,6 +80,8 @@ private:
     Drop startDrop(const std::string& folder);
     std::optional<std::string> refusalFor(const std::string& folder) const;
     void refuse(const std::string& folder, const std::string& reason);
+    // Logged at once, shown to the user when the drop settles.
+    void fail(FileDrop& drop, const std::string& logTitle, const std::string& reason);
     // Starts moving or copying one item; answers whether it needs the user's decision.
     bool moveOrCopyItem(const std::string& file, const Drop& drop, bool move);
     void answer(const Drop& drop, ReplaceResponse response, const std::vector<std::string>& files);
