@@ -2,6 +2,7 @@
 
 #include "BuildInfo.hpp"
 #include "files/LinuxFileManager.hpp"
+#include "files/LinuxMountTable.hpp"
 #include "files/PathBookmarks.hpp"
 #include "files/QtReplaceWindow.hpp"
 #include "foundation/QtMainQueue.hpp"
@@ -12,6 +13,7 @@
 #include "settings/JsonPreferencesStore.hpp"
 #include "shell/AppContext.hpp"
 #include "shell/AppDelegate.hpp"
+#include "shell/DBusUserAlerts.hpp"
 #include "workspace/LinuxConventions.hpp"
 #include "workspace/LinuxWorkspace.hpp"
 #include "x11/QtPointerLocator.hpp"
@@ -37,6 +39,8 @@ WaypointerAgent::WaypointerAgent()
       fileInfo_(std::make_unique<LinuxFileInfo>()),
       fileManager_(std::make_unique<LinuxFileManager>()),
       bookmarks_(std::make_unique<PathBookmarks>()),
+      userAlerts_(std::make_unique<DBusUserAlerts>(*log_, QDBusConnection::sessionBus())),
+      mountTable_(std::make_unique<LinuxMountTable>()),
       backgroundQueue_(std::make_unique<ThreadedBackgroundQueue>(*mainQueue_)),
       reticleWindow_(std::make_unique<QtReticleWindow>()),
       replaceWindow_(std::make_unique<QtReplaceWindow>()) {
@@ -44,10 +48,10 @@ WaypointerAgent::WaypointerAgent()
     reticleWindow_->winId();
     Conventions conventions = linuxConventions();
     conventions.bundleVersion = std::string(BuildInfo::buildNumber);
-    context_ = std::make_unique<AppContext>(
-        Platform{*mainQueue_, *backgroundQueue_, *preferences_, *eventMonitors_, *pointer_,
-                 *hotKeys_, *workspace_, *log_, *fileInfo_, *fileManager_, *bookmarks_,
-                 reticleWindow_.get(), reticleWindow_.get(), replaceWindow_.get(), conventions});
+    context_ = std::make_unique<AppContext>(Platform{
+        *mainQueue_, *backgroundQueue_, *preferences_, *eventMonitors_, *pointer_, *hotKeys_,
+        *workspace_, *log_, *fileInfo_, *fileManager_, *bookmarks_, *userAlerts_, *mountTable_,
+        reticleWindow_.get(), reticleWindow_.get(), replaceWindow_.get(), conventions});
     delegate_ = std::make_unique<AppDelegate>(*context_);
 }
 

@@ -9,9 +9,11 @@ class AppContext;
 class AppDelegate;
 
 namespace linux_platform {
+class DBusUserAlerts;
 class JsonPreferencesStore;
 class LinuxFileInfo;
 class LinuxFileManager;
+class LinuxMountTable;
 class LinuxWorkspace;
 class QtMainQueue;
 class PathBookmarks;
@@ -47,6 +49,8 @@ private:
     std::unique_ptr<linux_platform::LinuxFileInfo> fileInfo_;
     std::unique_ptr<linux_platform::LinuxFileManager> fileManager_;
     std::unique_ptr<linux_platform::PathBookmarks> bookmarks_;
+    std::unique_ptr<linux_platform::DBusUserAlerts> userAlerts_;
+    std::unique_ptr<linux_platform::LinuxMountTable> mountTable_;
     // Ends before the file manager its work uses.
     std::unique_ptr<linux_platform::ThreadedBackgroundQueue> backgroundQueue_;
     std::unique_ptr<linux_platform::QtReticleWindow> reticleWindow_;

@@ -1,5 +1,7 @@
 #include "FakeFileManager.hpp"
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
 namespace waypointer::testing {
@@ -32,6 +34,17 @@ std::optional<bool> FakeFileManager::itemExists(const std::string& path) const {
         return std::nullopt;
     }
     return existsOnDisk(path);
+}
+
+std::optional<ItemIdentity> FakeFileManager::itemIdentity(const std::string& path) const {
+    struct stat status {};
+    if (undeterminable.contains(path)) {
+        return std::nullopt;
+    }
+    if (stat(path.c_str(), &status) != 0 && lstat(path.c_str(), &status) != 0) {
+        return std::nullopt;
+    }
+    return ItemIdentity{status.st_dev, status.st_ino};
 }
 
 FileManager::Error FakeFileManager::moveItem(const std::string& source,

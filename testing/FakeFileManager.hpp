@@ -12,13 +12,14 @@ namespace waypointer::testing {
 class FakeFileManager : public FileManager {
 public:
     std::optional<bool> itemExists(const std::string& path) const override;
+    std::optional<ItemIdentity> itemIdentity(const std::string& path) const override;
     Error moveItem(const std::string& source, const std::string& destination) override;
     Error copyItem(const std::string& source, const std::string& destination) override;
     Error replaceItem(const std::string& original, const std::string& replacement) override;
 
     // Moving, copying or putting one of these in another item's place fails.
     std::set<std::string> failingSources;
-    // Whether these exist cannot be determined.
+    // Whether these exist, and what they are, cannot be determined.
     std::set<std::string> undeterminable;
 
     static inline const std::string scriptedFailure = "The operation couldn't be completed.";

@@ -10,10 +10,12 @@
 #include "testing/FakeHotKeyService.hpp"
 #include "testing/FakeLog.hpp"
 #include "testing/FakeMainQueue.hpp"
+#include "testing/FakeMountTable.hpp"
 #include "testing/FakePointerLocator.hpp"
 #include "testing/FakeReplaceWindow.hpp"
 #include "testing/FakeReticleView.hpp"
 #include "testing/FakeReticleWindow.hpp"
+#include "testing/FakeUserAlerts.hpp"
 #include "testing/FakeWorkspace.hpp"
 #include "testing/MemoryPreferencesStore.hpp"
 
@@ -32,6 +34,8 @@ struct FakePlatform {
     FakeFileInfo files;
     FakeFileManager fileManager;
     FakeBookmarks bookmarks;
+    FakeUserAlerts alerts;
+    FakeMountTable mounts;
     FakeReticleWindow window;
     FakeReticleView view;
     FakeReplaceWindow replaceWindow;
@@ -48,6 +52,8 @@ struct FakePlatform {
                         files,
                         fileManager,
                         bookmarks,
+                        alerts,
+                        mounts,
                         withReticleWindow ? &window : nullptr,
                         withReticleWindow ? &view : nullptr,
                         &replaceWindow,

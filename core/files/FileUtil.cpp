@@ -1,12 +1,8 @@
 #include "files/FileUtil.hpp"
 
-#include <charconv>
-#include <cstdint>
 #include <filesystem>
-#include <limits>
-#include <memory>
-#include <regex>
 
+#include "files/CopyNames.hpp"
 #include "files/PathNames.hpp"
 
 namespace waypointer {
@@ -16,178 +12,235 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::string logPrefix = "com-quillbyte-Waypointer ";
-
-// A stem stripped of an earlier " copy" or " copy N" suffix, and the number of the first copy
-// to try, so that copying "report copy 7" gives "report copy 8", not "report copy 7 copy".
-struct CopyNaming {
-    std::string base;
-    std::uint64_t counter;
-};
-
-std::uint64_t counterAfter(const std::string& digits) {
-    std::uint64_t number = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
-    // Without a number to count on from, the plain " copy" comes first.
-    if (digits.empty() || error != std::errc() ||
-        number == std::numeric_limits<std::uint64_t>::max()) {
-        return 1;
-    }
-    return number + 1;
-}
-
-CopyNaming copyNamingFor(const std::string& stem) {
-    static const std::regex copySuffix(" copy$");
-    static const std::regex numberedCopySuffix(" copy (\\d*)$");
-    std::smatch match;
-    if (std::regex_search(stem, match, copySuffix)) {
-        return {match.prefix().str(), 2};
-    }
-    if (std::regex_search(stem, match, numberedCopySuffix)) {
-        return {match.prefix().str(), counterAfter(match[1].str())};
-    }
-    return {stem, 1};
-}
-
-std::string copyName(const std::string& base, std::uint64_t counter) {
-    if (counter == 1) {
-        return base + " copy";
-    }
-    return base + " copy " + std::to_string(counter);
-}
+const std::string moveOrCopyFailed = "Move/copy error";
+const std::string answerFailed = "Move error";
 
 }  // namespace
 
-FileUtil::FileUtil(FileManager& fileManager, BackgroundQueue& background, Log& log,
-                   MainQueue& queue, NotificationCenter& notifications, ReplaceDialog& dialog)
-    : fileManager_(fileManager),
-      background_(background),
-      log_(log),
-      queue_(queue),
-      notifications_(notifications),
-      dialog_(dialog) {}
+FileUtil::FileUtil(Services services) : services_(services) {}
 
-void FileUtil::moveFiles(const std::vector<std::string>& files, const std::string& folder,
-                         bool move) {
+FileUtil::DropOutcome FileUtil::moveFiles(const std::vector<std::string>& files,
+                                          const std::string& folder, bool move) {
+    if (files.empty()) {
+        return {};
+    }
+    const Drop drop = startDrop(folder);
+    if (!drop) {
+        return {};
+    }
     std::vector<std::string> pending;
     for (const auto& file : files) {
-        if (moveOrCopyItem(file, folder, move)) {
+        if (moveOrCopyItem(file, drop, move)) {
             pending.push_back(file);
         }
     }
     if (!pending.empty()) {
-        askAbout(std::move(pending), folder);
+        askAbout(std::move(pending), drop);
     }
-}
-
-bool FileUtil::moveOrCopyItem(const std::string& file, const std::string& folder, bool move) {
-    const std::string target = targetIn(folder, file);
-    if (normalisedPath(target) == normalisedPath(file)) {
-        return false;
-    }
-    if (isTaken(target)) {
-        return true;
-    }
-    transfer(
-        [&fileManager = fileManager_, file, target, move] {
-            return move ? fileManager.moveItem(file, target) : fileManager.copyItem(file, target);
-        },
-        [this](const FileManager::Error& error) {
-            if (error) {
-                log_.write(LogLevel::error, logPrefix + "Move/copy error:\n" + *error);
-            }
-        });
-    return false;
+    const DropOutcome outcome{drop->placedCount(), drop->underWayCount()};
+    drop->planned();
+    return outcome;
 }
 
 std::string FileUtil::uniqueDestination(const std::string& fileName,
                                         const std::string& folder) const {
-    const std::string candidate = (fs::path(folder) / fileName).string();
-    if (!isTaken(candidate)) {
-        return candidate;
-    }
-    return nextFreeCopy(fileName, folder);
+    const ItemIdentity identity =
+        services_.fileManager.itemIdentity(folder).value_or(ItemIdentity{});
+    return targetIn(folder, freeName(identity, folder, fileName));
 }
 
 void FileUtil::handleReplaceResponse(ReplaceResponse response,
                                      const std::vector<std::string>& files,
                                      const std::string& folder) {
-    switch (response) {
-        case ReplaceResponse::stop:
-            return;
-        case ReplaceResponse::keepBoth:
-            moveEach(files, [this, folder](const std::string& file) -> Operation {
-                const std::string destination = uniqueDestination(lastPathComponent(file), folder);
-                return [&fileManager = fileManager_, file, destination] {
-                    return fileManager.moveItem(file, destination);
-                };
-            });
-            return;
-        case ReplaceResponse::replace:
-            moveEach(files, [this, folder](const std::string& file) -> Operation {
-                return [&fileManager = fileManager_, original = targetIn(folder, file), file] {
-                    return fileManager.replaceItem(original, file);
-                };
-            });
-            return;
+    if (const Drop drop = startDrop(folder)) {
+        answer(drop, response, files);
+        drop->planned();
     }
 }
 
-std::string FileUtil::targetIn(const std::string& folder, const std::string& file) {
-    return (fs::path(folder) / lastPathComponent(file)).string();
+FileUtil::Drop FileUtil::startDrop(const std::string& folder) {
+    if (const auto reason = refusalFor(folder)) {
+        refuse(folder, *reason);
+        return nullptr;
+    }
+    const auto identity = services_.fileManager.itemIdentity(folder);
+    if (!identity) {
+        refuse(folder, quotedName(folder) + " can’t be found.");
+        return nullptr;
+    }
+    return std::make_shared<FileDrop>(folder, *identity, services_.alerts);
 }
 
-bool FileUtil::isTaken(const std::string& path) const {
-    return fileManager_.itemExists(path).value_or(false);
+// Writing into the mount point of a drive that is not mounted puts the items where they are
+// hidden, and seem lost, once the drive is mounted again.
+std::optional<std::string> FileUtil::refusalFor(const std::string& folder) const {
+    if (const auto mountPoint = services_.mounts.unmountedMountPointOf(folder)) {
+        return "The drive of " + quotedName(folder) + " isn’t mounted at " + *mountPoint +
+               ", so nothing was moved there.";
+    }
+    return std::nullopt;
 }
 
-std::string FileUtil::nextFreeCopy(const std::string& fileName, const std::string& folder) const {
-    // With std::filesystem's split a dot-file such as ".bashrc" is all stem and no extension.
-    const fs::path name(fileName);
-    const std::string extension = name.extension().string();
-    auto [base, counter] = copyNamingFor(name.stem().string());
-    for (;; ++counter) {
-        const std::string candidate =
-            (fs::path(folder) / (copyName(base, counter) + extension)).string();
-        if (!isTaken(candidate)) {
+void FileUtil::refuse(const std::string& folder, const std::string& reason) {
+    services_.log.write(LogLevel::error, logPrefix + moveOrCopyFailed + ":\n" + reason);
+    services_.alerts.show("Nothing was moved into " + quotedName(folder), reason);
+}
+
+void FileUtil::fail(FileDrop& drop, const std::string& logTitle, const std::string& reason) {
+    services_.log.write(LogLevel::error, logPrefix + logTitle + ":\n" + reason);
+    drop.fail(reason);
+}
+
+bool FileUtil::moveOrCopyItem(const std::string& file, const Drop& drop, bool move) {
+    const std::string name = lastPathComponent(file);
+    if (name.empty()) {
+        fail(*drop, moveOrCopyFailed, quotedName(file) + " can’t be moved: it has no name.");
+        return false;
+    }
+    const std::string target = targetIn(drop->folder(), name);
+    if (normalisedPath(target) == normalisedPath(file) || isSameItem(file, target)) {
+        return false;
+    }
+    if (isTaken(drop->folderIdentity(), drop->folder(), name)) {
+        return true;
+    }
+    Operation operation = [&fileManager = services_.fileManager, file, target, move] {
+        return move ? fileManager.moveItem(file, target) : fileManager.copyItem(file, target);
+    };
+    transfer(drop, {name, std::move(operation)}, moveOrCopyFailed, [](bool) {});
+    return false;
+}
+
+void FileUtil::answer(const Drop& drop, ReplaceResponse response,
+                      const std::vector<std::string>& files) {
+    if (response == ReplaceResponse::stop) {
+        drop->stopAsking();
+        return;
+    }
+    if (const auto reason = refusalFor(drop->folder())) {
+        fail(*drop, answerFailed, *reason);
+    } else if (response == ReplaceResponse::keepBoth) {
+        moveEach(drop, files,
+                 [this, drop](const std::string& file) { return keepBoth(drop, file); });
+    } else {
+        moveEach(drop, files,
+                 [this, drop](const std::string& file) { return replace(drop, file); });
+    }
+    drop->answered(files.size());
+}
+
+FileUtil::Placement FileUtil::keepBoth(const Drop& drop, const std::string& file) const {
+    const std::string name =
+        freeName(drop->folderIdentity(), drop->folder(), lastPathComponent(file));
+    return {name, [&fileManager = services_.fileManager, file,
+                   destination = targetIn(drop->folder(), name)] {
+                return fileManager.moveItem(file, destination);
+            }};
+}
+
+// Takes the place of the item of the same name, unless an item of this drop took the name:
+// that one, which the user has just moved in, stays, and this one goes beside it.
+FileUtil::Placement FileUtil::replace(const Drop& drop, const std::string& file) const {
+    const std::string name = lastPathComponent(file);
+    if (drop->hasClaimed(name)) {
+        return keepBoth(drop, file);
+    }
+    const std::string original = targetIn(drop->folder(), name);
+    if (isSameItem(file, original)) {
+        return {name, nullptr};
+    }
+    return {name, [&fileManager = services_.fileManager, original, file] {
+                return fileManager.replaceItem(original, file);
+            }};
+}
+
+void FileUtil::askAbout(std::vector<std::string> pending, const Drop& drop) {
+    drop->expectAnswers(pending.size());
+    services_.notifications.post(Notifications::alertWillDisplay);
+    // The dialog comes up after the drop has returned, so the reticle has closed by then.
+    services_.queue.async([this, pending = std::move(pending), drop] {
+        const bool asked = services_.dialog.presentReplaceDialog(
+            pending, [this, drop](ReplaceResponse response, const std::vector<std::string>& files) {
+                answer(drop, response, files);
+            });
+        if (!asked) {
+            for (const auto& file : pending) {
+                drop->fail(quotedName(file) +
+                           " wasn’t moved: its name is taken, and there was no window to ask in.");
+            }
+            drop->stopAsking();
+        }
+    });
+}
+
+std::string FileUtil::targetIn(const std::string& folder, const std::string& name) {
+    return (fs::path(folder) / name).string();
+}
+
+bool FileUtil::isSameItem(const std::string& first, const std::string& second) const {
+    const auto identity = services_.fileManager.itemIdentity(first);
+    return identity && identity == services_.fileManager.itemIdentity(second);
+}
+
+bool FileUtil::isTaken(const ItemIdentity& folder, const std::string& folderPath,
+                       const std::string& name) const {
+    return reservedNames_.contains({folder, name}) ||
+           services_.fileManager.itemExists(targetIn(folderPath, name)).value_or(false);
+}
+
+std::string FileUtil::freeName(const ItemIdentity& folder, const std::string& folderPath,
+                               const std::string& fileName) const {
+    if (!isTaken(folder, folderPath, fileName)) {
+        return fileName;
+    }
+    for (CopyNames names(fileName);;) {
+        std::string candidate = names.next();
+        if (!isTaken(folder, folderPath, candidate)) {
             return candidate;
         }
     }
 }
 
-void FileUtil::askAbout(std::vector<std::string> pending, const std::string& folder) {
-    notifications_.post(Notifications::alertWillDisplay);
-    // The dialog comes up after the drop has returned, so the reticle has closed by then.
-    queue_.async([this, pending = std::move(pending), folder] {
-        dialog_.presentReplaceDialog(
-            pending,
-            [this, folder](ReplaceResponse response, const std::vector<std::string>& files) {
-                handleReplaceResponse(response, files, folder);
-            });
-    });
-}
-
-void FileUtil::transfer(Operation operation,
-                        std::function<void(const FileManager::Error&)> finished) {
+void FileUtil::transfer(const Drop& drop, Placement placement, const std::string& logTitle,
+                        std::function<void(bool succeeded)> finished) {
+    if (!placement.operation) {
+        finished(true);
+        return;
+    }
+    const auto reservation = reservedNames_.insert({drop->folderIdentity(), placement.name});
+    drop->claim(placement.name);
+    drop->begin();
     auto error = std::make_shared<FileManager::Error>();
-    background_.run([operation = std::move(operation), error] { *error = operation(); },
-                    [finished = std::move(finished), error] { finished(*error); });
+    services_.background.run(
+        [operation = std::move(placement.operation), error] { *error = operation(); },
+        [this, drop, reservation, name = placement.name, logTitle, error,
+         finished = std::move(finished)] {
+            reservedNames_.erase(reservation);
+            if (*error) {
+                drop->giveUp(name);
+                fail(*drop, logTitle, **error);
+            } else {
+                drop->placed();
+            }
+            finished(!*error);
+            drop->end();
+        });
 }
 
-void FileUtil::moveEach(std::vector<std::string> files, PlaceOne placeOne) {
+void FileUtil::moveEach(const Drop& drop, std::vector<std::string> files, PlaceOne placeOne) {
     if (files.empty()) {
         return;
     }
     const std::string file = files.front();
     files.erase(files.begin());
-    Operation operation = placeOne(file);
-    transfer(std::move(operation), [this, files = std::move(files), placeOne = std::move(placeOne)](
-                                       const FileManager::Error& error) mutable {
-        if (error) {
-            log_.write(LogLevel::error, logPrefix + "Move error:\n" + *error);
-            return;
-        }
-        moveEach(std::move(files), std::move(placeOne));
-    });
+    transfer(drop, placeOne(file), answerFailed,
+             [this, drop, files = std::move(files), placeOne](bool succeeded) mutable {
+                 if (!succeeded) {
+                     drop->leaveBehind(files);
+                     return;
+                 }
+                 moveEach(drop, std::move(files), std::move(placeOne));
+             });
 }
 
 }  // namespace waypointer

@@ -19,4 +19,9 @@ std::string normalisedPath(const std::string& path) {
     return normal.string();
 }
 
+std::string quotedName(const std::string& path) {
+    const std::string name = lastPathComponent(path);
+    return "“" + (name.empty() ? path : name) + "”";
+}
+
 }  // namespace waypointer

@@ -6,9 +6,9 @@ namespace waypointer {
 
 ReplaceDialog::ReplaceDialog(ReplaceWindow* window) : window_(window) {}
 
-void ReplaceDialog::presentReplaceDialog(std::vector<std::string> files, ReplaceCallback callback) {
+bool ReplaceDialog::presentReplaceDialog(std::vector<std::string> files, ReplaceCallback callback) {
     if (!window_ || files.empty()) {
-        return;
+        return false;
     }
     if (!master_) {
         master_ =
@@ -17,6 +17,7 @@ void ReplaceDialog::presentReplaceDialog(std::vector<std::string> files, Replace
     master_->addPanel(std::make_unique<ReplaceViewController>(*window_, *master_, std::move(files),
                                                               std::move(callback)));
     window_->present();
+    return true;
 }
 
 }  // namespace waypointer

@@ -18,8 +18,9 @@ public:
     ReplaceDialog(const ReplaceDialog&) = delete;
     ReplaceDialog& operator=(const ReplaceDialog&) = delete;
 
-    // Adds a panel for the items under any already shown and brings the window to the front.
-    void presentReplaceDialog(std::vector<std::string> files, ReplaceCallback callback);
+    // Adds a panel for the items under any already shown and brings the window to the front;
+    // false when there is no window to ask in.
+    bool presentReplaceDialog(std::vector<std::string> files, ReplaceCallback callback);
     bool isShown() const { return master_ != nullptr; }
 
 private:

@@ -38,8 +38,10 @@ public:
     virtual DragOperation dragEntered(Directional d, const DragPasteboard& pasteboard) = 0;
     virtual void dragExited(Directional d) = 0;
     virtual bool prepareForDrop(Directional d) = 0;
-    // Whether the drop was taken.
-    virtual bool performDrop(Directional d, const DragPasteboard& pasteboard) = 0;
+    // What the drop did, for the drag source, which removes its items on a move: move only
+    // when every item has been moved by the time the drop returns; none when the drop was
+    // refused or did nothing.
+    virtual DragOperation performDrop(Directional d, const DragPasteboard& pasteboard) = 0;
 };
 
 // The nine cells of the reticle panel as the platform draws them. The layout of the cells

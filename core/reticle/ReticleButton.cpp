@@ -60,13 +60,13 @@ bool ReticleButton::prepareForDrop() {
     return true;
 }
 
-bool ReticleButton::performDrop(const DragPasteboard& pasteboard) {
+DragOperation ReticleButton::performDrop(const DragPasteboard& pasteboard) {
     setReceivingDrag(false);
     if (pasteboard.itemCount == 0) {
-        return false;
+        return DragOperation::none;
     }
     if (isReplacementCandidate(pasteboard) && takeOverCell(pasteboard.files.front())) {
-        return true;
+        return DragOperation::copy;
     }
     return performGeneralDrop(pasteboard);
 }
@@ -106,57 +106,72 @@ bool ReticleButton::takeOverCell(const std::string& applicationPath) {
     return true;
 }
 
-bool ReticleButton::performGeneralDrop(const DragPasteboard& pasteboard) {
+DragOperation ReticleButton::performGeneralDrop(const DragPasteboard& pasteboard) {
     if (!controller_.hasImage(position_)) {
-        return false;
+        return DragOperation::none;
     }
     const auto action = controller_.displayedAction(position_);
     if (!action) {
-        return true;
+        return DragOperation::none;
     }
     switch (action->type) {
         case ActionType::app:
         case ActionType::runningApp:
-            openWithApplication(pasteboard, action->stringValue);
-            return true;
+            return openWithApplication(pasteboard, action->stringValue);
         case ActionType::lastApp:
             if (const auto record = context_.frontmostAppDetection().effectiveLastApp()) {
-                openWithApplication(pasteboard, record->bundleId);
+                return openWithApplication(pasteboard, record->bundleId);
             }
-            return true;
+            return DragOperation::none;
         case ActionType::file:
             return dropOnFile(action->stringValue, pasteboard);
     }
-    return true;
+    return DragOperation::none;
 }
 
 // An application file opens the items; a folder takes the files (links are not moved); a
 // plain file ignores the drop, and a document package refuses it.
-bool ReticleButton::dropOnFile(const std::string& path, const DragPasteboard& pasteboard) {
+DragOperation ReticleButton::dropOnFile(const std::string& path, const DragPasteboard& pasteboard) {
     const FileInfo& fileInfo = context_.platform().fileInfo;
     if (isApplicationFile(path)) {
-        openWithApplicationAt(pasteboard, path);
-        return true;
+        return openWithApplicationAt(pasteboard, path);
     }
-    if (!fileInfo.isDirectory(path)) {
-        return true;
+    if (!fileInfo.isDirectory(path) || fileInfo.isPackage(path)) {
+        return DragOperation::none;
     }
-    if (fileInfo.isPackage(path)) {
-        return false;
-    }
-    context_.fileUtil().moveFiles(pasteboard.files, path, true);
-    return true;
+    return moveIntoFolder(path, pasteboard);
 }
 
-void ReticleButton::openWithApplication(const DragPasteboard& pasteboard,
-                                        const std::string& bundleId) {
+// The source removes its items when it hears "move", so it hears that only when every item,
+// links included, is in the folder by now. Moves still running and items waiting for the
+// user's answer may yet stay where they are: for them, and for a drop of which only some
+// items moved, it hears "copy", which makes no source remove anything.
+DragOperation ReticleButton::moveIntoFolder(const std::string& folder,
+                                            const DragPasteboard& pasteboard) {
+    const auto outcome = context_.fileUtil().moveFiles(pasteboard.files, folder, true);
+    if (outcome.placed == pasteboard.itemCount) {
+        return DragOperation::move;
+    }
+    if (outcome.placed + outcome.underWay > 0) {
+        return DragOperation::copy;
+    }
+    return DragOperation::none;
+}
+
+DragOperation ReticleButton::openWithApplication(const DragPasteboard& pasteboard,
+                                                 const std::string& bundleId) {
     if (const auto path = context_.platform().workspace.pathForApplication(bundleId)) {
-        openWithApplicationAt(pasteboard, *path);
+        return openWithApplicationAt(pasteboard, *path);
     }
+    return DragOperation::none;
 }
 
-void ReticleButton::openWithApplicationAt(const DragPasteboard& pasteboard,
-                                          const std::string& applicationPath) {
+// The application is handed references to the items, which stay where they are.
+DragOperation ReticleButton::openWithApplicationAt(const DragPasteboard& pasteboard,
+                                                   const std::string& applicationPath) {
+    if (pasteboard.files.empty() && pasteboard.urls.empty()) {
+        return DragOperation::none;
+    }
     auto& workspace = context_.platform().workspace;
     if (!pasteboard.files.empty()) {
         workspace.openFiles(pasteboard.files, applicationPath);
@@ -164,6 +179,7 @@ void ReticleButton::openWithApplicationAt(const DragPasteboard& pasteboard,
     if (!pasteboard.urls.empty()) {
         workspace.openURLs(pasteboard.urls, applicationPath);
     }
+    return DragOperation::link;
 }
 
 // An application bundle is a folder on some desktops; a desktop entry is a file the file

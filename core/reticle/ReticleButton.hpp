@@ -24,18 +24,21 @@ public:
     DragOperation dropOperationFor(const DragPasteboard& pasteboard);
     void dragExited();
     bool prepareForDrop();
-    bool performDrop(const DragPasteboard& pasteboard);
+    // What the drop did, as the drag source is to hear it (see ReticleDropTarget).
+    DragOperation performDrop(const DragPasteboard& pasteboard);
 
     bool isReceivingDrag() const { return isReceivingDrag_; }
 
 private:
     bool isReplacementCandidate(const DragPasteboard& pasteboard) const;
     bool takeOverCell(const std::string& applicationPath);
-    bool performGeneralDrop(const DragPasteboard& pasteboard);
-    bool dropOnFile(const std::string& path, const DragPasteboard& pasteboard);
-    void openWithApplication(const DragPasteboard& pasteboard, const std::string& bundleId);
-    void openWithApplicationAt(const DragPasteboard& pasteboard,
-                               const std::string& applicationPath);
+    DragOperation performGeneralDrop(const DragPasteboard& pasteboard);
+    DragOperation dropOnFile(const std::string& path, const DragPasteboard& pasteboard);
+    DragOperation moveIntoFolder(const std::string& folder, const DragPasteboard& pasteboard);
+    DragOperation openWithApplication(const DragPasteboard& pasteboard,
+                                      const std::string& bundleId);
+    DragOperation openWithApplicationAt(const DragPasteboard& pasteboard,
+                                        const std::string& applicationPath);
     bool isApplicationFile(const std::string& path) const;
     bool hasApplicationExtension(const std::string& path) const;
     void setReceivingDrag(bool receiving);

@@ -86,7 +86,7 @@ bool ReticleViewController::prepareForDrop(Directional d) {
     return buttons_[indexOf(d)]->prepareForDrop();
 }
 
-bool ReticleViewController::performDrop(Directional d, const DragPasteboard& pasteboard) {
+DragOperation ReticleViewController::performDrop(Directional d, const DragPasteboard& pasteboard) {
     return buttons_[indexOf(d)]->performDrop(pasteboard);
 }
 

@@ -54,7 +54,7 @@ public:
     DragOperation dragEntered(Directional d, const DragPasteboard& pasteboard) override;
     void dragExited(Directional d) override;
     bool prepareForDrop(Directional d) override;
-    bool performDrop(Directional d, const DragPasteboard& pasteboard) override;
+    DragOperation performDrop(Directional d, const DragPasteboard& pasteboard) override;
 
 private:
     void observeNotifications();

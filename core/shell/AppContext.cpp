@@ -80,9 +80,9 @@ FileUtil& AppContext::fileUtil() {
         auto& dialog = createOnFirstUse(replaceDialog_, [this] {
             return std::make_unique<ReplaceDialog>(platform_.replaceWindow);
         });
-        return std::make_unique<FileUtil>(platform_.fileManager, platform_.backgroundQueue,
-                                          platform_.log, platform_.mainQueue, notifications_,
-                                          dialog);
+        return std::make_unique<FileUtil>(FileUtil::Services{
+            platform_.fileManager, platform_.backgroundQueue, platform_.log, platform_.mainQueue,
+            notifications_, dialog, platform_.userAlerts, platform_.mountTable});
     });
 }
 

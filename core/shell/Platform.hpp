@@ -9,11 +9,13 @@
 #include "platform/HotKeyService.hpp"
 #include "platform/Log.hpp"
 #include "platform/MainQueue.hpp"
+#include "platform/MountTable.hpp"
 #include "platform/PointerLocator.hpp"
 #include "platform/PreferencesStore.hpp"
 #include "platform/ReplaceWindow.hpp"
 #include "platform/ReticleView.hpp"
 #include "platform/ReticleWindow.hpp"
+#include "platform/UserAlerts.hpp"
 #include "platform/Workspace.hpp"
 
 namespace waypointer {
@@ -31,6 +33,8 @@ struct Platform {
     FileInfo& fileInfo;
     FileManager& fileManager;
     Bookmarks& bookmarks;
+    UserAlerts& userAlerts;
+    MountTable& mountTable;
     // The reticle's window and view, and the window that asks about name clashes; absent
     // when they could not be created.
     ReticleWindow* reticleWindow = nullptr;

@@ -273,4 +273,12 @@ FileManager::Error LinuxFileManager::replaceItem(const std::string& original,
                    item);
 }
 
+std::optional<ItemIdentity> LinuxFileManager::itemIdentity(const std::string& path) const {
+    struct stat status {};
+    if (stat(path.c_str(), &status) != 0 && lstat(path.c_str(), &status) != 0) {
+        return std::nullopt;
+    }
+    return ItemIdentity{status.st_dev, status.st_ino};
+}
+
 }  // namespace waypointer::linux_platform

@@ -12,6 +12,7 @@ class LinuxFileManager : public FileManager {
 public:
     // A dangling symbolic link exists; none when a folder on the way cannot be searched.
     std::optional<bool> itemExists(const std::string& path) const override;
+    std::optional<ItemIdentity> itemIdentity(const std::string& path) const override;
     Error moveItem(const std::string& source, const std::string& destination) override;
     Error copyItem(const std::string& source, const std::string& destination) override;
     Error replaceItem(const std::string& original, const std::string& replacement) override;

@@ -8,11 +8,21 @@ class QMimeData;
 
 namespace waypointer::linux_platform {
 
-// What a drag carries, as the reticle's cells see it: every URL is an item; file URLs become
-// paths, other URLs stay URLs. Anything that is not a URL is no item.
+// What a drag carries, as the reticle's cells see it: every URL is an item; file URLs of this
+// machine become paths (the bytes of the names, whatever their encoding), other URLs stay
+// URLs. Anything that is not a URL is no item.
 DragPasteboard dragPasteboardOf(const QMimeData& mimeData);
 
-// The drop action that stands for an operation; generic leaves the choice to the drag source.
-Qt::DropAction dropActionFor(DragOperation operation, Qt::DropAction proposed);
+// The answer to the drag source while the drag is over a cell, one of the actions it offers.
+// The source shows it as the pointer's badge and, like most sources, acts on it when the
+// button is let go: it is never "move", since nothing is moved before the drop. Generic
+// leaves the choice to the source, short of a move. IgnoreAction refuses the drag.
+Qt::DropAction dragAnswer(DragOperation operation, Qt::DropAction proposed,
+                          Qt::DropActions offered);
+
+// The answer once the drop is done, for sources that read it: "move" only when the drop
+// moved every item, and always one of the actions the source offers; IgnoreAction when
+// nothing was done.
+Qt::DropAction finishedDropAction(DragOperation done, Qt::DropActions offered);
 
 }  // namespace waypointer::linux_platform

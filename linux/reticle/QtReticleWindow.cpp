@@ -236,7 +236,8 @@ void QtReticleWindow::dragEnterEvent(QDragEnterEvent* event) {
 
 void QtReticleWindow::dragMoveEvent(QDragMoveEvent* event) {
     moveDragTo(cellAt(event->position()), event->mimeData());
-    const Qt::DropAction action = dropActionFor(dragOperation_, event->proposedAction());
+    const Qt::DropAction action =
+        dragAnswer(dragOperation_, event->proposedAction(), event->possibleActions());
     if (action == Qt::IgnoreAction) {
         event->ignore();
         return;
@@ -249,13 +250,17 @@ void QtReticleWindow::dragLeaveEvent(QDragLeaveEvent*) {
     moveDragTo(std::nullopt, nullptr);
 }
 
+// The source hears what the drop did, not what the cell offered while the drag was over it.
 void QtReticleWindow::dropEvent(QDropEvent* event) {
     moveDragTo(cellAt(event->position()), event->mimeData());
     const DragPasteboard pasteboard = dragPasteboardOf(*event->mimeData());
     const auto cell = std::exchange(dragCell_, std::nullopt);
-    const Qt::DropAction action = dropActionFor(dragOperation_, event->proposedAction());
-    if (!cell || !dropTarget_ || !dropTarget_->prepareForDrop(*cell) ||
-        !dropTarget_->performDrop(*cell, pasteboard)) {
+    DragOperation done = DragOperation::none;
+    if (cell && dropTarget_ && dropTarget_->prepareForDrop(*cell)) {
+        done = dropTarget_->performDrop(*cell, pasteboard);
+    }
+    const Qt::DropAction action = finishedDropAction(done, event->possibleActions());
+    if (action == Qt::IgnoreAction) {
         event->ignore();
         return;
     }

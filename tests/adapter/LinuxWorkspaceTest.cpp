@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 #include "DesktopSession.hpp"
 #include "WorkspaceTestFixture.hpp"
@@ -236,6 +237,17 @@ TEST_F(LinuxWorkspaceTest, OpensFoldersInTheDefaultFolderApplication) {
     const std::string started = environment().recordedStarts("test.folders").front();
     EXPECT_TRUE(started.ends_with(" " + folder.string())) << started;
     EXPECT_TRUE(waitUntil([&] { return running("test.folders").has_value(); }));
+}
+
+// The application gets the item itself: a name that is not UTF-8 reaches it byte for byte.
+TEST_F(LinuxWorkspaceTest, FilesWhoseNamesAreNotUtf8ReachTheApplicationIntact) {
+    const fs::path document = environment().root() / "r\xe9sum\xe9.txt";
+    std::ofstream(document) << "cv";
+    workspace_->openFiles({document.string()}, environment().entryPath("test.folders").string());
+
+    ASSERT_TRUE(waitUntil([&] { return !environment().recordedStarts("test.folders").empty(); }));
+    const std::string started = environment().recordedStarts("test.folders").front();
+    EXPECT_TRUE(started.ends_with(" " + document.string())) << started;
 }
 
 TEST_F(LinuxWorkspaceTest, OpeningADesktopEntryLaunchesItsApplication) {

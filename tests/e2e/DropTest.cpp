@@ -108,8 +108,11 @@ TEST_F(Drops, FilesDroppedOnAFolderCellMoveInAndClashesAskFirst) {
     startWaypointer();
     startDragSource(dragged);
 
-    dragOntoCell(-90, 0, "move");
-    drop("move");
+    // The source acts on the cell's answer when the button is let go, before anything has
+    // moved, and three files will wait for an answer: it hears "copy", so that it removes
+    // nothing itself.
+    dragOntoCell(-90, 0, "copy");
+    drop("copy");
 
     waitFor([&] { return std::filesystem::exists(target / "free.txt"); }, 10,
             "the free file to move in");
@@ -134,6 +137,58 @@ TEST_F(Drops, FilesDroppedOnAFolderCellMoveInAndClashesAskFirst) {
     EXPECT_EQ(readFile(target / "c.txt"), "old c");
     EXPECT_FALSE(std::filesystem::exists(source / "a.txt"));
     EXPECT_FALSE(std::filesystem::exists(source / "b.txt"));
+}
+
+// Two cameras number their pictures alike. Replacing for each of them keeps both: the second
+// picture never takes the place of the first, which the user has just moved in.
+TEST_F(Drops, PicturesOfOneDropWithTheSameNameNeverReplaceEachOther) {
+    const auto pictures = root_ / "Pictures";
+    std::filesystem::create_directories(pictures);
+    std::vector<std::string> dragged;
+    for (const std::string camera : {"camera1", "camera2"}) {
+        std::filesystem::create_directories(root_ / camera);
+        writeFile(root_ / camera / "IMG_0001.jpg", camera);
+        dragged.push_back((root_ / camera / "IMG_0001.jpg").string());
+    }
+    writeFile(pictures / "IMG_0001.jpg", "old");
+    writePreferences({{"mainReticleSpec", folderCellSet(pictures).dump()}});
+    startWaypointer();
+    startDragSource(dragged);
+
+    dragOntoCell(-90, 0, "copy");
+    drop("copy");
+    waitFor([&] { return replaceWindowVisible(); }, 10, "the replace window to ask");
+
+    xdotool("key --clearmodifiers Return");
+    waitFor([&] { return readFile(pictures / "IMG_0001.jpg") == "camera1"; }, 10,
+            "the first picture to replace the old one");
+    screenshot("drop-second-picture-asked");
+    xdotool("key --clearmodifiers Return");
+    waitFor([&] { return std::filesystem::exists(pictures / "IMG_0001 copy.jpg"); }, 10,
+            "the second picture to move in beside the first");
+    waitFor([&] { return !replaceWindowVisible(); }, 10, "the replace window to close");
+
+    EXPECT_EQ(readFile(pictures / "IMG_0001.jpg"), "camera1");
+    EXPECT_EQ(readFile(pictures / "IMG_0001 copy.jpg"), "camera2");
+    EXPECT_FALSE(std::filesystem::exists(root_ / "camera1" / "IMG_0001.jpg"));
+    EXPECT_FALSE(std::filesystem::exists(root_ / "camera2" / "IMG_0001.jpg"));
+}
+
+// The source removes what it hears was moved, and it acts on the cell's answer when the
+// button is let go. A web link dropped on a folder is not moved: the source never hears
+// "move", neither while the drag is over the cell nor at the drop.
+TEST_F(Drops, AWebLinkDroppedOnAFolderIsNeverReportedMoved) {
+    const auto folder = root_ / "Projects";
+    std::filesystem::create_directories(folder);
+    writePreferences({{"mainReticleSpec", folderCellSet(folder).dump()}});
+    startWaypointer();
+    startDragSource({"https://example.org/page"});
+
+    dragOntoCell(-90, 0, "copy");
+    drop("copy");
+
+    EXPECT_EQ(countLines(dragRecord_, "action move"), 0);
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
 }
 
 TEST_F(Drops, FilesDroppedOnAnApplicationCellOpenWithIt) {

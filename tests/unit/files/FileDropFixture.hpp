@@ -13,7 +13,9 @@
 #include "testing/FakeFileManager.hpp"
 #include "testing/FakeLog.hpp"
 #include "testing/FakeMainQueue.hpp"
+#include "testing/FakeMountTable.hpp"
 #include "testing/FakeReplaceWindow.hpp"
+#include "testing/FakeUserAlerts.hpp"
 
 namespace waypointer::testing {
 
@@ -67,7 +69,11 @@ protected:
     NotificationCenter notifications;
     FakeReplaceWindow window;
     ReplaceDialog dialog{&window};
-    FileUtil fileUtil{fileManager, background, log, queue, notifications, dialog};
+    FakeUserAlerts userAlerts;
+    FakeMountTable mounts;
+    FileUtil::Services services{fileManager,   background, log,        queue,
+                                notifications, dialog,     userAlerts, mounts};
+    FileUtil fileUtil{services};
     int alerts = 0;
 };
 

@@ -59,6 +59,83 @@ TEST_F(FileUtilTest, DroppingOntoTheFolderTheItemIsInDoesNothing) {
     EXPECT_TRUE(log.lines.empty());
 }
 
+// The item at the destination is the dropped item itself, reached by another path: through a
+// symbolic link among the dropped items, or through the cell's folder path. There is nothing
+// to do, and replacing would delete the only copy.
+TEST_F(FileUtilTest, AnItemAlreadyInTheFolderUnderAnotherPathIsLeftAlone) {
+    namespace fs = std::filesystem;
+    temp.write("Documents/thesis.odt", "thesis");
+    temp.write("Documents/Thesis/chapter.odt", "chapter");
+    fs::create_directories(temp.path("Desktop"));
+    fs::create_symlink(temp.path("Documents/thesis.odt"), temp.path("Desktop/thesis.odt"));
+    fs::create_symlink(temp.path("Documents/Thesis"), temp.path("Desktop/Thesis"));
+    fs::create_symlink(temp.path("Documents"), temp.path("Docs"));
+    const struct {
+        const char* name;
+        std::string dropped;
+        std::string folder;
+    } cases[] = {
+        {"a link to a file in the folder", "Desktop/thesis.odt", "Documents"},
+        {"a link to a folder in the folder", "Desktop/Thesis", "Documents"},
+        {"the folder reached through a link", "Documents/thesis.odt", "Docs"},
+        {"a folder in the folder reached through a link", "Documents/Thesis", "Docs"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fileUtil.moveFiles({temp.path(c.dropped)}, temp.path(c.folder), true);
+        queue.runPending();
+        if (window.presentCount > 0) {
+            window.press(0, Button::replace);
+        }
+        EXPECT_EQ(window.presentCount, 0);
+        EXPECT_EQ(temp.contents("Documents/Thesis"), (Contents{{"chapter.odt", "chapter"}}));
+        EXPECT_EQ(temp.contents("Documents").at("thesis.odt"), "thesis");
+        EXPECT_TRUE(fs::is_symlink(temp.path("Desktop/thesis.odt")));
+        EXPECT_TRUE(fs::is_symlink(temp.path("Desktop/Thesis")));
+    }
+    EXPECT_EQ(alerts, 0);
+    EXPECT_TRUE(log.lines.empty());
+}
+
+// " copy" and its number must fit in the 255 bytes a name may have: the stem gives way, on a
+// character's boundary where the name is UTF-8, and the extension stays.
+TEST_F(FileUtilTest, CopyNamesOfLongNamesStayWithinTheNameLimit) {
+    const auto times = [](const std::string& part, std::size_t count) {
+        std::string text;
+        for (std::size_t i = 0; i < count; ++i) {
+            text += part;
+        }
+        return text;
+    };
+    const std::string longest = times("a", 251) + ".txt";
+    const struct {
+        const char* name;
+        std::vector<std::string> taken;
+        std::string expected;
+    } cases[] = {
+        {"plain", {longest}, times("a", 246) + " copy.txt"},
+        {"numbered", {longest, times("a", 246) + " copy.txt"}, times("a", 244) + " copy 2.txt"},
+        {"UTF-8", {"a" + times("\u00e9", 124) + ".txt"}, "a" + times("\u00e9", 122) + " copy.txt"},
+        {"not UTF-8", {times("\xe9", 251) + ".txt"}, times("\xe9", 246) + " copy.txt"},
+        {"no extension", {times("b", 255)}, times("b", 250) + " copy"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TemporaryFolder folder;
+        for (const auto& name : c.taken) {
+            folder.write(name, "");
+        }
+        EXPECT_EQ(fileUtil.uniqueDestination(c.taken.front(), folder.path("")),
+                  folder.path(c.expected));
+    }
+
+    temp.write("src/" + longest, "new");
+    temp.write("dst/" + longest, "old");
+    fileUtil.handleReplaceResponse(ReplaceResponse::keepBoth, sources({longest}), temp.path("dst"));
+    EXPECT_EQ(temp.contents("dst"),
+              (Contents{{longest, "old"}, {times("a", 246) + " copy.txt", "new"}}));
+}
+
 TEST_F(FileUtilTest, FreeNamesAreMovedOrCopiedAtOnce) {
     temp.write("src/a.txt", "a");
     temp.write("src/b.txt", "b");
@@ -83,6 +160,69 @@ TEST_F(FileUtilTest, AFailedMoveIsLoggedAndNeitherRetriedNorOffered) {
                              {LogLevel::error, "com-quillbyte-Waypointer Move/copy error:\n" +
                                                    FakeFileManager::scriptedFailure}}));
     EXPECT_EQ(window.presentCount, 0);
+    EXPECT_EQ(userAlerts.shown,
+              (std::vector<FakeUserAlerts::Alert>{
+                  {"Not everything was moved into “dst”", FakeFileManager::scriptedFailure}}));
+}
+
+// The user learns of every item that stayed behind, in one alert per drop, once the drop has
+// settled: its moves have ended and its questions are answered.
+TEST_F(FileUtilTest, TheFailuresOfADropAreShownInOneAlertOnceItHasSettled) {
+    background.holding = true;
+    temp.write("src/a", "a");
+    temp.write("src/b", "b");
+    clash({"c"});
+    fileManager.failingSources = {temp.path("src/a"), temp.path("src/b")};
+    drop({"a", "b", "c"});
+    background.finishAll();
+    EXPECT_EQ(log.lines.size(), 2u);
+    EXPECT_TRUE(userAlerts.shown.empty()) << "c still waits for an answer";
+
+    window.press(0, Button::keepBoth);
+    EXPECT_TRUE(userAlerts.shown.empty()) << "c is still moving";
+    background.finishAll();
+    EXPECT_EQ(temp.contents("dst").at("c copy"), "new c");
+    EXPECT_EQ(userAlerts.shown,
+              (std::vector<FakeUserAlerts::Alert>{
+                  {"Not everything was moved into “dst”",
+                   FakeFileManager::scriptedFailure + "\n" + FakeFileManager::scriptedFailure}}));
+}
+
+// A drop that cannot go anywhere: an item with no name, or a folder on a drive that is not
+// mounted, whose items would go into the bare mount point and be hidden by the drive.
+TEST_F(FileUtilTest, DropsThatCannotBePlacedAreRefusedWithAReason) {
+    temp.write("src/a", "a");
+    mounts.unmountedFolders[temp.path("Backup/2024")] = temp.path("Backup");
+    std::filesystem::create_directories(temp.path("Backup/2024"));
+    const struct {
+        const char* name;
+        std::string item;
+        std::string folder;
+        std::string title;
+        std::string message;
+    } cases[] = {
+        {"the root folder", "/", "dst", "Nothing was moved into “dst”",
+         "“/” can’t be moved: it has no name."},
+        {"a drive that is not mounted", temp.path("src/a"), "Backup/2024",
+         "Nothing was moved into “2024”",
+         "The drive of “2024” isn’t mounted at " + temp.path("Backup") +
+             ", so nothing was moved there."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        userAlerts.shown.clear();
+        log.lines.clear();
+        fileUtil.moveFiles({c.item}, temp.path(c.folder), true);
+        queue.runPending();
+        EXPECT_EQ(userAlerts.shown, (std::vector<FakeUserAlerts::Alert>{{c.title, c.message}}));
+        EXPECT_EQ(
+            log.lines,
+            (std::vector<FakeLog::Line>{
+                {LogLevel::error, "com-quillbyte-Waypointer Move/copy error:\n" + c.message}}));
+        EXPECT_EQ(window.presentCount, 0);
+    }
+    EXPECT_EQ(temp.contents("src"), (Contents{{"a", "a"}}));
+    EXPECT_TRUE(temp.contents("Backup/2024").empty());
 }
 
 TEST_F(FileUtilTest, ATargetThatMayExistIsTriedButNeverOverwritten) {
@@ -155,6 +295,9 @@ TEST_F(FileUtilTest, AnswersStopAtTheFirstFailureAndLeaveTheRestInPlace) {
             log.lines,
             (std::vector<FakeLog::Line>{{LogLevel::error, "com-quillbyte-Waypointer Move error:\n" +
                                                               FakeFileManager::scriptedFailure}}));
+        ASSERT_FALSE(userAlerts.shown.empty());
+        EXPECT_EQ(userAlerts.shown.back().message,
+                  FakeFileManager::scriptedFailure + "\nLeft where they were after that: “c”, “d”");
     }
 }
 

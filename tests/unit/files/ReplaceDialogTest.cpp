@@ -134,15 +134,81 @@ TEST_F(ReplaceDialogTest, AWindowOpenedAgainAfterClosingStartsEmpty) {
     EXPECT_TRUE(window.isVisible);
 }
 
+// Two cameras number their pictures alike: whatever the answers, and whether the first
+// answer's move is still running when the second is given, neither picture takes the other's
+// place. The later one is kept under a copy name instead.
+TEST_F(ReplaceDialogTest, NoItemOfADropReplacesAnotherItemOfTheSameDrop) {
+    const struct {
+        const char* name;
+        bool alreadyInFolder;
+        bool applyToAll;
+        bool moveStillRunning;
+    } cases[] = {
+        {"replacing one at a time", true, false, false},
+        {"replacing all at once", true, true, false},
+        {"replacing while the first still moves", true, false, true},
+        {"a free name: the first moves in, the second is asked", false, false, false},
+        {"a free name while the first still moves", false, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TemporaryFolder scratch;
+        scratch.write("camera1/IMG_0001.jpg", "camera1");
+        scratch.write("camera2/IMG_0001.jpg", "camera2");
+        std::filesystem::create_directories(scratch.path("Pictures"));
+        if (c.alreadyInFolder) {
+            scratch.write("Pictures/IMG_0001.jpg", "old");
+        }
+        background.holding = c.moveStillRunning;
+        fileUtil.moveFiles(
+            {scratch.path("camera1/IMG_0001.jpg"), scratch.path("camera2/IMG_0001.jpg")},
+            scratch.path("Pictures"), true);
+        queue.runPending();
+        ASSERT_TRUE(dialog.isShown());
+        window.setApplyAll(0, c.applyToAll);
+        while (dialog.isShown()) {
+            EXPECT_EQ(window.panel(0).question, question("IMG_0001.jpg"));
+            window.press(0, Button::replace);
+        }
+        background.finishAll();
+
+        EXPECT_EQ(scratch.contents("Pictures"),
+                  (Contents{{"IMG_0001.jpg", "camera1"}, {"IMG_0001 copy.jpg", "camera2"}}));
+        EXPECT_TRUE(scratch.contents("camera1").empty());
+        EXPECT_TRUE(scratch.contents("camera2").empty());
+    }
+}
+
+// Each panel's Keep Both takes a name of its own, even while the move that takes the first
+// copy name is still under way.
+TEST_F(ReplaceDialogTest, KeepBothInTwoPanelsWhileAMoveRunsGivesEachItemItsOwnName) {
+    temp.write("dst/a", "old");
+    temp.write("one/a", "one");
+    temp.write("two/a", "two");
+    background.holding = true;
+    fileUtil.moveFiles({temp.path("one/a")}, temp.path("dst"), true);
+    fileUtil.moveFiles({temp.path("two/a")}, temp.path("dst"), true);
+    queue.runPending();
+    window.press(0, Button::keepBoth);
+    window.press(0, Button::keepBoth);
+    background.finishAll();
+    EXPECT_EQ(temp.contents("dst"),
+              (Contents{{"a", "old"}, {"a copy", "one"}, {"a copy 2", "two"}}));
+    EXPECT_TRUE(log.lines.empty());
+}
+
 TEST_F(ReplaceDialogTest, WithoutAWindowClashingItemsStayWhereTheyAre) {
     ReplaceDialog noWindow(nullptr);
-    FileUtil util(fileManager, background, log, queue, notifications, noWindow);
+    FileUtil util(
+        {fileManager, background, log, queue, notifications, noWindow, userAlerts, mounts});
     clash({"a"});
     util.moveFiles(sources({"a"}), temp.path("dst"), true);
     queue.runPending();
     EXPECT_FALSE(noWindow.isShown());
     EXPECT_EQ(temp.contents("src"), (Contents{{"a", "new a"}}));
     EXPECT_EQ(temp.contents("dst"), (Contents{{"a", "old a"}}));
+    ASSERT_EQ(userAlerts.shown.size(), 1u) << "the user learns that the item stayed behind";
+    EXPECT_NE(userAlerts.shown[0].message.find("“a”"), std::string::npos);
 }
 
 }  // namespace

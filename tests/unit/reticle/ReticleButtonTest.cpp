@@ -1,5 +1,6 @@
 #include "reticle/ReticleButton.hpp"
 
+#include <algorithm>
 #include <any>
 
 #include "apps/FrontmostAppDetection.hpp"
@@ -140,7 +141,7 @@ TEST_F(ReticleButtonTest, ADroppedApplicationTakesTheCellOver) {
 
     EXPECT_EQ(target().dragEntered(D::t, filesDragged({"/dl/Sketch.app"})), DragOperation::copy);
     EXPECT_TRUE(target().prepareForDrop(D::t));
-    EXPECT_TRUE(target().performDrop(D::t, filesDragged({"/dl/Sketch.app"})));
+    EXPECT_EQ(target().performDrop(D::t, filesDragged({"/dl/Sketch.app"})), DragOperation::copy);
 
     EXPECT_EQ(context().reticleSpecModel().mainSpec().actionAt(D::t),
               (Action{"sketch", ActionType::app}));
@@ -157,7 +158,7 @@ TEST_F(ReticleButtonTest, ADroppedApplicationTakesTheCellOver) {
 
 TEST_F(ReticleButtonTest, OnTheFarRingTheFarSetChanges) {
     manager().setFar(true);
-    EXPECT_TRUE(target().performDrop(D::b, filesDragged({"/dl/Sketch.app"})));
+    EXPECT_EQ(target().performDrop(D::b, filesDragged({"/dl/Sketch.app"})), DragOperation::copy);
 
     EXPECT_EQ(context().reticleSpecModel().farSpec().actionAt(D::b),
               (Action{"sketch", ActionType::app}));
@@ -173,28 +174,38 @@ TEST_F(ReticleButtonTest, WhenNoReplacementIsDueTheDroppedApplicationIsOpenedLik
         bool replacingOff;
         DragOperation feedback;
         std::vector<std::string> calls;
+        DragOperation done;
     };
     const Case cases[] = {
-        {"the centre cell", D::c, {"/dl/Sketch.app"}, false, DragOperation::link, {}},
+        {"the centre cell",
+         D::c,
+         {"/dl/Sketch.app"},
+         false,
+         DragOperation::link,
+         {},
+         DragOperation::none},
         {"replacing turned off",
          D::t,
          {"/dl/Sketch.app"},
          true,
          DragOperation::link,
-         {"openFiles /apps/mail.app: /dl/Sketch.app"}},
+         {"openFiles /apps/mail.app: /dl/Sketch.app"},
+         DragOperation::link},
         {"two applications",
          D::t,
          {"/dl/Sketch.app", "/dl/Paint.app"},
          false,
          DragOperation::link,
-         {"openFiles /apps/mail.app: /dl/Sketch.app /dl/Paint.app"}},
+         {"openFiles /apps/mail.app: /dl/Sketch.app /dl/Paint.app"},
+         DragOperation::link},
         // Only dropping finds out that the workspace cannot read it.
         {"an application file the workspace cannot read",
          D::t,
          {"/dl/Broken.app"},
          false,
          DragOperation::copy,
-         {"openFiles /apps/mail.app: /dl/Broken.app"}},
+         {"openFiles /apps/mail.app: /dl/Broken.app"},
+         DragOperation::link},
     };
     manager().viewController()->setCentreImage(
         Image{{70, 70},
@@ -207,7 +218,7 @@ TEST_F(ReticleButtonTest, WhenNoReplacementIsDueTheDroppedApplicationIsOpenedLik
 
         EXPECT_EQ(target().dragEntered(c.cell, filesDragged(c.files)), c.feedback);
         target().dragExited(c.cell);
-        EXPECT_TRUE(target().performDrop(c.cell, filesDragged(c.files)));
+        EXPECT_EQ(target().performDrop(c.cell, filesDragged(c.files)), c.done);
         EXPECT_EQ(fakes.workspace.calls, c.calls);
         EXPECT_EQ(context().reticleSpecModel().mainSpec().actionAt(D::t),
                   (Action{"mail", ActionType::app}));
@@ -239,12 +250,13 @@ TEST_F(ReticleButtonTest, ItemsDroppedOnAnApplicationOpenWithIt) {
     for (const auto& c : cases) {
         SCOPED_TRACE(nameOf(c.cell));
         fakes.workspace.calls.clear();
-        EXPECT_TRUE(target().performDrop(c.cell, both));
+        EXPECT_EQ(target().performDrop(c.cell, both), DragOperation::link);
         EXPECT_EQ(fakes.workspace.calls, c.calls);
     }
 
     fakes.workspace.calls.clear();
-    EXPECT_TRUE(target().performDrop(D::t, filesDragged({}, {"https://example.org/"})));
+    EXPECT_EQ(target().performDrop(D::t, filesDragged({}, {"https://example.org/"})),
+              DragOperation::link);
     EXPECT_EQ(fakes.workspace.calls,
               (std::vector<std::string>{"openURLs /apps/mail.app: https://example.org/"}))
         << "an empty list is not opened";
@@ -253,9 +265,11 @@ TEST_F(ReticleButtonTest, ItemsDroppedOnAnApplicationOpenWithIt) {
 TEST_F(ReticleButtonTest, FilesDroppedOnAFolderMoveInWhileLinksStayBehind) {
     folder.write("Downloads/a.txt", "a");
     folder.write("Downloads/b.txt", "b");
-    EXPECT_TRUE(target().performDrop(
-        D::l, filesDragged({folder.path("Downloads/a.txt"), folder.path("Downloads/b.txt")},
-                           {"https://example.org/"})));
+    EXPECT_EQ(target().performDrop(D::l, filesDragged({folder.path("Downloads/a.txt"),
+                                                       folder.path("Downloads/b.txt")},
+                                                      {"https://example.org/"})),
+              DragOperation::copy)
+        << "the source keeps the link";
 
     EXPECT_EQ(folder.contents("Projects"),
               (testing::TemporaryFolder::Contents{{"a.txt", "a"}, {"b.txt", "b"}}));
@@ -263,24 +277,81 @@ TEST_F(ReticleButtonTest, FilesDroppedOnAFolderMoveInWhileLinksStayBehind) {
     EXPECT_TRUE(fakes.workspace.calls.empty());
 }
 
-TEST_F(ReticleButtonTest, DropsThatDoNothingSayWhetherTheyWereTaken) {
+// The drag source removes its items when told they were moved: it hears "move" only when all
+// of them are in the folder as the drop returns, and "copy" while any may still stay behind.
+TEST_F(ReticleButtonTest, TheDragSourceHearsOnlyWhatTheDropOntoAFolderDid) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> files;
+        std::vector<std::string> urls;
+        bool movesStillRunning;
+        DragOperation done;
+        testing::TemporaryFolder::Contents projects;
+    };
+    const Case cases[] = {
+        {"every file moved", {"a", "b"}, {}, false, DragOperation::move, {{"a", "a"}, {"b", "b"}}},
+        {"moves still running", {"a", "b"}, {}, true, DragOperation::copy, {}},
+        {"one file waiting for an answer",
+         {"a", "taken"},
+         {},
+         false,
+         DragOperation::copy,
+         {{"a", "a"}, {"taken", "old"}}},
+        {"one file that cannot move", {"a", "stuck"}, {}, false, DragOperation::copy, {{"a", "a"}}},
+        {"only a file that cannot move", {"stuck"}, {}, false, DragOperation::none, {}},
+        {"a web link, which is never moved",
+         {},
+         {"https://example.org/"},
+         false,
+         DragOperation::none,
+         {}},
+        {"a file already in the folder", {"../Projects/here"}, {}, false, DragOperation::none, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(projects);
+        std::filesystem::remove_all(folder.path("Downloads"));
+        folder.write("Projects/here", "here");
+        for (const std::string name : {"a", "b", "stuck", "taken"}) {
+            folder.write("Downloads/" + name, name == "taken" ? "new" : name);
+        }
+        if (std::find(c.files.begin(), c.files.end(), "taken") != c.files.end()) {
+            folder.write("Projects/taken", "old");
+        }
+        fakes.fileManager.failingSources = {folder.path("Downloads/stuck")};
+        fakes.background.holding = c.movesStillRunning;
+        std::vector<std::string> files;
+        for (const auto& name : c.files) {
+            files.push_back(folder.path("Downloads/" + name));
+        }
+
+        EXPECT_EQ(target().performDrop(D::l, filesDragged(files, c.urls)), c.done);
+
+        auto expected = c.projects;
+        expected.emplace("here", "here");
+        EXPECT_EQ(folder.contents("Projects"), expected);
+        fakes.background.finishAll();
+        fakes.queue.runPending();
+    }
+}
+
+TEST_F(ReticleButtonTest, DropsThatDoNothingSayNothingWasDone) {
     fakes.workspace.installedApps.erase("mail");
     struct Case {
         const char* name;
         D cell;
         DragPasteboard pasteboard;
-        bool taken;
     };
     const Case cases[] = {
-        {"no items", D::b, DragPasteboard{}, false},
-        {"an empty cell", D::bl, filesDragged({"/docs/a.txt"}), false},
-        {"a plain file", D::b, filesDragged({"/docs/a.txt"}), true},
-        {"a document package", D::br, filesDragged({"/docs/a.txt"}), false},
-        {"an application that is not installed", D::t, filesDragged({"/docs/a.txt"}), true},
+        {"no items", D::b, DragPasteboard{}},
+        {"an empty cell", D::bl, filesDragged({"/docs/a.txt"})},
+        {"a plain file", D::b, filesDragged({"/docs/a.txt"})},
+        {"a document package", D::br, filesDragged({"/docs/a.txt"})},
+        {"an application that is not installed", D::t, filesDragged({"/docs/a.txt"})},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(target().performDrop(c.cell, c.pasteboard), c.taken);
+        EXPECT_EQ(target().performDrop(c.cell, c.pasteboard), DragOperation::none);
     }
     EXPECT_TRUE(fakes.workspace.calls.empty());
 }

@@ -1,0 +1,113 @@
+#include "shell/DBusUserAlerts.hpp"
+
+#include <gtest/gtest.h>
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusVirtualObject>
+#include <QVariantMap>
+
+#include "DesktopSession.hpp"
+#include "RecordingLog.hpp"
+
+namespace waypointer::testing {
+
+using linux_platform::DBusUserAlerts;
+using testing_support::waitUntil;
+
+namespace {
+
+// A notification server of the test's own on the private session bus, on a connection of its
+// own, that records each Notify call.
+class FakeNotificationServer : public QDBusVirtualObject {
+public:
+    explicit FakeNotificationServer(QStringList capabilities)
+        : capabilities_(std::move(capabilities)),
+          bus_(QDBusConnection::connectToBus(QDBusConnection::SessionBus,
+                                             QStringLiteral("fake-notification-server"))) {
+        bus_.registerVirtualObject(QStringLiteral("/org/freedesktop/Notifications"), this);
+        registered = bus_.registerService(QStringLiteral("org.freedesktop.Notifications"));
+    }
+    ~FakeNotificationServer() override {
+        bus_.unregisterService(QStringLiteral("org.freedesktop.Notifications"));
+        bus_.unregisterObject(QStringLiteral("/org/freedesktop/Notifications"));
+        QDBusConnection::disconnectFromBus(QStringLiteral("fake-notification-server"));
+    }
+
+    QString introspect(const QString&) const override { return {}; }
+
+    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
+        if (message.member() == QStringLiteral("GetCapabilities")) {
+            connection.send(message.createReply(QVariant(capabilities_)));
+            return true;
+        }
+        if (message.member() == QStringLiteral("Notify")) {
+            notifications.push_back(message.arguments());
+            connection.send(
+                message.createReply(QVariant::fromValue(static_cast<uint>(notifications.size()))));
+            return true;
+        }
+        return false;
+    }
+
+    bool registered = false;
+    std::vector<QList<QVariant>> notifications;
+
+private:
+    QStringList capabilities_;
+    QDBusConnection bus_;
+};
+
+const std::string title = "Not everything was moved into “Projects”";
+// Two problems, a name with markup characters and a name that is not UTF-8.
+const std::string message =
+    "“a <b> & c.txt” couldn’t be moved\n“r\xe9sum\xe9.txt” couldn’t be moved";
+
+TEST(DBusUserAlerts, AnAlertBecomesADesktopNotification) {
+    FakeNotificationServer server({QStringLiteral("body"), QStringLiteral("body-markup")});
+    ASSERT_TRUE(server.registered);
+    RecordingLog log;
+    DBusUserAlerts alerts(log, QDBusConnection::sessionBus());
+
+    alerts.show(title, message);
+    ASSERT_TRUE(waitUntil([&] { return server.notifications.size() == 1; }));
+
+    const QList<QVariant> call = server.notifications.front();
+    ASSERT_EQ(call.size(), 8);
+    EXPECT_EQ(call[0].toString(), "Waypointer");
+    EXPECT_EQ(call[1].toUInt(), 0u) << "a new notification, replacing none";
+    EXPECT_EQ(call[3].toString(), QString::fromStdString(title));
+    EXPECT_EQ(call[4].toString(), QString::fromUtf8("“a &lt;b&gt; &amp; c.txt” couldn’t be moved\n"
+                                                    "“r\uFFFDsum\uFFFD.txt” couldn’t be moved"));
+    EXPECT_EQ(call[7].toInt(), -1) << "shown for as long as the desktop shows notifications";
+    EXPECT_TRUE(log.messages.empty());
+}
+
+TEST(DBusUserAlerts, AServerWithoutMarkupGetsTheTextAsItIs) {
+    FakeNotificationServer server({QStringLiteral("body")});
+    ASSERT_TRUE(server.registered);
+    RecordingLog log;
+    DBusUserAlerts alerts(log, QDBusConnection::sessionBus());
+
+    alerts.show(title, message);
+    alerts.show("second", "“x & y”");
+    ASSERT_TRUE(waitUntil([&] { return server.notifications.size() == 2; }));
+
+    EXPECT_EQ(server.notifications[0][4].toString(),
+              QString::fromUtf8("“a <b> & c.txt” couldn’t be moved\n"
+                                "“r\uFFFDsum\uFFFD.txt” couldn’t be moved"));
+    EXPECT_EQ(server.notifications[1][3].toString(), "second");
+    EXPECT_EQ(server.notifications[1][4].toString(), QString::fromUtf8("“x & y”"));
+}
+
+TEST(DBusUserAlerts, WithoutANotificationServerTheAlertIsLogged) {
+    RecordingLog log;
+    DBusUserAlerts alerts(log, QDBusConnection::sessionBus());
+    alerts.show(title, message);
+    ASSERT_TRUE(waitUntil([&] { return !log.messages.empty(); }));
+    EXPECT_NE(log.messages.front().find(title), std::string::npos) << log.messages.front();
+}
+
+}  // namespace
+}  // namespace waypointer::testing
