@@ -215,6 +215,11 @@ protected:
         return count;
     }
 
+    // What is written down in the journal folder, if there is one.
+    std::vector<std::string> journalFiles() const {
+        return fs::exists(journal_) ? namesIn(journal_) : std::vector<std::string>{};
+    }
+
     void recover(RecoveryLog& log) const {
         LinuxFileManager files(journal_);
         files.recoverInterruptedOperations(log);
@@ -243,7 +248,7 @@ TEST_F(InterruptedOperationsTest, AfterAKillAtAnyMomentTheNextStartFindsEveryIte
     const auto duration = std::chrono::duration_cast<std::chrono::microseconds>(
         std::chrono::steady_clock::now() - start);
     expectEveryItemOnce(true);
-    ASSERT_EQ(namesIn(journal_), std::vector<std::string>{}) << "nothing left to recover";
+    ASSERT_EQ(journalFiles(), std::vector<std::string>{}) << "nothing left to recover";
 
     const unsigned seed = std::random_device()();
     std::mt19937 random(seed);
@@ -266,7 +271,7 @@ TEST_F(InterruptedOperationsTest, AfterAKillAtAnyMomentTheNextStartFindsEveryIte
 
         EXPECT_EQ(log.errors, std::vector<std::string>{});
         expectEveryItemOnce(false);
-        EXPECT_EQ(namesIn(journal_), std::vector<std::string>{});
+        EXPECT_EQ(journalFiles(), std::vector<std::string>{});
     }
     std::cout << interrupted << " of 200 rounds were killed before the end of " << duration.count()
               << " µs of operations; " << log.finished << " interrupted operations were finished, "
