@@ -153,8 +153,13 @@ void copyStretch(int from, int to, off_t start, off_t end, std::vector<char>& bu
 }
 
 // Writes only the stretches that hold data, so that the holes of a sparse file (a disk image,
-// say) stay holes and take no space; the copy then gets the whole length.
-void copyData(int from, int to, off_t length, const fs::path& source) {
+// say) stay holes and take no space; the copy then gets the whole length. A file with as many
+// blocks as its length needs has no holes and is copied in one go.
+void copyData(int from, int to, const struct stat& status, const fs::path& source) {
+    if (status.st_blocks * 512 >= status.st_size) {
+        copyBytes(from, to, source);
+        return;
+    }
     std::vector<char> buffer(1 << 20);
     off_t end = 0;
     for (;;) {
@@ -173,7 +178,7 @@ void copyData(int from, int to, off_t length, const fs::path& source) {
         copyStretch(from, to, data, hole, buffer, source);
         end = hole;
     }
-    if (ftruncate(to, std::max(length, end)) != 0) {
+    if (ftruncate(to, std::max(status.st_size, end)) != 0) {
         fail(source);
     }
 }
@@ -278,7 +283,7 @@ ItemIdentity copyFile(const fs::path& source, const fs::path& target, CopyContex
                      S_IRUSR | S_IWUSR),
                 source);
     created = true;
-    copyData(from.fd, to.fd, status.st_size, source);
+    copyData(from.fd, to.fd, status, source);
     copyExtendedAttributes(from.fd, to.fd, source);
     copyOwnerModeAndTimes(to.fd, status, source);
     syncToDisk(to.fd, source);
