@@ -37,13 +37,15 @@ WaypointerAgent::WaypointerAgent()
           *mainQueue_, *log_,
           [connection = connection_.get()] { return connection->lastUserTime(); })),
       fileInfo_(std::make_unique<LinuxFileInfo>()),
-      fileManager_(std::make_unique<LinuxFileManager>()),
+      fileManager_(std::make_unique<LinuxFileManager>(LinuxFileManager::defaultJournalFolder())),
       bookmarks_(std::make_unique<PathBookmarks>()),
       userAlerts_(std::make_unique<DBusUserAlerts>(*log_, QDBusConnection::sessionBus())),
       mountTable_(std::make_unique<LinuxMountTable>()),
       backgroundQueue_(std::make_unique<ThreadedBackgroundQueue>(*mainQueue_)),
       reticleWindow_(std::make_unique<QtReticleWindow>()),
       replaceWindow_(std::make_unique<QtReplaceWindow>()) {
+    // Before any drop can start a file operation of this run.
+    fileManager_->recoverInterruptedOperations(*log_);
     // The panel's native window exists from the start, so the first summoning only maps it.
     reticleWindow_->winId();
     Conventions conventions = linuxConventions();

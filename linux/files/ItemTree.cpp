@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <map>
 #include <system_error>
 #include <vector>
 
@@ -59,6 +60,14 @@ struct PendingFolder {
     struct stat status;
 };
 
+// What a copy in progress keeps track of.
+struct CopyContext {
+    std::vector<PendingFolder> folders;
+    // The copy of each file that has several names (hard links), by the original's device
+    // and inode: its other names in the copied tree become names of the same copy.
+    std::map<std::pair<dev_t, ino_t>, fs::path> linkedFiles;
+};
+
 struct stat statusOf(const fs::path& item) {
     struct stat status {};
     if (lstat(item.c_str(), &status) != 0) {
@@ -101,6 +110,8 @@ void writeAll(int fd, const char* data, size_t size, const fs::path& source) {
     }
 }
 
+// From the current offsets of both up to the end, for file systems that cannot tell where
+// the holes are.
 void copyBytes(int from, int to, const fs::path& source) {
     std::vector<char> buffer(1 << 20);
     for (;;) {
@@ -115,6 +126,60 @@ void copyBytes(int from, int to, const fs::path& source) {
             fail(source);
         }
         writeAll(to, buffer.data(), static_cast<size_t>(count), source);
+    }
+}
+
+void copyStretch(int from, int to, off_t start, off_t end, std::vector<char>& buffer,
+                 const fs::path& source) {
+    if (lseek(from, start, SEEK_SET) < 0 || lseek(to, start, SEEK_SET) < 0) {
+        fail(source);
+    }
+    while (start < end) {
+        const size_t wanted =
+            static_cast<size_t>(std::min<off_t>(end - start, static_cast<off_t>(buffer.size())));
+        const ssize_t count = read(from, buffer.data(), wanted);
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count < 0) {
+            fail(source);
+        }
+        if (count == 0) {  // the file was shortened meanwhile
+            return;
+        }
+        writeAll(to, buffer.data(), static_cast<size_t>(count), source);
+        start += count;
+    }
+}
+
+// Writes only the stretches that hold data, so that the holes of a sparse file (a disk image,
+// say) stay holes and take no space; the copy then gets the whole length. A file with as many
+// blocks as its length needs has no holes and is copied in one go.
+void copyData(int from, int to, const struct stat& status, const fs::path& source) {
+    if (status.st_blocks * 512 >= status.st_size) {
+        copyBytes(from, to, source);
+        return;
+    }
+    std::vector<char> buffer(1 << 20);
+    off_t end = 0;
+    for (;;) {
+        const off_t data = lseek(from, end, SEEK_DATA);
+        if (data < 0 && errno == ENXIO) {  // nothing but holes from here on
+            break;
+        }
+        if (data < 0 && errno == EINVAL) {  // holes unknown here: everything is data
+            copyBytes(from, to, source);
+            return;
+        }
+        const off_t hole = data < 0 ? -1 : lseek(from, data, SEEK_HOLE);
+        if (hole < 0) {
+            fail(source);
+        }
+        copyStretch(from, to, data, hole, buffer, source);
+        end = hole;
+    }
+    if (ftruncate(to, std::max(status.st_size, end)) != 0) {
+        fail(source);
     }
 }
 
@@ -166,20 +231,24 @@ void copyOwnerModeAndTimes(int fd, const struct stat& status, const fs::path& so
     }
 }
 
-void copyEntry(const fs::path& source, const fs::path& target, std::vector<PendingFolder>& folders,
-               bool& created);
+CopiedItem copyEntry(const fs::path& source, const fs::path& target, CopyContext& context,
+                     bool& created);
 
-void copyFolder(const fs::path& source, const struct stat& status, const fs::path& target,
-                std::vector<PendingFolder>& folders, bool& created) {
+CopiedItem copyFolder(const fs::path& source, const struct stat& status, const fs::path& target,
+                      CopyContext& context, bool& created) {
     if (mkdir(target.c_str(), S_IRWXU) != 0) {
         fail(source);
     }
     created = true;
-    folders.push_back({source, target, status});
+    context.folders.push_back({source, target, status});
+    CopiedItem copied{
+        .name = source.filename().string(), .identity = ItemSnapshot::of(status), .entries = {}};
     for (const fs::path& entry : entriesOf(source)) {
         bool entryCreated = false;
-        copyEntry(entry, target / entry.filename(), folders, entryCreated);
+        copied.entries.push_back(
+            copyEntry(entry, target / entry.filename(), context, entryCreated));
     }
+    return copied;
 }
 
 void finishFolder(const PendingFolder& folder) {
@@ -192,18 +261,37 @@ void finishFolder(const PendingFolder& folder) {
     syncToDisk(to.fd, folder.source);
 }
 
-void copyFile(const fs::path& source, const struct stat& status, const fs::path& target,
-              bool& created) {
+// Another name of a file copied before becomes another name of its copy. False when the file
+// system has no hard links, or this one has too many: the file is then copied again.
+bool linkToEarlierCopy(const struct stat& status, const fs::path& target,
+                       const CopyContext& context) {
+    const auto earlier = context.linkedFiles.find({status.st_dev, status.st_ino});
+    return earlier != context.linkedFiles.end() &&
+           link(earlier->second.c_str(), target.c_str()) == 0;
+}
+
+// The identity is read from the opened file, so that it describes what was copied even when
+// the path is given another file meanwhile.
+ItemSnapshot copyFile(const fs::path& source, const fs::path& target, CopyContext& context,
+                      bool& created) {
     const OpenFile from(open(source.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC), source);
+    struct stat status {};
+    if (fstat(from.fd, &status) != 0) {
+        fail(source);
+    }
     OpenFile to(open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                      S_IRUSR | S_IWUSR),
                 source);
     created = true;
-    copyBytes(from.fd, to.fd, source);
+    copyData(from.fd, to.fd, status, source);
     copyExtendedAttributes(from.fd, to.fd, source);
     copyOwnerModeAndTimes(to.fd, status, source);
     syncToDisk(to.fd, source);
     to.close(source);
+    if (status.st_nlink > 1) {
+        context.linkedFiles.emplace(std::pair{status.st_dev, status.st_ino}, target);
+    }
+    return ItemSnapshot::of(status);
 }
 
 void copySymbolicLink(const fs::path& source, const struct stat& status, const fs::path& target,
@@ -223,18 +311,26 @@ void copySymbolicLink(const fs::path& source, const struct stat& status, const f
     }
 }
 
-void copyEntry(const fs::path& source, const fs::path& target, std::vector<PendingFolder>& folders,
-               bool& created) {
+CopiedItem copyEntry(const fs::path& source, const fs::path& target, CopyContext& context,
+                     bool& created) {
     const struct stat status = statusOf(source);
     if (S_ISDIR(status.st_mode)) {
-        copyFolder(source, status, target, folders, created);
-    } else if (S_ISREG(status.st_mode)) {
-        copyFile(source, status, target, created);
+        return copyFolder(source, status, target, context, created);
+    }
+    CopiedItem copied{
+        .name = source.filename().string(), .identity = ItemSnapshot::of(status), .entries = {}};
+    if (S_ISREG(status.st_mode)) {
+        if (linkToEarlierCopy(status, target, context)) {
+            created = true;
+        } else {
+            copied.identity = copyFile(source, target, context, created);
+        }
     } else if (S_ISLNK(status.st_mode)) {
         copySymbolicLink(source, status, target, created);
     } else {
         throw FileOperationError(ENOTSUP, source, "sockets, pipes and devices can’t be copied");
     }
+    return copied;
 }
 
 [[noreturn]] void failRemovalCheck(const fs::path& folder) {
@@ -267,12 +363,13 @@ bool isFolder(const fs::path& item) {
     return lstat(item.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
-void copyItemTree(const fs::path& source, const fs::path& target) {
-    std::vector<PendingFolder> folders;
+CopiedItem copyItemTree(const fs::path& source, const fs::path& target) {
+    CopyContext context;
     bool created = false;
     try {
-        copyEntry(source, target, folders, created);
-        std::for_each(folders.rbegin(), folders.rend(), finishFolder);
+        CopiedItem copied = copyEntry(source, target, context, created);
+        std::for_each(context.folders.rbegin(), context.folders.rend(), finishFolder);
+        return copied;
     } catch (...) {
         if (created) {
             removeOwnCopy(target);

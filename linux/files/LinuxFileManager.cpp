@@ -5,12 +5,14 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <filesystem>
 #include <functional>
 
 #include "files/FileOperationError.hpp"
+#include "files/InterruptedOperation.hpp"
 #include "files/ItemTree.hpp"
+#include "files/OriginalRemoval.hpp"
 #include "files/Renames.hpp"
+#include "foundation/UserFolders.hpp"
 
 namespace waypointer::linux_platform {
 
@@ -37,13 +39,6 @@ fs::path normalized(const std::string& path) {
     return result;
 }
 
-bool sameItem(const fs::path& first, const fs::path& second) {
-    struct stat a {};
-    struct stat b {};
-    return lstat(first.c_str(), &a) == 0 && lstat(second.c_str(), &b) == 0 &&
-           a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
 // `candidate` is `folder` or lies inside it.
 bool isWithin(const fs::path& candidate, const fs::path& folder) {
     const fs::path relative = candidate.lexically_relative(folder);
@@ -64,16 +59,39 @@ std::string reasonFor(const FileOperationError& error, const fs::path& item) {
     return reason;
 }
 
-FileManager::Error attempt(const std::function<void()>& operation, const std::string& failure,
-                           const fs::path& item) {
+FileManager::Error attempt(const std::function<FileManager::Error()>& operation,
+                           const std::string& failure, const fs::path& item) {
     try {
-        operation();
-        return std::nullopt;
+        return operation();
     } catch (const FileOperationError& error) {
         return failure + ": " + reasonFor(error, item);
     } catch (const std::exception& error) {
         return failure + ": " + error.what();
     }
+}
+
+// What stayed of the original of a moved item, in words: the move itself is complete.
+FileManager::Error reportLeftovers(const Leftovers& leftovers, const fs::path& item,
+                                   const fs::path& folder) {
+    if (leftovers.empty()) {
+        return std::nullopt;
+    }
+    std::string report = quoted(item) + " was moved to " + quoted(folder) + ", but ";
+    if (leftovers.changed == std::vector<fs::path>{item.filename()}) {
+        report += "it changed meanwhile and stayed where it was too";
+    } else if (!leftovers.changed.empty()) {
+        report += "what changed meanwhile stayed where it was: ";
+        for (size_t i = 0; i < leftovers.changed.size(); ++i) {
+            report += (i == 0 ? "“" : ", “") + leftovers.changed[i].string() + "”";
+        }
+    }
+    if (leftovers.failure) {
+        report += leftovers.changed.empty() ? "" : "; ";
+        report += "its original couldn’t be removed completely: " +
+                  std::string(leftovers.failure->what()) + " (“" +
+                  leftovers.failure->item().string() + "”)";
+    }
+    return report;
 }
 
 void refuseToNestInItself(const fs::path& source, const fs::path& destination) {
@@ -87,65 +105,114 @@ void refuseToNestInItself(const fs::path& source, const fs::path& destination) {
     }
 }
 
-// The copy is made under a hidden name and renamed when complete, so the destination never
-// shows a half-made item and a name taken meanwhile is not replaced.
-void copyIntoPlace(const fs::path& source, const fs::path& destination) {
+// The item that would be removed is the original itself, not what it may point to; the
+// replacement is what it leads to. A link to the original (or to something inside it) would
+// otherwise take the original's place and point at nothing, the original gone.
+void refuseToReplaceWithItself(const fs::path& original, const fs::path& replacement) {
+    struct stat removed {};
+    struct stat reached {};
+    if (lstat(original.c_str(), &removed) != 0 || stat(replacement.c_str(), &reached) != 0) {
+        return;
+    }
+    if (removed.st_dev == reached.st_dev && removed.st_ino == reached.st_ino) {
+        throw FileOperationError(EINVAL, replacement,
+                                 "it is that same item, reached through a link");
+    }
+    std::error_code folderError;
+    const fs::path folder =
+        fs::canonical(original.parent_path(), folderError) / original.filename();
+    std::error_code targetError;
+    const fs::path target = fs::canonical(replacement, targetError);
+    if (!folderError && !targetError && S_ISDIR(removed.st_mode) && isWithin(target, folder)) {
+        throw FileOperationError(
+            EINVAL, replacement,
+            "it lies inside the item it would replace, reached through a link");
+    }
+}
+
+void refuseTakenName(const fs::path& destination) {
     if (somethingAt(destination)) {
         throw FileOperationError(EEXIST, destination);
     }
-    const fs::path temporary = unusedNameBeside(destination);
-    copyItemTree(source, temporary);
-    if (const int error = renameWithoutReplacing(temporary, destination)) {
-        removeOwnCopy(temporary);
-        throw FileOperationError(error, destination);
-    }
-    syncFolder(destination.parent_path());
 }
 
-// A file that cannot go takes its copy with it, so that the move fails as a whole. Of a
-// folder the complete copy stays even when part of the original could not be removed:
-// removing the copy as well could lose what is already gone from the original.
-void removeMovedOriginal(const fs::path& source, const fs::path& copy) {
-    if (!isFolder(source)) {
-        if (unlink(source.c_str()) != 0) {
-            const int error = errno;
-            unlink(copy.c_str());
-            throw FileOperationError(error, source);
-        }
-        return;
+PendingOperation stagedCopy(PendingOperation::Kind kind, const fs::path& source,
+                            const fs::path& destination) {
+    return {.kind = kind,
+            .source = source,
+            .destination = destination,
+            .staging = unusedNameBeside(destination),
+            .aside = {},
+            .replaced = std::nullopt,
+            .placed = std::nullopt,
+            .copied = std::nullopt};
+}
+
+// The finished copy takes its name; a name taken meanwhile is not replaced.
+void placeCopy(const PendingOperation& operation) {
+    if (const int error = renameWithoutReplacing(operation.staging, operation.destination)) {
+        removeOwnCopy(operation.staging);
+        throw FileOperationError(error, operation.destination);
     }
-    std::error_code error;
-    fs::remove_all(source, error);
-    if (error) {
-        throw FileOperationError(
-            error.value(), source,
-            "it was copied, but the original couldn’t be removed completely: " + error.message());
+    syncFolder(operation.destination.parent_path());
+}
+
+// Writes down that the copy is complete, with what it copied: from here on a crash is
+// finished at the next start, by removing what was copied from the source.
+void writeDownCopied(PendingOperation& operation, OperationJournal::Record& record,
+                     CopiedItem copied) {
+    operation.copied = std::move(copied);
+    operation.placed = snapshotAt(operation.staging);
+    try {
+        record.write(operation);
+    } catch (...) {
+        removeOwnCopy(operation.staging);
+        throw;
     }
 }
 
-void moveTo(const fs::path& source, const fs::path& destination) {
+// The copy is made under a hidden name and renamed when complete, so the destination never
+// shows a half-made item. A crash before the rename leaves the hidden copy, which the next
+// start removes; the source is untouched until then.
+void copyTo(const fs::path& source, const fs::path& destination, OperationJournal& journal) {
     refuseToNestInItself(source, destination);
+    refuseTakenName(destination);
+    const PendingOperation operation =
+        stagedCopy(PendingOperation::Kind::copy, source, destination);
+    const OperationJournal::Record record(journal, operation);
+    copyItemTree(source, operation.staging);
+    placeCopy(operation);
+}
+
+FileManager::Error moveAcrossFileSystems(const fs::path& source, const fs::path& destination,
+                                         OperationJournal& journal) {
+    checkRemovable(source);
+    refuseTakenName(destination);
+    PendingOperation operation = stagedCopy(PendingOperation::Kind::move, source, destination);
+    OperationJournal::Record record(journal, operation);
+    writeDownCopied(operation, record, copyItemTree(source, operation.staging));
+    placeCopy(operation);
+    return reportLeftovers(removeCopiedOriginal(source, *operation.copied), source,
+                           destination.parent_path());
+}
+
+FileManager::Error moveTo(const fs::path& source, const fs::path& destination,
+                          OperationJournal& journal) {
+    refuseToNestInItself(source, destination);
+    // One rename: there is no step in between to write down.
     const int error = renameWithoutReplacing(source, destination);
     if (error == 0) {
-        return;
+        return std::nullopt;
     }
     if (error != EXDEV) {
         throw FileOperationError(error, source);
     }
-    checkRemovable(source);
-    copyIntoPlace(source, destination);
-    removeMovedOriginal(source, destination);
-}
-
-void copyTo(const fs::path& source, const fs::path& destination) {
-    refuseToNestInItself(source, destination);
-    copyIntoPlace(source, destination);
+    return moveAcrossFileSystems(source, destination, journal);
 }
 
 // For file systems that cannot exchange two items: the original steps aside under a hidden
 // name and comes back when the item cannot take its place.
-fs::path setAsideThenRename(const fs::path& original, const fs::path& item) {
-    const fs::path aside = unusedNameBeside(original);
+void setAsideThenRename(const fs::path& original, const fs::path& item, const fs::path& aside) {
     if (const int error = renameWithoutReplacing(original, aside)) {
         throw FileOperationError(error, original);
     }
@@ -153,12 +220,11 @@ fs::path setAsideThenRename(const fs::path& original, const fs::path& item) {
         renameWithoutReplacing(aside, original);
         throw FileOperationError(error, item);
     }
-    return aside;
 }
 
 // In one step, so that at every moment one of the two is in the original's place: rename(2)
 // replaces a file atomically; a folder, or a file and a folder, are exchanged instead.
-Swap takePlaceOf(const fs::path& original, const fs::path& item) {
+Swap takePlaceOf(const fs::path& original, const fs::path& item, const fs::path& aside) {
     if (!isFolder(original) && !isFolder(item)) {
         if (std::rename(item.c_str(), original.c_str()) == 0) {
             return {};
@@ -178,7 +244,8 @@ Swap takePlaceOf(const fs::path& original, const fs::path& item) {
     if (error != EINVAL && error != ENOSYS) {
         throw FileOperationError(error, item);
     }
-    return {.displaced = setAsideThenRename(original, item)};
+    setAsideThenRename(original, item, aside);
+    return {.displaced = aside};
 }
 
 // Removes what is left over once the new item is in place; `problem` says what failed.
@@ -192,50 +259,101 @@ void removeLeftover(const fs::path& item, const std::string& problem) {
     }
 }
 
-void removeReplaced(const fs::path& displaced) {
-    if (!displaced.empty()) {
-        removeLeftover(displaced, "the old one couldn’t be removed completely");
+// The replaced item first goes to its hidden name, so that what is left of it should its
+// removal be cut short never shows under the name of the item that replaced it.
+void removeReplaced(const fs::path& displaced, const fs::path& aside) {
+    if (displaced.empty()) {
+        return;
     }
+    const bool hidden = displaced == aside || renameWithoutReplacing(displaced, aside) == 0;
+    removeLeftover(hidden ? aside : displaced, "the old one couldn’t be removed completely");
+}
+
+PendingOperation replacingOperation(const fs::path& original, const fs::path& item) {
+    return {.kind = PendingOperation::Kind::replace,
+            .source = item,
+            .destination = original,
+            .staging = {},
+            .aside = unusedNameBeside(original),
+            .replaced = snapshotAt(original),
+            .placed = snapshotAt(item),
+            .copied = std::nullopt};
 }
 
 // The replacement is copied beside the original, takes its place, and then leaves its
-// source.
-void replaceAcrossFileSystems(const fs::path& original, const fs::path& replacement) {
-    const fs::path temporary = unusedNameBeside(original);
-    copyItemTree(replacement, temporary);
+// source, of which only what was copied goes.
+FileManager::Error replaceAcrossFileSystems(const fs::path& original, const fs::path& item,
+                                            OperationJournal& journal) {
+    PendingOperation operation = replacingOperation(original, item);
+    operation.staging = unusedNameBeside(original);
+    operation.placed.reset();
+    OperationJournal::Record record(journal, operation);
+    writeDownCopied(operation, record, copyItemTree(item, operation.staging));
     Swap swap;
     try {
-        swap = takePlaceOf(original, temporary);
+        swap = takePlaceOf(original, operation.staging, operation.aside);
     } catch (...) {
-        removeOwnCopy(temporary);
+        removeOwnCopy(operation.staging);
         throw;
     }
     syncFolder(original.parent_path());
-    removeReplaced(swap.displaced);
-    removeLeftover(replacement, "the one it was moved from couldn’t be removed");
+    removeReplaced(swap.displaced, operation.aside);
+    return reportLeftovers(removeCopiedOriginal(item, *operation.copied), item,
+                           original.parent_path());
 }
 
-void replace(const fs::path& original, const fs::path& replacement) {
-    if (!somethingAt(original)) {
-        moveTo(replacement, original);
-        return;
-    }
-    // One item under two paths: it already is in its place, and removing either path could
-    // remove the only copy.
-    if (sameItem(original, replacement)) {
-        return;
-    }
-    checkRemovable(original);
-    checkRemovable(replacement);
-    const Swap swap = takePlaceOf(original, replacement);
+// Answers false, having changed nothing, when the two are on different file systems.
+bool replaceOnOneFileSystem(const fs::path& original, const fs::path& item,
+                            OperationJournal& journal) {
+    const PendingOperation operation = replacingOperation(original, item);
+    const OperationJournal::Record record(journal, operation);
+    const Swap swap = takePlaceOf(original, item, operation.aside);
     if (swap.acrossFileSystems) {
-        replaceAcrossFileSystems(original, replacement);
-    } else {
-        removeReplaced(swap.displaced);
+        return false;
     }
+    removeReplaced(swap.displaced, operation.aside);
+    return true;
+}
+
+FileManager::Error replace(const fs::path& original, const fs::path& item,
+                           OperationJournal& journal) {
+    if (!somethingAt(original)) {
+        return moveTo(item, original, journal);
+    }
+    refuseToReplaceWithItself(original, item);
+    checkRemovable(original);
+    checkRemovable(item);
+    if (!isFolder(original) && !isFolder(item)) {
+        // One rename replaces a file with another: there is no step in between to write down.
+        if (std::rename(item.c_str(), original.c_str()) == 0) {
+            return std::nullopt;
+        }
+        if (errno != EXDEV) {
+            throw FileOperationError(errno, item);
+        }
+    } else if (replaceOnOneFileSystem(original, item, journal)) {
+        return std::nullopt;
+    }
+    return replaceAcrossFileSystems(original, item, journal);
 }
 
 }  // namespace
+
+LinuxFileManager::LinuxFileManager(fs::path journalFolder) : journal_(std::move(journalFolder)) {}
+
+fs::path LinuxFileManager::defaultJournalFolder() {
+    return userFolder("XDG_STATE_HOME", ".local/state") / "waypointer";
+}
+
+void LinuxFileManager::recoverInterruptedOperations(Log& log) {
+    journal_.takeOverInterrupted(
+        [&log](const PendingOperation& operation) { finishOrUndo(operation, log); },
+        [&log](const fs::path& record, const std::string& reason) {
+            log.write(LogLevel::error, "The record of an interrupted file operation, “" +
+                                           record.string() + "”, can’t be read (" + reason +
+                                           "); it stays where it is");
+        });
+}
 
 std::optional<bool> LinuxFileManager::itemExists(const std::string& path) const {
     struct stat status {};
@@ -252,7 +370,7 @@ FileManager::Error LinuxFileManager::moveItem(const std::string& source,
                                               const std::string& destination) {
     const fs::path from = normalized(source);
     const fs::path to = normalized(destination);
-    return attempt([&] { moveTo(from, to); },
+    return attempt([&] { return moveTo(from, to, journal_); },
                    quoted(from) + " couldn’t be moved to " + quoted(to.parent_path()), from);
 }
 
@@ -260,15 +378,19 @@ FileManager::Error LinuxFileManager::copyItem(const std::string& source,
                                               const std::string& destination) {
     const fs::path from = normalized(source);
     const fs::path to = normalized(destination);
-    return attempt([&] { copyTo(from, to); },
-                   quoted(from) + " couldn’t be copied to " + quoted(to.parent_path()), from);
+    return attempt(
+        [&]() -> Error {
+            copyTo(from, to, journal_);
+            return std::nullopt;
+        },
+        quoted(from) + " couldn’t be copied to " + quoted(to.parent_path()), from);
 }
 
 FileManager::Error LinuxFileManager::replaceItem(const std::string& original,
                                                  const std::string& replacement) {
     const fs::path target = normalized(original);
     const fs::path item = normalized(replacement);
-    return attempt([&] { replace(target, item); },
+    return attempt([&] { return replace(target, item, journal_); },
                    quoted(target) + " in " + quoted(target.parent_path()) + " couldn’t be replaced",
                    item);
 }

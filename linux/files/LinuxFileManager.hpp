@@ -1,21 +1,42 @@
 #pragma once
 
+#include <filesystem>
+
+#include "files/OperationJournal.hpp"
 #include "platform/FileManager.hpp"
+#include "platform/Log.hpp"
 
 namespace waypointer::linux_platform {
 
 // Moves, copies and replaces items on local and mounted file systems. Nothing is overwritten
 // by accident: renames refuse names that are taken. Between file systems an item is copied
-// to a hidden temporary beside its destination, synced to disk and then given its name; the
-// source goes only after that, and only when it can go completely.
+// to a hidden temporary beside its destination, synced to disk and then given its name; of
+// the source only what was copied goes afterwards, so that what changed meanwhile stays and
+// is reported. Operations that take more than one step write down what they are doing in a
+// journal folder, so that after a crash the next start can finish or undo them.
 class LinuxFileManager : public FileManager {
 public:
+    explicit LinuxFileManager(std::filesystem::path journalFolder);
+
+    // $XDG_STATE_HOME/waypointer, or ~/.local/state/waypointer.
+    static std::filesystem::path defaultJournalFolder();
+
+    // Finishes or undoes what earlier runs (or other running copies of the program that have
+    // ended since) were interrupted in; what it did and what it had to leave goes to the log.
+    // Runs at start, before any operation of this run.
+    void recoverInterruptedOperations(Log& log);
+
     // A dangling symbolic link exists; none when a folder on the way cannot be searched.
     std::optional<bool> itemExists(const std::string& path) const override;
     std::optional<ItemIdentity> itemIdentity(const std::string& path) const override;
     Error moveItem(const std::string& source, const std::string& destination) override;
     Error copyItem(const std::string& source, const std::string& destination) override;
+    // Fails, changing nothing, when the replacement is the original itself or lies inside
+    // it, reached through a link: replacing would remove what the link points to.
     Error replaceItem(const std::string& original, const std::string& replacement) override;
+
+private:
+    OperationJournal journal_;
 };
 
 }  // namespace waypointer::linux_platform

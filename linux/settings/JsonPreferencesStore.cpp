@@ -1,7 +1,6 @@
 #include "settings/JsonPreferencesStore.hpp"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,6 +9,9 @@
 #include <cstring>
 #include <ctime>
 #include <system_error>
+
+#include "foundation/AtomicFile.hpp"
+#include "foundation/UserFolders.hpp"
 
 namespace waypointer::linux_platform {
 
@@ -24,14 +26,6 @@ void report(const std::string& message) {
 
 [[noreturn]] void throwErrno(const std::string& what) {
     throw std::system_error(errno, std::generic_category(), what);
-}
-
-fs::path homeDirectory() {
-    if (const char* home = std::getenv("HOME"); home && *home) {
-        return home;
-    }
-    const passwd* entry = getpwuid(getuid());
-    return entry ? fs::path(entry->pw_dir) : fs::path();
 }
 
 // The whole file, or nullopt when it does not exist. Any other failure throws.
@@ -65,60 +59,6 @@ std::optional<std::string> readWholeFile(const fs::path& file) {
     return contents;
 }
 
-void writeAll(int fd, const std::string& contents) {
-    size_t written = 0;
-    while (written < contents.size()) {
-        const ssize_t count = write(fd, contents.data() + written, contents.size() - written);
-        if (count < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            throwErrno("cannot write");
-        }
-        written += static_cast<size_t>(count);
-    }
-}
-
-// A synced file with the contents in the target's folder (a rename is atomic only within one
-// file system). Nothing is left behind when it fails.
-std::string writeTemporaryBeside(const fs::path& target, const std::string& contents) {
-    std::string temporary = target.string() + ".tmp-XXXXXX";
-    const int fd = mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0) {
-        throwErrno("cannot create a temporary file in " + target.parent_path().string());
-    }
-    try {
-        writeAll(fd, contents);
-        if (fsync(fd) != 0) {
-            throwErrno("cannot sync");
-        }
-    } catch (...) {
-        close(fd);
-        unlink(temporary.c_str());
-        throw;
-    }
-    if (close(fd) != 0) {
-        const int error = errno;
-        unlink(temporary.c_str());
-        errno = error;
-        throwErrno("cannot close");
-    }
-    return temporary;
-}
-
-// A rename must reach the disk too, or a crash can bring back the old file.
-void syncDirectory(const fs::path& directory) {
-    const int fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
-        throwErrno("cannot open folder");
-    }
-    const int result = fsync(fd);
-    close(fd);
-    if (result != 0) {
-        throwErrno("cannot sync folder");
-    }
-}
-
 // Writes go to the file a symbolic link points at, so a linked preferences file stays linked.
 fs::path resolvedTarget(const fs::path& file) {
     std::error_code error;
@@ -145,14 +85,7 @@ JsonPreferencesStore::JsonPreferencesStore(fs::path file) : file_(std::move(file
 }
 
 fs::path JsonPreferencesStore::defaultPath() {
-    fs::path base;
-    if (const char* config = std::getenv("XDG_CONFIG_HOME");
-        config && fs::path(config).is_absolute()) {
-        base = config;
-    } else {
-        base = homeDirectory() / ".config";
-    }
-    return base / "waypointer" / "preferences.json";
+    return userFolder("XDG_CONFIG_HOME", ".config") / "waypointer" / "preferences.json";
 }
 
 std::optional<nlohmann::json> JsonPreferencesStore::objectForKey(const std::string& key) const {
@@ -242,14 +175,7 @@ void JsonPreferencesStore::persist() {
 void JsonPreferencesStore::writeAtomically(const std::string& contents) {
     const fs::path target = resolvedTarget(file_);
     fs::create_directories(target.parent_path());
-    const std::string temporary = writeTemporaryBeside(target, contents);
-    if (std::rename(temporary.c_str(), target.c_str()) != 0) {
-        const int error = errno;
-        unlink(temporary.c_str());
-        errno = error;
-        throwErrno("cannot replace");
-    }
-    syncDirectory(target.parent_path());
+    replaceFileContents(target, contents);
 }
 
 }  // namespace waypointer::linux_platform

@@ -23,7 +23,7 @@ TEST(LinuxFileManagerIdentity, AnItemIsKnownUnderEachOfItsPaths) {
     fs::create_symlink(temp.path("Documents/thesis.odt"), temp.path("thesis link"));
     fs::create_symlink(temp.path("nowhere"), temp.path("dangling"));
     fs::create_hard_link(temp.path("Documents/thesis.odt"), temp.path("hard link"));
-    const LinuxFileManager files;
+    const LinuxFileManager files(temp.path("journal"));
 
     const auto thesis = files.itemIdentity(temp.path("Documents/thesis.odt"));
     ASSERT_TRUE(thesis);

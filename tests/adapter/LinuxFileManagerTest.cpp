@@ -2,177 +2,35 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/socket.h>
+#include <poll.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
-#include <sys/un.h>
-#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <map>
-#include <sstream>
+#include <thread>
+
+#include "FileTrees.hpp"
 
 using waypointer::linux_platform::LinuxFileManager;
+using namespace waypointer::testing;
 namespace fs = std::filesystem;
 
 namespace {
 
-// A time long past, so that a copy made now cannot have it by chance.
-constexpr timespec pastTime{1'000'000'000, 123'456'789};
-
-void writeFile(const fs::path& file, const std::string& contents, mode_t mode = 0644) {
-    std::ofstream(file, std::ios::binary) << contents;
-    ASSERT_EQ(chmod(file.c_str(), mode), 0);
-}
-
-std::string readFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream contents;
-    contents << in.rdbuf();
-    return contents.str();
-}
-
-void makeFolder(const fs::path& folder, mode_t mode = 0755) {
-    ASSERT_EQ(mkdir(folder.c_str(), mode), 0) << folder;
-    ASSERT_EQ(chmod(folder.c_str(), mode), 0);
-}
-
-void makeLink(const std::string& target, const fs::path& link) {
-    ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0) << link;
-}
-
-void makeSocket(const fs::path& path) {
-    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
-    ASSERT_EQ(bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0) << path;
-    close(fd);
-}
-
-// Sets the modification time of everything in the tree to `pastTime`, contents first.
-void agePastTime(const fs::path& item) {
-    if (fs::is_directory(fs::symlink_status(item))) {
-        for (const auto& entry : fs::directory_iterator(item)) {
-            agePastTime(entry.path());
+// The records of operations in flight in a journal folder.
+std::vector<std::string> journalsIn(const fs::path& folder) {
+    std::vector<std::string> journals;
+    if (fs::exists(folder)) {
+        for (const std::string& name : namesIn(folder)) {
+            if (name.find(".journal") != std::string::npos) {
+                journals.push_back(name);
+            }
         }
     }
-    const timespec times[2] = {pastTime, pastTime};
-    ASSERT_EQ(utimensat(AT_FDCWD, item.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << item;
-}
-
-void tag(const fs::path& item, const std::string& tags) {
-    ASSERT_EQ(setxattr(item.c_str(), "user.xdg.tags", tags.data(), tags.size(), 0), 0) << item;
-}
-
-std::string extendedAttributes(const fs::path& item) {
-    char names[4096];
-    const ssize_t length = llistxattr(item.c_str(), names, sizeof names);
-    std::string attributes;
-    for (const char* name = names; name < names + std::max<ssize_t>(length, 0);
-         name += std::strlen(name) + 1) {
-        char value[4096];
-        const ssize_t size = lgetxattr(item.c_str(), name, value, sizeof value);
-        attributes +=
-            std::string(" ") + name + "=" + std::string(value, std::max<ssize_t>(size, 0));
-    }
-    return attributes;
-}
-
-// Everything that a move or copy must keep, per item of the tree: kind, permissions,
-// modification time, extended attributes, and the contents of files or the target of links.
-using Snapshot = std::map<std::string, std::string>;
-
-std::string describe(const fs::path& item) {
-    struct stat status {};
-    if (lstat(item.c_str(), &status) != 0) {
-        return "missing";
-    }
-    std::ostringstream text;
-    text << std::oct << (status.st_mode & 07777) << std::dec << " " << status.st_mtim.tv_sec << "."
-         << status.st_mtim.tv_nsec << " ";
-    if (S_ISREG(status.st_mode)) {
-        text << "file " << readFile(item);
-    } else if (S_ISLNK(status.st_mode)) {
-        text << "link " << fs::read_symlink(item).string();
-    } else if (S_ISDIR(status.st_mode)) {
-        text << "folder";
-    } else {
-        text << "special";
-    }
-    text << extendedAttributes(item);
-    return text.str();
-}
-
-Snapshot snapshot(const fs::path& item) {
-    Snapshot items{{".", describe(item)}};
-    if (fs::is_directory(fs::symlink_status(item))) {
-        for (const auto& entry : fs::recursive_directory_iterator(item)) {
-            items[entry.path().lexically_relative(item).string()] = describe(entry.path());
-        }
-    }
-    return items;
-}
-
-std::vector<std::string> namesIn(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-bool somethingAt(const fs::path& item) {
-    struct stat status {};
-    return lstat(item.c_str(), &status) == 0;
-}
-
-// A folder tree with every kind of item a move must keep.
-void makeTree(const fs::path& root) {
-    makeFolder(root, 0750);
-    writeFile(root / "notes.txt", "notes");
-    tag(root / "notes.txt", "Red,Work");
-    writeFile(root / "private.txt", "secret", 0600);
-    makeFolder(root / "bin");
-    tag(root / "bin", "Blue");
-    writeFile(root / "bin" / "run.sh", "#!/bin/sh\n", 0755);
-    makeFolder(root / "empty", 0700);
-    makeFolder(root / "a");
-    makeFolder(root / "a" / "b");
-    writeFile(root / "a" / "b" / "deep.md", std::string(3 << 20, 'x'));  // several buffers
-    makeLink("notes.txt", root / "link");
-    makeLink("/nowhere/at/all", root / "dangling");
-    agePastTime(root);
-}
-
-fs::path temporaryFolderIn(const fs::path& parent) {
-    std::string pattern = (parent / "waypointer-files-XXXXXX").string();
-    const char* made = mkdtemp(pattern.data());
-    EXPECT_NE(made, nullptr) << parent;
-    // Others may pass, for the test that acts as another user.
-    chmod(pattern.c_str(), 0755);
-    return pattern;
-}
-
-// Also what a test left read-only.
-void removeTree(const fs::path& root) {
-    for (const auto& entry : fs::recursive_directory_iterator(root)) {
-        if (entry.is_directory() && !entry.is_symlink()) {
-            chmod(entry.path().c_str(), 0755);
-        }
-    }
-    fs::remove_all(root);
-}
-
-dev_t deviceOf(const fs::path& item) {
-    struct stat status {};
-    stat(item.c_str(), &status);
-    return status.st_dev;
+    return journals;
 }
 
 // Where the destination lies relative to the source.
@@ -191,7 +49,6 @@ void PrintTo(Destination destination, std::ostream* out) {
 class LinuxFileManagerTest : public ::testing::TestWithParam<Destination> {
 protected:
     void SetUp() override {
-        sourceRoot_ = temporaryFolderIn("/tmp");
         const bool other = GetParam() == Destination::otherFileSystem;
         destinationRoot_ = other ? temporaryFolderIn("/dev/shm") : temporaryFolderIn("/tmp");
         if (other && deviceOf(sourceRoot_) == deviceOf(destinationRoot_)) {
@@ -203,14 +60,16 @@ protected:
         makeFolder(destination_);
     }
     void TearDown() override {
+        EXPECT_EQ(journalsIn(sourceRoot_ / "journal"), std::vector<std::string>{})
+            << "what is written down for a crash goes once the operation is over";
         removeTree(sourceRoot_);
         removeTree(destinationRoot_);
     }
 
     bool acrossFileSystems() const { return GetParam() == Destination::otherFileSystem; }
 
-    LinuxFileManager files_;
-    fs::path sourceRoot_;
+    fs::path sourceRoot_ = temporaryFolderIn("/tmp");
+    LinuxFileManager files_{sourceRoot_ / "journal"};
     fs::path destinationRoot_;
     fs::path source_;       // the folder items come from
     fs::path destination_;  // the folder they go to
@@ -374,12 +233,110 @@ TEST_P(LinuxFileManagerTest, ReplaceLeavesExactlyTheNewItem) {
     }
 }
 
+// Desktop/thesis.odt is a link to Documents/thesis.odt, dropped on Documents and answered
+// with Replace: the link would take the document's place and point at nothing.
+TEST_P(LinuxFileManagerTest, NeverReplacesAnItemWithALinkToItself) {
+    using Make = std::function<void(const fs::path&)>;
+    const Make document = [](const fs::path& at) { writeFile(at, "my thesis"); };
+    const Make folder = [](const fs::path& at) {
+        makeFolder(at);
+        writeFile(at / "chapter 1.odt", "chapter 1");
+        makeFolder(at / "figures");
+        writeFile(at / "figures" / "plot.svg", "plot");
+    };
+    struct Case {
+        const char* name;
+        Make makeOriginal;
+        const char* linkedInside;  // what the link points to, inside the original
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"thesis.odt", document, "", "it is that same item, reached through a link"},
+        {"Thesis", folder, "", "it is that same item, reached through a link"},
+        {"Thesis", folder, "figures",
+         "it lies inside the item it would replace, reached through a link"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + c.linkedInside);
+        const fs::path original = destination_ / c.name;
+        const fs::path link = source_ / c.name;
+        fs::remove_all(original);
+        fs::remove_all(link);
+        c.makeOriginal(original);
+        makeLink(*c.linkedInside ? (original / c.linkedInside).string() : original.string(), link);
+        const Snapshot documents = snapshot(destination_);
+        const Snapshot desktop = snapshot(source_);
+
+        const auto error = files_.replaceItem(original, link);
+
+        ASSERT_TRUE(error);
+        EXPECT_EQ(*error,
+                  "“" + std::string(c.name) + "” in “Docs” couldn’t be replaced: " + c.reason);
+        EXPECT_EQ(snapshot(destination_), documents);
+        EXPECT_EQ(snapshot(source_), desktop);
+    }
+}
+
+// A photo album whose pictures have several names, and a disk image that is mostly hole.
+TEST_P(LinuxFileManagerTest, KeepsHardLinksAndHolesInWhatItCopies) {
+    const fs::path album = source_ / "Album";
+    makeFolder(album);
+    makeFolder(album / "2024");
+    writeFile(album / "photo.jpg", "photo");
+    ASSERT_EQ(link((album / "photo.jpg").c_str(), (album / "same photo.jpg").c_str()), 0);
+    ASSERT_EQ(link((album / "photo.jpg").c_str(), (album / "2024" / "photo.jpg").c_str()), 0);
+    writeFile(album / "other.jpg", "photo");
+    constexpr off_t imageSize = off_t{1} << 30;
+    {
+        const int fd = open((album / "disk.img").c_str(), O_WRONLY | O_CREAT, 0644);
+        ASSERT_EQ(pwrite(fd, "start", 5, 0), 5);
+        ASSERT_EQ(pwrite(fd, "end", 3, imageSize - 3), 3);
+        close(fd);
+    }
+
+    ASSERT_EQ(files_.copyItem(album, destination_ / "Copy"), std::nullopt);
+    ASSERT_EQ(files_.moveItem(album, destination_ / "Moved"), std::nullopt);
+
+    for (const fs::path& copy : {destination_ / "Copy", destination_ / "Moved"}) {
+        SCOPED_TRACE(copy.filename());
+        struct stat photo {};
+        struct stat samePhoto {};
+        struct stat inFolder {};
+        struct stat other {};
+        struct stat image {};
+        ASSERT_EQ(lstat((copy / "photo.jpg").c_str(), &photo), 0);
+        ASSERT_EQ(lstat((copy / "same photo.jpg").c_str(), &samePhoto), 0);
+        ASSERT_EQ(lstat((copy / "2024" / "photo.jpg").c_str(), &inFolder), 0);
+        ASSERT_EQ(lstat((copy / "other.jpg").c_str(), &other), 0);
+        EXPECT_EQ(photo.st_ino, samePhoto.st_ino);
+        EXPECT_EQ(photo.st_ino, inFolder.st_ino);
+        EXPECT_EQ(photo.st_nlink, 3u);
+        EXPECT_NE(other.st_ino, photo.st_ino) << "equal contents are not the same file";
+        EXPECT_EQ(readFile(copy / "2024" / "photo.jpg"), "photo");
+
+        ASSERT_EQ(lstat((copy / "disk.img").c_str(), &image), 0);
+        EXPECT_EQ(image.st_size, imageSize);
+        EXPECT_LT(image.st_blocks * 512, 1 << 20) << "the holes are kept";
+        const int fd = open((copy / "disk.img").c_str(), O_RDONLY);
+        char start[5]{};
+        char end[3]{};
+        char middle[4]{1, 1, 1, 1};
+        EXPECT_EQ(pread(fd, start, 5, 0), 5);
+        EXPECT_EQ(pread(fd, end, 3, imageSize - 3), 3);
+        EXPECT_EQ(pread(fd, middle, 4, imageSize / 2), 4);
+        close(fd);
+        EXPECT_EQ(std::string(start, 5), "start");
+        EXPECT_EQ(std::string(end, 3), "end");
+        EXPECT_EQ(std::string(middle, 4), std::string(4, '\0'));
+    }
+}
+
 TEST(LinuxFileManager, RefusesToPutAFolderInsideItself) {
     const fs::path root = temporaryFolderIn("/tmp");
     makeTree(root / "Project");
     const Snapshot before = snapshot(root / "Project");
     const fs::path inside = root / "Project" / "a" / "Project";
-    LinuxFileManager files;
+    LinuxFileManager files{root / "journal"};
 
     const auto moveError = files.moveItem(root / "Project", inside);
     const auto copyError = files.copyItem(root / "Project", inside);
@@ -450,13 +407,114 @@ TEST_P(LinuxFileManagerAcrossFileSystemsTest, AMoveWhoseOriginalCouldNotBeRemove
     EXPECT_EQ(namesIn(destination_), std::vector<std::string>{});
 }
 
+// What an editor does to save: the new version is written beside the document and renamed
+// over it.
+void saveAsEditorsDo(const fs::path& document, const std::string& contents) {
+    const fs::path draft = document.parent_path() / ("." + document.filename().string() + ".swp");
+    writeFile(draft, contents);
+    ASSERT_EQ(rename(draft.c_str(), document.c_str()), 0);
+}
+
+bool holdsStagingCopy(const fs::path& folder) {
+    const std::vector<std::string> names = namesIn(folder);
+    return std::any_of(names.begin(), names.end(), [](const std::string& name) {
+        return name.find(".waypointer-") != std::string::npos;
+    });
+}
+
+// Makes a change on a thread of its own as soon as a file is first read, as another program
+// might while the file is being copied.
+class ChangeWhenRead {
+public:
+    ChangeWhenRead(const fs::path& file, const fs::path& destination, std::function<void()> change)
+        : inotify_(inotify_init1(IN_CLOEXEC)) {
+        EXPECT_GE(inotify_add_watch(inotify_, file.c_str(), IN_ACCESS), 0) << file;
+        thread_ = std::thread([this, destination, change = std::move(change)] {
+            pollfd read{.fd = inotify_, .events = POLLIN, .revents = 0};
+            if (poll(&read, 1, 60'000) != 1) {
+                return;
+            }
+            change();
+            stagingWhenChanged_ = holdsStagingCopy(destination);
+        });
+    }
+    ~ChangeWhenRead() {
+        if (thread_.joinable()) {
+            thread_.join();
+        }
+        close(inotify_);
+    }
+
+    // Whether the copy was still being made after the change.
+    bool changedDuringCopy() {
+        thread_.join();
+        return stagingWhenChanged_;
+    }
+
+private:
+    int inotify_;
+    std::thread thread_;
+    bool stagingWhenChanged_ = false;
+};
+
+// Copying this takes long enough for the other thread's change to come while it lasts.
+const std::string& largeContents() {
+    static const std::string contents(256 << 20, 'v');
+    return contents;
+}
+
+TEST_P(LinuxFileManagerAcrossFileSystemsTest, LeavesWhatChangedDuringTheCopyWhereItWas) {
+    const fs::path project = source_ / "Project";
+    makeFolder(project);
+    writeFile(project / "video.mkv", largeContents());
+    writeFile(project / "notes.txt", "notes");
+    makeFolder(project / "sub");
+    writeFile(project / "sub" / "inner.txt", "inner");
+    std::optional<std::string> error;
+    {
+        ChangeWhenRead change(project / "video.mkv", destination_, [&] {
+            writeFile(project / "new.txt", "new");
+            saveAsEditorsDo(project / "video.mkv", "edited");
+        });
+        error = files_.moveItem(project, destination_ / "Project");
+        ASSERT_TRUE(change.changedDuringCopy());
+    }
+
+    EXPECT_EQ(error,
+              "“Project” was moved to “Docs”, but what changed meanwhile stayed where it was: "
+              "“Project/new.txt”, “Project/video.mkv”");
+    EXPECT_EQ(namesIn(project), (std::vector<std::string>{"new.txt", "video.mkv"}));
+    EXPECT_EQ(readFile(project / "video.mkv"), "edited");
+    EXPECT_EQ(readFile(project / "new.txt"), "new");
+    const fs::path moved = destination_ / "Project";
+    EXPECT_EQ(namesIn(moved), (std::vector<std::string>{"notes.txt", "sub", "video.mkv"}));
+    EXPECT_TRUE(readFile(moved / "video.mkv") == largeContents());
+    EXPECT_EQ(readFile(moved / "sub" / "inner.txt"), "inner");
+    EXPECT_FALSE(holdsStagingCopy(destination_));
+
+    // One file saved while it is being moved.
+    writeFile(source_ / "film.mkv", largeContents());
+    {
+        ChangeWhenRead change(source_ / "film.mkv", destination_,
+                              [&] { saveAsEditorsDo(source_ / "film.mkv", "edited"); });
+        error = files_.moveItem(source_ / "film.mkv", destination_ / "film.mkv");
+        ASSERT_TRUE(change.changedDuringCopy());
+    }
+
+    EXPECT_EQ(error,
+              "“film.mkv” was moved to “Docs”, but it changed meanwhile and stayed where it was "
+              "too");
+    EXPECT_EQ(readFile(source_ / "film.mkv"), "edited");
+    EXPECT_TRUE(readFile(destination_ / "film.mkv") == largeContents());
+}
+
 TEST(LinuxFileManager, TellsWhetherSomethingExists) {
     const fs::path root = temporaryFolderIn("/tmp");
     writeFile(root / "file", "x");
     makeLink("nowhere", root / "dangling");
     makeFolder(root / "closed", 0700);
     writeFile(root / "closed" / "inside", "x");
-    LinuxFileManager files;
+    LinuxFileManager files{root / "journal"};
 
     EXPECT_EQ(files.itemExists(root / "file"), true);
     EXPECT_EQ(files.itemExists(root / "dangling"), true);

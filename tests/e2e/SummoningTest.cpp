@@ -191,5 +191,33 @@ TEST_F(Summoning, ACorruptPreferencesFileIsKeptAsideAndDefaultsApply) {
     EXPECT_EQ(fresh.at("reticleFlags"), 0x180000);
 }
 
+// A move between file systems that an earlier run was killed in while copying: the hidden,
+// unfinished copy goes before this run takes any drop, and the item stays where it was.
+TEST_F(Summoning, AMoveInterruptedInAnEarlierRunIsUndoneAtStart) {
+    const std::filesystem::path notes = root_ / "Desktop" / "notes.txt";
+    const std::filesystem::path unfinished =
+        root_ / "Documents" / ".notes.txt.waypointer-00000000000000aa";
+    std::filesystem::create_directories(notes.parent_path());
+    std::filesystem::create_directories(unfinished.parent_path());
+    writeFile(notes, "my notes");
+    writeFile(unfinished, "my no");
+    const std::filesystem::path journal = root_ / "state" / "waypointer";
+    std::filesystem::create_directories(journal);
+    writeFile(journal / "00000000000000aa-1.journal",
+              nlohmann::json{{"kind", "move"},
+                             {"source", notes.string()},
+                             {"destination", (root_ / "Documents" / "notes.txt").string()},
+                             {"staging", unfinished.string()},
+                             {"aside", ""}}
+                  .dump());
+
+    startWaypointer();
+
+    EXPECT_FALSE(std::filesystem::exists(unfinished));
+    EXPECT_EQ(readFile(notes), "my notes");
+    EXPECT_TRUE(std::filesystem::is_empty(journal));
+    EXPECT_NE(readFile(waypointerErrors_).find("Undid the interrupted move of"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace waypointer::e2e

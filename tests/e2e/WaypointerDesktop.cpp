@@ -86,6 +86,7 @@ std::map<std::string, std::string> WaypointerDesktop::environment() const {
     return {
         {"XDG_CONFIG_HOME", configHome_.string()},
         {"XDG_DATA_HOME", dataHome_.string()},
+        {"XDG_STATE_HOME", (root_ / "state").string()},
         {"XDG_CONFIG_DIRS", (root_ / "etc-xdg").string()},
     };
 }

@@ -1,0 +1,149 @@
+#include "files/InterruptedOperation.hpp"
+
+#include <string>
+#include <vector>
+
+#include "files/FileOperationError.hpp"
+#include "files/ItemTree.hpp"
+#include "files/OriginalRemoval.hpp"
+#include "files/Renames.hpp"
+
+namespace waypointer::linux_platform {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string quoted(const fs::path& path) {
+    return "“" + path.string() + "”";
+}
+
+std::string described(const PendingOperation& operation) {
+    switch (operation.kind) {
+        case PendingOperation::Kind::copy:
+            return "copy of " + quoted(operation.source) + " to " + quoted(operation.destination);
+        case PendingOperation::Kind::move:
+            return "move of " + quoted(operation.source) + " to " + quoted(operation.destination);
+        case PendingOperation::Kind::replace:
+            return "replacement of " + quoted(operation.destination) + " with " +
+                   quoted(operation.source);
+    }
+    return "operation";
+}
+
+// Which way is safe depends on one fact: whether what was to take the destination has it.
+//
+// Until then the source is whole (nothing is removed from it before) and the destination is
+// as it was, or empty while the replaced item waits aside: undoing loses nothing, whereas
+// finishing would have to trust a copy that may be incomplete. So the hidden copy goes and
+// the replaced item comes back.
+//
+// From then on the new item is in place and complete (it was synced before it was given the
+// name): finishing is safe, whereas undoing would have to put back a replaced item that may
+// be half removed already. So what remains of the replaced item goes, and of the source
+// whatever is still exactly as it was copied.
+class Recovery {
+public:
+    Recovery(const PendingOperation& operation, Log& log) : operation_(operation), log_(log) {}
+
+    void run() {
+        const bool placed = operation_.placed && holds(operation_.destination, *operation_.placed);
+        if (placed) {
+            finish();
+        } else {
+            undo();
+        }
+        report(placed ? "Finished" : "Undid");
+    }
+
+private:
+    void undo() {
+        const fs::path& staging = operation_.staging;
+        if (!staging.empty() && somethingAt(staging)) {
+            if (isReplacedItem(staging)) {
+                problems_.push_back("the replaced item is still at " + quoted(staging));
+            } else {
+                removeOwnCopy(staging);
+                if (somethingAt(staging)) {
+                    problems_.push_back("its unfinished copy couldn’t be removed completely: " +
+                                        quoted(staging));
+                }
+            }
+        }
+        if (isReplacedItem(operation_.aside)) {
+            if (const int error =
+                    renameWithoutReplacing(operation_.aside, operation_.destination)) {
+                problems_.push_back(std::string("the replaced item couldn’t be put back (") +
+                                    FileOperationError(error, operation_.aside).what() +
+                                    "); it is at " + quoted(operation_.aside));
+            }
+        }
+    }
+
+    void finish() {
+        // The replaced item waits aside, or, right after an exchange, is where the new one
+        // was: at the source path, or under the hidden copy's name.
+        for (const fs::path& place : {operation_.aside, operation_.staging, operation_.source}) {
+            if (isReplacedItem(place)) {
+                removeReplacedAt(place);
+            }
+        }
+        if (operation_.copied) {
+            removeSource();
+        }
+    }
+
+    bool isReplacedItem(const fs::path& place) const {
+        return !place.empty() && operation_.replaced && holds(place, *operation_.replaced);
+    }
+
+    void removeReplacedAt(const fs::path& place) {
+        try {
+            removeItemTree(place);
+        } catch (const FileOperationError& error) {
+            problems_.push_back("the replaced item couldn’t be removed completely (" +
+                                std::string(error.what()) + "); what is left of it is at " +
+                                quoted(place));
+        }
+    }
+
+    void removeSource() {
+        const Leftovers leftovers = removeCopiedOriginal(operation_.source, *operation_.copied);
+        const fs::path folder = operation_.source.parent_path();
+        if (!leftovers.changed.empty()) {
+            std::string names;
+            for (const fs::path& changed : leftovers.changed) {
+                names += (names.empty() ? "" : ", ") + quoted(folder / changed);
+            }
+            problems_.push_back("what changed meanwhile stayed where it was: " + names);
+        }
+        if (leftovers.failure) {
+            problems_.push_back(quoted(folder / leftovers.failure->item()) +
+                                " couldn’t be removed: " + leftovers.failure->what());
+        }
+    }
+
+    void report(const std::string& done) {
+        std::string message = done + " the interrupted " + described(operation_);
+        if (problems_.empty()) {
+            log_.write(LogLevel::info, message);
+            return;
+        }
+        for (size_t i = 0; i < problems_.size(); ++i) {
+            message += (i == 0 ? ", but " : "; ") + problems_[i];
+        }
+        log_.write(LogLevel::error, message);
+    }
+
+    const PendingOperation& operation_;
+    Log& log_;
+    std::vector<std::string> problems_;
+};
+
+}  // namespace
+
+void finishOrUndo(const PendingOperation& operation, Log& log) {
+    Recovery(operation, log).run();
+}
+
+}  // namespace waypointer::linux_platform

@@ -1,0 +1,310 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/inotify.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <iostream>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "FileTrees.hpp"
+#include "files/LinuxFileManager.hpp"
+
+using waypointer::linux_platform::LinuxFileManager;
+using namespace waypointer::testing;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Keeps the messages of failures, and counts the operations finished and undone.
+class RecoveryLog : public waypointer::Log {
+public:
+    void write(waypointer::LogLevel level, const std::string& message) override {
+        if (level == waypointer::LogLevel::error) {
+            errors.push_back(message);
+        }
+        finished += message.starts_with("Finished") ? 1 : 0;
+        undone += message.starts_with("Undid") ? 1 : 0;
+    }
+
+    std::vector<std::string> errors;
+    int finished = 0;
+    int undone = 0;
+};
+
+// The file mover, started with its standard output on a pipe.
+class Mover {
+public:
+    Mover(const fs::path& journal, const std::vector<std::string>& operations) {
+        std::vector<std::string> arguments = {WAYPOINTER_FIXTURE_FILE_MOVER, journal.string()};
+        arguments.insert(arguments.end(), operations.begin(), operations.end());
+        std::vector<char*> argv;
+        for (std::string& argument : arguments) {
+            argv.push_back(argument.data());
+        }
+        argv.push_back(nullptr);
+        int output[2];
+        EXPECT_EQ(pipe2(output, O_CLOEXEC), 0);
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(output[1], STDOUT_FILENO);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        close(output[1]);
+        output_ = output[0];
+    }
+    ~Mover() {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        close(output_);
+    }
+
+    // Once it has started its program, just before the first operation.
+    void waitUntilStarted() {
+        char line[8];
+        ASSERT_EQ(read(output_, line, sizeof line), 8);
+    }
+    void signal(int number) { kill(pid_, number); }
+    // The status waitpid gives when it ends.
+    int wait() {
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        pid_ = 0;
+        return status;
+    }
+    void waitUntilStopped() {
+        int status = 0;
+        waitpid(pid_, &status, WUNTRACED);
+        ASSERT_TRUE(WIFSTOPPED(status));
+    }
+
+private:
+    pid_t pid_ = 0;
+    int output_ = -1;
+};
+
+bool hasStagingName(const fs::path& item) {
+    return item.filename().string().find(".waypointer-") != std::string::npos;
+}
+
+// Items are dropped from the Desktop (in /tmp) into Documents (in /tmp too, one file system)
+// and Docs (in /dev/shm, another one); each is small, so that a round takes milliseconds.
+class InterruptedOperationsTest : public ::testing::Test {
+protected:
+    // What one operation does to one item, and what must hold afterwards.
+    struct Operation {
+        std::string kind;  // move, copy, replace
+        fs::path source;
+        fs::path destination;
+        Snapshot sourceBefore;
+        Snapshot destinationBefore;
+    };
+
+    void SetUp() override {
+        if (deviceOf(tmp_) == deviceOf(shm_)) {
+            GTEST_SKIP() << "/tmp and /dev/shm are on the same file system here";
+        }
+    }
+    void TearDown() override {
+        removeTree(tmp_);
+        removeTree(shm_);
+    }
+
+    // Fresh items for a round, and the operations on them.
+    void makeItems() {
+        for (const fs::path& folder : {desktop_, documents_, docs_}) {
+            removeTree(folder);
+            makeFolder(folder);
+        }
+        makeFolder(desktop_ / "Album");
+        makeFolder(desktop_ / "Album" / "2024");
+        writeFile(desktop_ / "Album" / "a.jpg", "picture a");
+        ASSERT_EQ(link((desktop_ / "Album" / "a.jpg").c_str(),
+                       (desktop_ / "Album" / "same a.jpg").c_str()),
+                  0);
+        writeFile(desktop_ / "Album" / "2024" / "b.jpg", "picture b");
+        makeLink("a.jpg", desktop_ / "Album" / "cover");
+        writeFile(desktop_ / "notes.txt", "notes");
+        makeFolder(desktop_ / "Report");
+        writeFile(desktop_ / "Report" / "report.odt", "new report");
+        makeFolder(desktop_ / "Report" / "figures");
+        writeFile(desktop_ / "Report" / "figures" / "plot.svg", "plot");
+        makeFolder(docs_ / "Report");
+        writeFile(docs_ / "Report" / "old.odt", "old report");
+        makeFolder(desktop_ / "Project");
+        writeFile(desktop_ / "Project" / "main.c", "new main");
+        makeFolder(documents_ / "Project");
+        makeFolder(documents_ / "Project" / "old");
+        writeFile(documents_ / "Project" / "old" / "main.c", "old main");
+        writeFile(desktop_ / "letter.txt", "new letter");
+        writeFile(docs_ / "letter.txt", "old letter");
+        writeFile(desktop_ / "keep.txt", "keep");
+        // Named like the program's hidden copies, but no operation's.
+        writeFile(documents_ / ".Project.waypointer-0123456789abcdef", "someone else's");
+        writeFile(docs_ / ".Album.waypointer-fedcba9876543210", "someone else's");
+        agePastTime(desktop_);
+        decoys_ = snapshot(documents_ / ".Project.waypointer-0123456789abcdef");
+        decoys_.merge(snapshot(docs_ / ".Album.waypointer-fedcba9876543210"));
+
+        operations_ = {
+            {"move", desktop_ / "Album", docs_ / "Album", {}, {}},
+            {"move", desktop_ / "notes.txt", docs_ / "notes.txt", {}, {}},
+            {"replace", desktop_ / "Report", docs_ / "Report", {}, {}},
+            {"replace", desktop_ / "Project", documents_ / "Project", {}, {}},
+            {"replace", desktop_ / "letter.txt", docs_ / "letter.txt", {}, {}},
+            {"copy", desktop_ / "keep.txt", docs_ / "keep.txt", {}, {}},
+        };
+        for (Operation& operation : operations_) {
+            operation.sourceBefore = snapshot(operation.source);
+            operation.destinationBefore = snapshot(operation.destination);
+        }
+    }
+
+    std::vector<std::string> moverArguments() const {
+        std::vector<std::string> arguments;
+        for (const Operation& operation : operations_) {
+            const bool replace = operation.kind == "replace";
+            arguments.push_back(operation.kind);
+            arguments.push_back((replace ? operation.destination : operation.source).string());
+            arguments.push_back((replace ? operation.source : operation.destination).string());
+        }
+        return arguments;
+    }
+
+    // Every item once, whole, at its source or its destination; nothing hidden left over;
+    // what no operation names untouched. `completed`: every operation done.
+    void expectEveryItemOnce(bool completed) const {
+        const Snapshot missing = snapshot(tmp_ / "nothing here");
+        for (const Operation& operation : operations_) {
+            SCOPED_TRACE(operation.kind + " " + operation.source.string());
+            const Snapshot source = snapshot(operation.source);
+            const Snapshot destination = snapshot(operation.destination);
+            const Snapshot& itemBefore = operation.sourceBefore;
+            const bool done = operation.kind == "copy"
+                                  ? source == itemBefore && destination == itemBefore
+                                  : source == missing && destination == itemBefore;
+            const bool notDone = source == itemBefore && destination == operation.destinationBefore;
+            EXPECT_TRUE(done || (notDone && !completed))
+                << "source:\n"
+                << ::testing::PrintToString(source) << "\ndestination:\n"
+                << ::testing::PrintToString(destination);
+        }
+        Snapshot decoys = snapshot(documents_ / ".Project.waypointer-0123456789abcdef");
+        decoys.merge(snapshot(docs_ / ".Album.waypointer-fedcba9876543210"));
+        EXPECT_EQ(decoys, decoys_);
+        EXPECT_EQ(hiddenEntries(), 2u) << "the two that are not the program's";
+    }
+
+    size_t hiddenEntries() const {
+        size_t count = 0;
+        for (const fs::path& root : {desktop_, documents_, docs_}) {
+            for (const auto& entry : fs::recursive_directory_iterator(root)) {
+                count += hasStagingName(entry.path()) ? 1 : 0;
+            }
+        }
+        return count;
+    }
+
+    // What is written down in the journal folder, if there is one.
+    std::vector<std::string> journalFiles() const {
+        return fs::exists(journal_) ? namesIn(journal_) : std::vector<std::string>{};
+    }
+
+    void recover(RecoveryLog& log) const {
+        LinuxFileManager files(journal_);
+        files.recoverInterruptedOperations(log);
+    }
+
+    const fs::path tmp_ = temporaryFolderIn("/tmp");
+    const fs::path shm_ = temporaryFolderIn("/dev/shm");
+    const fs::path journal_ = shm_ / "journal";
+    const fs::path desktop_ = tmp_ / "Desktop";
+    const fs::path documents_ = tmp_ / "Documents";
+    const fs::path docs_ = shm_ / "Docs";
+    std::vector<Operation> operations_;
+    Snapshot decoys_;
+};
+
+TEST_F(InterruptedOperationsTest, AfterAKillAtAnyMomentTheNextStartFindsEveryItemOnce) {
+    // How long the operations take when nothing stops them, so that the kills fall within.
+    makeItems();
+    const auto start = std::chrono::steady_clock::now();
+    {
+        Mover mover(journal_, moverArguments());
+        mover.waitUntilStarted();
+        const int status = mover.wait();
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+    const auto duration = std::chrono::duration_cast<std::chrono::microseconds>(
+        std::chrono::steady_clock::now() - start);
+    expectEveryItemOnce(true);
+    ASSERT_EQ(journalFiles(), std::vector<std::string>{}) << "nothing left to recover";
+
+    const unsigned seed = std::random_device()();
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<long> delay(0, duration.count());
+    int interrupted = 0;
+    RecoveryLog log;
+    for (int round = 0; round < 200 && !HasFailure(); ++round) {
+        makeItems();
+        const std::chrono::microseconds killAfter(delay(random));
+        SCOPED_TRACE("round " + std::to_string(round) + ", killed after " +
+                     std::to_string(killAfter.count()) + " µs (seed " + std::to_string(seed) + ")");
+        {
+            Mover mover(journal_, moverArguments());
+            mover.waitUntilStarted();
+            std::this_thread::sleep_for(killAfter);
+            mover.signal(SIGKILL);
+            interrupted += WIFSIGNALED(mover.wait()) ? 1 : 0;
+        }
+        recover(log);
+
+        EXPECT_EQ(log.errors, std::vector<std::string>{});
+        expectEveryItemOnce(false);
+        EXPECT_EQ(journalFiles(), std::vector<std::string>{});
+    }
+    std::cout << interrupted << " of 200 rounds were killed before the end of " << duration.count()
+              << " µs of operations; " << log.finished << " interrupted operations were finished, "
+              << log.undone << " undone\n";
+}
+
+// Another session of the same user runs the program too, with the same journal folder: its
+// operations in flight are not interrupted ones.
+TEST_F(InterruptedOperationsTest, LeavesTheOperationsOfARunningProgramAlone) {
+    makeItems();
+    makeFolder(journal_);
+    const int watch = inotify_init1(IN_CLOEXEC);
+    ASSERT_GE(inotify_add_watch(watch, journal_.c_str(), IN_MOVED_TO), 0);
+    Mover mover(journal_, moverArguments());
+    mover.waitUntilStarted();
+    // Stopped as soon as it has written down its first operation.
+    pollfd written{.fd = watch, .events = POLLIN, .revents = 0};
+    ASSERT_EQ(poll(&written, 1, 60'000), 1);
+    mover.signal(SIGSTOP);
+    mover.waitUntilStopped();
+    close(watch);
+    const Snapshot files = snapshot(tmp_);
+    const Snapshot otherFiles = snapshot(shm_);
+
+    RecoveryLog log;
+    recover(log);
+
+    EXPECT_EQ(snapshot(tmp_), files);
+    EXPECT_EQ(snapshot(shm_), otherFiles);
+    mover.signal(SIGCONT);
+    const int status = mover.wait();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    expectEveryItemOnce(true);
+}
+
+}  // namespace
