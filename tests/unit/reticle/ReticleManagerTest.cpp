@@ -245,13 +245,16 @@ TEST_F(ReticleManagerTest, RestingOnACellPerformsItOnceAndKeepsTheLeftAppInTheCe
     EXPECT_TRUE(manager().reticleDisplayed());
     EXPECT_EQ(context().reticleSpecModel().mainSpec().actionAt(Directional::c),
               (Action{"editor", ActionType::app}));
+    // The app left behind is shown as fully as any other cell, not as an empty one.
     EXPECT_TRUE(fakes.view.cell(Directional::c).image.has_value());
+    EXPECT_EQ(fakes.view.cell(Directional::c).look, ContainerLook::plain);
 
     fakes.queue.advance(5);
     EXPECT_EQ(launched().size(), 1u);
     close(false);
     EXPECT_EQ(context().reticleSpecModel().mainSpec().actionAt(Directional::c), std::nullopt);
     EXPECT_FALSE(fakes.view.cell(Directional::c).image.has_value());
+    EXPECT_EQ(fakes.view.cell(Directional::c).look, ContainerLook::nearlyHidden);
     // The centre is never saved.
     EXPECT_TRUE(fakes.store.writes.empty());
 }

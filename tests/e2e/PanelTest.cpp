@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include "WaypointerDesktop.hpp"
+
+namespace waypointer::e2e {
+namespace {
+
+// Pictures are 70 points wide and 90 points apart.
+constexpr int step = 90;
+
+nlohmann::json appCell(const std::string& bundleId) {
+    return {{"stringValue", bundleId}, {"type", 0}};
+}
+
+// Where the panel shows on the screen and what lies beneath it.
+class Panel : public WaypointerDesktop {
+protected:
+    // Starts a fixture window of the class and waits until it is the active window.
+    std::unique_ptr<ChildProcess> startWindow(const std::string& windowClass) {
+        auto app = std::make_unique<ChildProcess>(
+            std::vector<std::string>{WAYPOINTER_FIXTURE_APP, "--class", windowClass, "--record",
+                                     (root_ / (windowClass + ".starts")).string()},
+            environment(), root_ / (windowClass + ".stderr"));
+        waitFor([&] { return activeWindowClass().find(windowClass) != std::string::npos; }, 10,
+                windowClass + " to become active");
+        return app;
+    }
+
+    // Whether the picture centred at (x, y) is drawn: every picture of these tests is white.
+    bool pictureShownAt(const std::string& shot, int x, int y) const {
+        return brightnessAt(shot, x, y) > 150;
+    }
+};
+
+TEST_F(Panel, TheAppLeftBehindShowsInTheCentreAfterAHover) {
+    installFixtureApp("page-app", "PageApp", "text-x-generic");
+    installFixtureApp("terminal-app", "TerminalApp", "utilities-terminal");
+    writePreferences(
+        {{"mainReticleSpec", nlohmann::json{{"id", 0}, {"r", appCell("terminal-app")}}.dump()},
+         {"hoverMillis", 300}});
+    startWaypointer();
+    const auto page = startWindow("PageApp");
+    xdotool("search --class PageApp windowmove 900 40");
+
+    summonAndMove(step, 0);  // onto the right cell's picture, and resting there
+    waitFor([&] { return reticleVisible(); }, 10, "the reticle to show");
+    // The panel showed with that move; the next one finds the pointer over the picture.
+    xdotool("mousemove_relative -- 1 0");
+    waitFor([&] { return startsOf("terminal-app") == 1; }, 10, "the hover to start the app");
+    // The page app, in front when the panel showed, is one move away: its white page fills the
+    // centre, which an empty centre leaves black.
+    std::string shot;
+    waitFor(
+        [&] {
+            shot = screenshot("centre-after-hover");
+            return pictureShownAt(shot, 640, 512);
+        },
+        10, "the page app's picture in the centre cell");
+    xdotool("mousemove_relative -- -" + std::to_string(step + 1) + " 0");
+    releaseModifiers();
+}
+
+}  // namespace
+}  // namespace waypointer::e2e
