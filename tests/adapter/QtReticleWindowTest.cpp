@@ -376,6 +376,27 @@ TEST_F(QtReticleWindowTranslucency, WithoutACompositorTheBackdropIsPaintedBeneat
     expectBackdropShowsThroughAnEmptyCell(panel, backdrop);
 }
 
+TEST_F(QtReticleWindowTranslucency, WithoutACompositorAMovedPanelShowsWhatLiesBeneathItsNewPlace) {
+    ASSERT_FALSE(linux_platform::compositorRunning());
+    Backdrop backdrop(Qt::red);
+    backdrop.setGeometry(100, 80, 600, 500);
+    QtReticleWindow panel;
+    expectBackdropShowsThroughAnEmptyCell(panel, backdrop);
+    // Moves the shown panel's top-left corner to the point; returns what it paints in its
+    // empty centre there.
+    const auto centreAfterMovingTo = [&](const QPoint& topLeft) {
+        panel.setFrameOrigin(linux_platform::fromQtGlobal(topLeft + QPoint(0, panel.height())));
+        return render(panel).pixel(pixelAt(ReticleLayout::pictureFrame(Directional::c).center()));
+    };
+
+    // One cell up: the new centre lies where the green picture of t was, over the backdrop.
+    const int cellStep = static_cast<int>(ReticleLayout::cellSize + ReticleLayout::spacing);
+    EXPECT_EQ(centreAfterMovingTo(panel.geometry().topLeft() - QPoint(0, cellStep)),
+              qRgb(255, 0, 0));
+    // Off the backdrop, over the bare black root window.
+    EXPECT_EQ(centreAfterMovingTo({857, 657}), qRgb(0, 0, 0));
+}
+
 TEST_F(QtReticleWindowTranslucency, WithACompositorTheBackdropShowsThroughLive) {
     QProcess compositor;
     compositor.start("picom", {"--backend", "xrender", "--config", "/dev/null"});

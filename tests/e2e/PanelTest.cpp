@@ -60,5 +60,33 @@ TEST_F(Panel, TheAppLeftBehindShowsInTheCentreAfterAHover) {
     releaseModifiers();
 }
 
+TEST_F(Panel, ASummoningDuringTheFadeElsewhereShowsWhatLiesBeneathItsNewPlace) {
+    installFixtureApp("page-app", "PageApp", "text-x-generic");
+    writePreferences(
+        {{"mainReticleSpec", nlohmann::json{{"id", 0}, {"l", appCell("page-app")}}.dump()}});
+    startWaypointer();
+    const auto backdrop = startWindow("Backdrop");
+    // A white window under the first place; the second place has only the black desktop.
+    xdotool("search --class Backdrop windowsize 600 500 windowmove 340 262");
+
+    summonAndMove(10, 0);
+    waitFor([&] { return pictureShownAt(screenshot("fade-first-place"), 640, 512); }, 10,
+            "the white window to show through the empty centre");
+    // Let go and summon again at once elsewhere, while the first panel is still fading out.
+    xdotool("keyup alt+super mousemove 200 850 keydown alt+super");
+    settle();
+    xdotool("mousemove_relative -- 10 0");
+    // The left picture shows the panel's new place; its empty centre must show the black
+    // desktop there, not the white window beneath the first place.
+    std::string shot;
+    waitFor(
+        [&] {
+            shot = screenshot("fade-second-place");
+            return pictureShownAt(shot, 200 - step, 850) && brightnessAt(shot, 200, 850) < 40;
+        },
+        10, "the desktop beneath the new place to show through the empty centre");
+    releaseModifiers();
+}
+
 }  // namespace
 }  // namespace waypointer::e2e
