@@ -18,6 +18,7 @@
 #include "foundation/ScreenCoordinates.hpp"
 #include "reticle/CompositorDetection.hpp"
 #include "reticle/ReticleLayout.hpp"
+#include "x11/QtPointerLocator.hpp"
 
 using namespace waypointer;
 using waypointer::linux_platform::QtReticleWindow;
@@ -194,6 +195,13 @@ public:
         const bool viewable = reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
         std::free(reply);
         return viewable;
+    }
+    QSize size(xcb_window_t window) const {
+        auto* reply =
+            xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, window), nullptr);
+        const QSize size = reply ? QSize(reply->width, reply->height) : QSize();
+        std::free(reply);
+        return size;
     }
     // The window's top-left corner on the root window, in X's pixels (y down).
     QPoint rootPosition(xcb_window_t window) const {
@@ -412,6 +420,33 @@ TEST_F(QtReticleWindowTranslucency, WithACompositorTheBackdropShowsThroughLive) 
 
     compositor.terminate();
     compositor.waitForFinished(timeoutMs);
+}
+
+// Run by the ctest entry that splits the screen into two monitors, the right one at scale 2.
+TEST_F(QtReticleWindowOnX11, OpensOnThePointersMonitorAtThatMonitorsScale) {
+    const auto screens = QGuiApplication::screens();
+    if (screens.size() < 2) {
+        GTEST_SKIP() << "needs two monitors";
+    }
+    QScreen* right =
+        screens[0]->geometry().left() > screens[1]->geometry().left() ? screens[0] : screens[1];
+    ASSERT_EQ(right->devicePixelRatio(), 2);
+    const QRect frame = right->geometry();
+    linux_platform::QtPointerLocator pointer;
+    const Point inCorner = linux_platform::fromQtGlobal(frame.bottomRight() - QPoint(2, 2));
+    const Rect monitor = pointer.screenFrame(inCorner);
+    EXPECT_EQ(monitor.size, (Size{double(frame.width()), double(frame.height())}));
+
+    QtReticleWindow panel;
+    panel.setFrameOrigin(ReticleLayout::originWithin(
+        ReticleLayout::centredOrigin(inCorner, panel.frameSize()), panel.frameSize(), monitor));
+    panel.orderFront();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return probe_.isViewable(panel.winId()); }, timeoutMs));
+
+    EXPECT_EQ(panel.screen(), right);
+    EXPECT_TRUE(frame.contains(panel.geometry())) << "whole on the monitor";
+    // On the X server the window covers twice as many pixels as it has points.
+    EXPECT_EQ(probe_.size(panel.winId()), QSize(2 * int(side), 2 * int(side)));
 }
 
 }  // namespace

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include "WaypointerDesktop.hpp"
 
 namespace waypointer::e2e {
 namespace {
 
-// Pictures are 70 points wide and 90 points apart.
+// Pictures are 70 points wide and 90 points apart; the panel is 286 points wide.
 constexpr int step = 90;
+constexpr int halfPanel = 143;
 
 nlohmann::json appCell(const std::string& bundleId) {
     return {{"stringValue", bundleId}, {"type", 0}};
@@ -24,6 +27,17 @@ protected:
         waitFor([&] { return activeWindowClass().find(windowClass) != std::string::npos; }, 10,
                 windowClass + " to become active");
         return app;
+    }
+
+    // The pointer's position in X's pixels (origin top left).
+    std::pair<int, int> pointer() const {
+        const std::string text = run("xdotool getmouselocation").output;
+        std::smatch match;
+        if (!std::regex_search(text, match, std::regex("x:(-?\\d+) y:(-?\\d+)"))) {
+            ADD_FAILURE() << "no pointer location in: " << text;
+            return {-1, -1};
+        }
+        return {std::stoi(match[1]), std::stoi(match[2])};
     }
 
     // Whether the picture centred at (x, y) is drawn: every picture of these tests is white.
@@ -86,6 +100,45 @@ TEST_F(Panel, ASummoningDuringTheFadeElsewhereShowsWhatLiesBeneathItsNewPlace) {
         },
         10, "the desktop beneath the new place to show through the empty centre");
     releaseModifiers();
+}
+
+TEST_F(Panel, AtAScreenCornerThePanelStaysOnScreenAndEveryCellCanBeReached) {
+    std::map<std::string, std::string> cells;
+    nlohmann::json set = {{"id", 0}};
+    for (const std::string position : {"tl", "t", "tr", "l", "r", "bl", "b", "br"}) {
+        installFixtureApp("page-" + position, "Page", "text-x-generic");
+        set[position] = appCell("page-" + position);
+    }
+    writePreferences({{"mainReticleSpec", set.dump()}});
+    startWaypointer();
+
+    xdotool("mousemove 3 3");
+    xdotool("keydown alt+super");
+    settle();
+    xdotool("mousemove_relative -- 10 10");
+    waitFor([&] { return reticleVisible(); }, 10, "the reticle to show");
+    // The panel lies in the screen's top-left corner; the pointer moved along with it and keeps
+    // its offset from the panel's centre.
+    std::string shot;
+    waitFor(
+        [&] {
+            shot = screenshot("panel-at-corner");
+            return pictureShownAt(shot, halfPanel - step, halfPanel - step);
+        },
+        10, "the top-left picture on the screen");
+    for (const int row : {-1, 0, 1}) {
+        for (const int column : {-1, 0, 1}) {
+            if (row != 0 || column != 0) {
+                EXPECT_TRUE(pictureShownAt(shot, halfPanel + column * step, halfPanel + row * step))
+                    << "cell at column " << column << ", row " << row;
+            }
+        }
+    }
+    EXPECT_EQ(pointer(), std::make_pair(halfPanel + 10, halfPanel + 10));
+
+    xdotool("mousemove_relative -- -100 -100");
+    releaseModifiers();
+    waitFor([&] { return startsOf("page-tl") == 1; }, 10, "the top-left cell's app to start");
 }
 
 }  // namespace
