@@ -87,7 +87,7 @@ QtReticleWindow::QtReticleWindow()
         });
     }
     // The native window exists from the start, so showing it later is quick.
-    winId();
+    excludeFromCompositorShadows(winId());
 }
 
 Size QtReticleWindow::frameSize() const {

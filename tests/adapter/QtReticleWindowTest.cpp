@@ -422,6 +422,40 @@ TEST_F(QtReticleWindowTranslucency, WithACompositorTheBackdropShowsThroughLive) 
     compositor.waitForFinished(timeoutMs);
 }
 
+// A compositor that draws window shadows would draw a square one around the rounded panel.
+TEST_F(QtReticleWindowTranslucency, CompositorsDrawNoShadowAroundThePanel) {
+    QProcess compositor;
+    compositor.start("picom", {"--backend", "xrender", "--config", "/dev/null", "--shadow"});
+    ASSERT_TRUE(compositor.waitForStarted(timeoutMs));
+    ASSERT_TRUE(QTest::qWaitFor([] { return linux_platform::compositorRunning(); }, timeoutMs));
+    Backdrop backdrop(Qt::white);
+    QtReticleWindow panel;
+    panel.setBackgroundVisible(true);
+    showBackdropThenPanel(backdrop, panel);
+    // A small window of the panel's kind but without its opt-out, shown after it: once its
+    // shadow is drawn, the panel's would be too.
+    QWidget other(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint);
+    other.setAttribute(Qt::WA_TranslucentBackground);
+    other.setGeometry(backdrop.geometry().left() + 20, backdrop.geometry().top() + 20, 40, 40);
+    other.show();
+    const QPoint besideOther(other.geometry().right() + 4, other.geometry().center().y());
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return screenPixel(besideOther) != qRgb(255, 255, 255); }, timeoutMs))
+        << "the compositor draws no shadows at all";
+
+    // Just outside each edge, where a shadow offset up and left (or down and right) would fall.
+    const QRect frame = panel.geometry();
+    for (const QPoint& outside :
+         {QPoint(frame.left() - 4, frame.center().y()), QPoint(frame.center().x(), frame.top() - 4),
+          QPoint(frame.right() + 4, frame.center().y()),
+          QPoint(frame.center().x(), frame.bottom() + 4)}) {
+        EXPECT_EQ(screenPixel(outside), qRgb(255, 255, 255))
+            << "at " << outside.x() << ", " << outside.y();
+    }
+    compositor.terminate();
+    compositor.waitForFinished(timeoutMs);
+}
+
 // Run by the ctest entry that splits the screen into two monitors, the right one at scale 2.
 TEST_F(QtReticleWindowOnX11, OpensOnThePointersMonitorAtThatMonitorsScale) {
     const auto screens = QGuiApplication::screens();
