@@ -17,8 +17,11 @@ QIcon builtInIcon(QStyle::StandardPixmap pixmap) {
     return application ? application->style()->standardIcon(pixmap) : QIcon();
 }
 
-QIcon themedIcon(const QString& name, const QString& generic, QStyle::StandardPixmap builtIn) {
-    for (const QString& candidate : {name, generic}) {
+// The first of the names the theme in use has (with the themes it inherits, the fallback theme
+// and hicolor), else the generic icon.
+QIcon themedIcon(QStringList names, const QString& generic, QStyle::StandardPixmap builtIn) {
+    names.append(generic);
+    for (const QString& candidate : names) {
         if (!candidate.isEmpty()) {
             QIcon icon = QIcon::fromTheme(candidate);
             if (!icon.isNull()) {
@@ -41,7 +44,11 @@ QIcon resolveIcon(const IconRef& icon) {
         }
         return themedIcon({}, QStringLiteral("text-x-generic"), QStyle::SP_FileIcon);
     }
-    return themedIcon(name, QStringLiteral("application-x-executable"), QStyle::SP_FileIcon);
+    QStringList names{name};
+    for (const std::string& fallback : icon.fallbackNames) {
+        names.append(QString::fromStdString(fallback));
+    }
+    return themedIcon(names, QStringLiteral("application-x-executable"), QStyle::SP_FileIcon);
 }
 
 }  // namespace waypointer::linux_platform
