@@ -1,8 +1,11 @@
 #include "reticle/IconResolver.hpp"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QImageReader>
+#include <QPixmapCache>
 #include <QStyle>
 
 #include "reticle/IconThemeSelection.hpp"
@@ -49,6 +52,30 @@ QIcon resolveIcon(const IconRef& icon) {
         names.append(QString::fromStdString(fallback));
     }
     return themedIcon(names, QStringLiteral("application-x-executable"), QStyle::SP_FileIcon);
+}
+
+QPixmap iconPixmap(const IconRef& icon, const QSize& size, qreal pixelRatio) {
+    const QString name = QString::fromStdString(icon.name);
+    if (!QDir::isAbsolutePath(name)) {
+        // Qt's theme icons keep their own cache.
+        return resolveIcon(icon).pixmap(size, pixelRatio);
+    }
+    // The file's time and length are part of the key, so a changed file is read again; Qt's
+    // pixmap cache drops the least used pictures once it is full.
+    const QFileInfo file(name);
+    const QString key = QStringLiteral("waypointer-icon:%1:%2:%3:%4x%5@%6")
+                            .arg(name)
+                            .arg(file.lastModified().toMSecsSinceEpoch())
+                            .arg(file.size())
+                            .arg(size.width())
+                            .arg(size.height())
+                            .arg(pixelRatio);
+    QPixmap pixmap;
+    if (!QPixmapCache::find(key, &pixmap)) {
+        pixmap = resolveIcon(icon).pixmap(size, pixelRatio);
+        QPixmapCache::insert(key, pixmap);
+    }
+    return pixmap;
 }
 
 }  // namespace waypointer::linux_platform
