@@ -18,17 +18,6 @@ nlohmann::json appCell(const std::string& bundleId) {
 // Where the panel shows on the screen and what lies beneath it.
 class Panel : public WaypointerDesktop {
 protected:
-    // Starts a fixture window of the class and waits until it is the active window.
-    std::unique_ptr<ChildProcess> startWindow(const std::string& windowClass) {
-        auto app = std::make_unique<ChildProcess>(
-            std::vector<std::string>{WAYPOINTER_FIXTURE_APP, "--class", windowClass, "--record",
-                                     (root_ / (windowClass + ".starts")).string()},
-            environment(), root_ / (windowClass + ".stderr"));
-        waitFor([&] { return activeWindowClass().find(windowClass) != std::string::npos; }, 10,
-                windowClass + " to become active");
-        return app;
-    }
-
     // The pointer's position in X's pixels (origin top left).
     std::pair<int, int> pointer() const {
         const std::string text = run("xdotool getmouselocation").output;
