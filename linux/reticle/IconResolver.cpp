@@ -63,13 +63,10 @@ QPixmap iconPixmap(const IconRef& icon, const QSize& size, qreal pixelRatio) {
     // The file's time and length are part of the key, so a changed file is read again; Qt's
     // pixmap cache drops the least used pictures once it is full.
     const QFileInfo file(name);
-    const QString key = QStringLiteral("waypointer-icon:%1:%2:%3:%4x%5@%6")
-                            .arg(name)
-                            .arg(file.lastModified().toMSecsSinceEpoch())
-                            .arg(file.size())
-                            .arg(size.width())
-                            .arg(size.height())
-                            .arg(pixelRatio);
+    const QString key = QStringLiteral("waypointer-icon:") + name + ':' +
+                        QString::number(file.lastModified().toMSecsSinceEpoch()) + ':' +
+                        QString::number(file.size()) + ':' + QString::number(size.width()) + 'x' +
+                        QString::number(size.height()) + '@' + QString::number(pixelRatio);
     QPixmap pixmap;
     if (!QPixmapCache::find(key, &pixmap)) {
         pixmap = resolveIcon(icon).pixmap(size, pixelRatio);
