@@ -12,7 +12,8 @@ class FakeFileInfo : public FileInfo {
 public:
     std::set<std::string> directories;
     std::set<std::string> packages;
-    std::set<std::string> customIcons;
+    // Path to the icon the user chose for it.
+    std::map<std::string, IconRef> customIcons;
     std::set<std::string> unreadableTags;
     std::map<std::string, std::vector<std::string>> tags;
     std::vector<std::string> standard = {
@@ -28,8 +29,9 @@ public:
         const auto found = tags.find(path);
         return found == tags.end() ? std::vector<std::string>{} : found->second;
     }
-    bool hasCustomIcon(const std::string& path) const override {
-        return customIcons.contains(path);
+    std::optional<IconRef> customIcon(const std::string& path) const override {
+        const auto found = customIcons.find(path);
+        return found == customIcons.end() ? std::nullopt : std::optional(found->second);
     }
     bool isPackage(const std::string& path) const override { return packages.contains(path); }
     bool isDirectory(const std::string& path) const override { return directories.contains(path); }

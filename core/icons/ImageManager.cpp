@@ -143,7 +143,9 @@ std::optional<Image> ImageManager::fileImage(const Action& action, bool dark) {
         asSet(tags) == asSet(recordedTags)) {
         return cached->second;
     }
-    std::optional<Image> image = iconImage(services_.workspace.iconForFile(path));
+    const auto custom = services_.files.customIcon(path);
+    std::optional<Image> image =
+        iconImage(custom ? *custom : services_.workspace.iconForFile(path));
     if (label) {
         image = addFolderLabel(*image, dark, *label);
     }
@@ -242,7 +244,7 @@ bool ImageManager::shouldShowFolderLabel(const std::string& path) const {
         })) {
         return false;
     }
-    return !services_.files.hasCustomIcon(path);
+    return !services_.files.customIcon(path);
 }
 
 std::optional<std::vector<std::string>> ImageManager::fileTagNames(const std::string& path) const {

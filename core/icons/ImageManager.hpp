@@ -63,7 +63,7 @@ public:
     // Up to two letters for an ordinary folder: the first letters of the name's words.
     std::optional<std::string> folderLabelText(const std::string& path) const;
     // False for anything but a directory, for the standard folders and for folders with
-    // their own icon.
+    // their own icon (which the picture shows instead of the standard one).
     bool shouldShowFolderLabel(const std::string& path) const;
     std::optional<std::vector<std::string>> fileTagNames(const std::string& path) const;
 

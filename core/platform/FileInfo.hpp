@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "graphics/IconRef.hpp"
+
 namespace waypointer {
 
 // Facts about files that cell pictures show.
@@ -14,8 +16,8 @@ public:
     // The file's tag names in their stored order; empty when it has none, none when they
     // cannot be read (a missing or unreadable file).
     virtual std::optional<std::vector<std::string>> tagNames(const std::string& path) const = 0;
-    // Whether the folder shows an icon the user chose instead of the standard folder icon.
-    virtual bool hasCustomIcon(const std::string& path) const = 0;
+    // The icon the user chose for the folder or file instead of its standard one, if any.
+    virtual std::optional<IconRef> customIcon(const std::string& path) const = 0;
     // Whether the path is a package: a folder or file the desktop presents as one document.
     virtual bool isPackage(const std::string& path) const = 0;
     virtual bool isDirectory(const std::string& path) const = 0;

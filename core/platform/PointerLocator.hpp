@@ -4,11 +4,16 @@
 
 namespace waypointer {
 
-// The pointer's current location in global coordinates (origin at the bottom left).
+// The pointer's current location in global coordinates (origin at the bottom left), the
+// monitor it is on, and moving it.
 class PointerLocator {
 public:
     virtual ~PointerLocator() = default;
     virtual Point mouseLocation() const = 0;
+    // The frame of the monitor that holds the location, or of the nearest one.
+    virtual Rect screenFrame(const Point& location) const = 0;
+    // Moves the pointer there at once. Input monitors see no motion from it.
+    virtual void warp(const Point& location) = 0;
 };
 
 }  // namespace waypointer

@@ -66,4 +66,14 @@ bool cellContains(Directional d, const Point& point) {
     return std::hypot(point.x - cx, point.y - cy) <= r;
 }
 
+Point centredOrigin(const Point& point, const Size& size) {
+    return {std::floor(point.x - size.width * 0.5), std::floor(point.y - size.height * 0.5)};
+}
+
+Point originWithin(const Point& origin, const Size& size, const Rect& screen) {
+    const double x = std::max(std::min(origin.x, screen.maxX() - size.width), screen.minX());
+    const double y = std::min(std::max(origin.y, screen.minY()), screen.maxY() - size.height);
+    return {x, y};
+}
+
 }  // namespace waypointer::ReticleLayout

@@ -26,6 +26,12 @@ Rect pictureFrame(Directional d);
 // Whether a point in window coordinates lies within the rounded shape of the cell.
 bool cellContains(Directional d, const Point& point);
 
+// The origin of a window of the size centred on the point, on whole points.
+Point centredOrigin(const Point& point, const Size& size);
+// The origin moved as little as needed for the window to lie within the screen; a window
+// larger than the screen keeps its left and top edges on it.
+Point originWithin(const Point& origin, const Size& size, const Rect& screen);
+
 }  // namespace ReticleLayout
 
 }  // namespace waypointer

@@ -122,19 +122,42 @@ Directional ReticleManager::directionalForOffset(double dx, double dy) {
     return dy > 0 ? Directional::t : Directional::b;
 }
 
+// Near a screen edge the panel stays whole on the monitor that holds the pointer, off-centre.
 void ReticleManager::positionAtPointer() {
     if (!windowController_) {
         return;
     }
-    const Point p = context_.platform().pointer.mouseLocation();
+    const PointerLocator& pointer = context_.platform().pointer;
+    const Point p = pointer.mouseLocation();
     cursorOrigin_ = p;
-    const Size size = windowController_->window().frameSize();
-    const Point origin{std::floor(p.x - size.width * 0.5), std::floor(p.y - size.height * 0.5)};
-    windowController_->window().setFrameOrigin(origin);
+    ReticleWindow& window = windowController_->window();
+    const Size size = window.frameSize();
+    const Point origin = ReticleLayout::originWithin(ReticleLayout::centredOrigin(p, size), size,
+                                                     pointer.screenFrame(p));
+    window.setFrameOrigin(origin);
     reticleWindowPosition_ = origin;
 }
 
+// A panel kept on the screen is off-centre from where it was summoned, and the pointer cannot
+// go beyond the screen's edge to the cells that would lie there. Once it shows, the anchor
+// moves to its centre and the pointer along with it, keeping its offset, so the selection
+// stays what it was and every cell is within reach.
+void ReticleManager::anchorOnPanelCentre() {
+    const Size size = windowController_->window().frameSize();
+    if (!cursorOrigin_ || !reticleWindowPosition_ ||
+        ReticleLayout::centredOrigin(*cursorOrigin_, size) == *reticleWindowPosition_) {
+        return;
+    }
+    const Point centre{reticleWindowPosition_->x + size.width * 0.5,
+                       reticleWindowPosition_->y + size.height * 0.5};
+    PointerLocator& pointer = context_.platform().pointer;
+    const Point p = pointer.mouseLocation();
+    pointer.warp({centre.x + p.x - cursorOrigin_->x, centre.y + p.y - cursorOrigin_->y});
+    cursorOrigin_ = centre;
+}
+
 void ReticleManager::showStep() {
+    anchorOnPanelCentre();
     viewController_->viewWillAppear();
     windowController_->showWindow();
     viewController_->viewDidAppear();

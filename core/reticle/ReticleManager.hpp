@@ -71,6 +71,7 @@ private:
     void arrowDisplaysToggled();
     void updateLastAppTracking();
     void positionAtPointer();
+    void anchorOnPanelCentre();
     void showStep();
     void recordFrontApp();
     void setInButton(std::optional<Directional> d);

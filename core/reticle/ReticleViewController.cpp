@@ -65,9 +65,15 @@ OptionalAction ReticleViewController::displayedAction(Directional d) const {
     return model.mainSpec().actionAt(d);
 }
 
+// A cell with a picture is fully visible, whichever way it got the picture (the cell set, the
+// last app's record arriving, the app left behind in the centre). An empty cell is all but
+// invisible, yet still takes the pointer and drops.
 void ReticleViewController::setImage(Directional d, const std::optional<Image>& image) {
     images_[indexOf(d)] = image;
     view_.setCellImage(d, image);
+    if (!context_.defaults().background().isUserEnabled()) {
+        view_.setContainerLook(d, image ? ContainerLook::plain : ContainerLook::nearlyHidden);
+    }
 }
 
 void ReticleViewController::displayImage(Directional d, const Image& image) {
@@ -98,7 +104,6 @@ void ReticleViewController::setHighlightVisible(Directional d, bool visible) {
 void ReticleViewController::refreshCells() {
     lastAppCells_.clear();
     const bool dark = view_.isDarkAppearance();
-    const bool background = context_.defaults().background().isUserEnabled();
     for (Directional d : allDirectionals) {
         const auto action = displayedAction(d);
         if (action && action->type == ActionType::lastApp) {
@@ -108,10 +113,6 @@ void ReticleViewController::refreshCells() {
         setImage(d, image);
         if (!image) {
             setHighlightVisible(d, false);
-        }
-        // An empty cell is all but invisible, yet still takes the pointer and drops.
-        if (!background) {
-            view_.setContainerLook(d, image ? ContainerLook::plain : ContainerLook::nearlyHidden);
         }
     }
 }

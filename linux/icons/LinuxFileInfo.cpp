@@ -58,13 +58,26 @@ std::optional<std::vector<std::string>> LinuxFileInfo::tagNames(const std::strin
     return parseTags(*value);
 }
 
-bool LinuxFileInfo::hasCustomIcon(const std::string& path) const {
+std::optional<IconRef> LinuxFileInfo::customIcon(const std::string& path) const {
     GObjectPtr<GFile> file(g_file_new_for_path(path.c_str()));
     GObjectPtr<GFileInfo> info(g_file_query_info(file.get(),
                                                  "metadata::custom-icon,metadata::custom-icon-name",
                                                  G_FILE_QUERY_INFO_NONE, nullptr, nullptr));
-    return info && (g_file_info_has_attribute(info.get(), "metadata::custom-icon") ||
-                    g_file_info_has_attribute(info.get(), "metadata::custom-icon-name"));
+    if (!info) {
+        return std::nullopt;
+    }
+    if (const char* uri = g_file_info_get_attribute_string(info.get(), "metadata::custom-icon")) {
+        GObjectPtr<GFile> image(g_file_new_for_uri(uri));
+        // Only an image on this machine can be drawn.
+        if (const GCharPtr imagePath(g_file_get_path(image.get())); imagePath) {
+            return IconRef{imagePath.get()};
+        }
+    }
+    if (const char* name =
+            g_file_info_get_attribute_string(info.get(), "metadata::custom-icon-name")) {
+        return IconRef{name};
+    }
+    return std::nullopt;
 }
 
 // Folders are never packages here; application files (desktop entries) are.

@@ -11,7 +11,9 @@ public:
     static constexpr const char* tagsAttribute = "user.xdg.tags";
 
     std::optional<std::vector<std::string>> tagNames(const std::string& path) const override;
-    bool hasCustomIcon(const std::string& path) const override;
+    // From GIO's metadata: an image file (metadata::custom-icon, a URI) or a theme icon's
+    // name (metadata::custom-icon-name).
+    std::optional<IconRef> customIcon(const std::string& path) const override;
     bool isPackage(const std::string& path) const override;
     bool isDirectory(const std::string& path) const override;
     std::vector<std::string> standardFolders() const override;

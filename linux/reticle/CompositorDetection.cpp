@@ -22,30 +22,53 @@ int x11ScreenNumber() {
 template <typename Reply>
 using ReplyPtr = std::unique_ptr<Reply, decltype(&std::free)>;
 
-// A compositing manager owns the selection _NET_WM_CM_S<screen> while it runs.
-bool compositingSelectionOwned(xcb_connection_t* connection) {
-    const std::string name = "_NET_WM_CM_S" + std::to_string(x11ScreenNumber());
+xcb_atom_t internAtom(xcb_connection_t* connection, const std::string& name) {
     const ReplyPtr<xcb_intern_atom_reply_t> atom(
         xcb_intern_atom_reply(
             connection,
             xcb_intern_atom(connection, 0, static_cast<uint16_t>(name.size()), name.c_str()),
             nullptr),
         &std::free);
-    if (!atom) {
+    return atom ? atom->atom : XCB_ATOM_NONE;
+}
+
+// A compositing manager owns the selection _NET_WM_CM_S<screen> while it runs.
+bool compositingSelectionOwned(xcb_connection_t* connection) {
+    const xcb_atom_t atom =
+        internAtom(connection, "_NET_WM_CM_S" + std::to_string(x11ScreenNumber()));
+    if (atom == XCB_ATOM_NONE) {
         return false;
     }
     const ReplyPtr<xcb_get_selection_owner_reply_t> owner(
-        xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, atom->atom),
+        xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, atom),
                                       nullptr),
         &std::free);
     return owner && owner->owner != XCB_NONE;
 }
 
+xcb_connection_t* x11Connection() {
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
 }  // namespace
 
 bool compositorRunning() {
-    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return !x11 || compositingSelectionOwned(x11->connection());
+    xcb_connection_t* connection = x11Connection();
+    return !connection || compositingSelectionOwned(connection);
+}
+
+void excludeFromCompositorShadows(WId window) {
+    xcb_connection_t* connection = x11Connection();
+    if (!connection) {
+        return;
+    }
+    // The shadow switch that picom and its forerunners read; 0 is no shadow.
+    const xcb_atom_t shadow = internAtom(connection, "_COMPTON_SHADOW");
+    const uint32_t off = 0;
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window),
+                        shadow, XCB_ATOM_CARDINAL, 32, 1, &off);
+    xcb_flush(connection);
 }
 
 }  // namespace waypointer::linux_platform

@@ -11,4 +11,8 @@ namespace waypointer::linux_platform {
 // theme. A missing icon becomes a generic file icon (for a path) or application icon.
 QIcon resolveIcon(const IconRef& icon);
 
+// The icon drawn at the size (in points) and pixel ratio. An image file is decoded once for
+// each size and kept until the file changes: a repaint draws the same few icons again.
+QPixmap iconPixmap(const IconRef& icon, const QSize& size, qreal pixelRatio);
+
 }  // namespace waypointer::linux_platform

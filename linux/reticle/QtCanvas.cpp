@@ -69,7 +69,7 @@ void QtCanvas::drawIcon(const IconRef& icon, const Rect& rect) {
     const QRectF target = toQtRect(rect, area_);
     // Rendered for the device's pixel density, so HiDPI screens get a sharp picture.
     const qreal pixelRatio = painter_.device() ? painter_.device()->devicePixelRatioF() : 1.0;
-    const QPixmap pixmap = resolveIcon(icon).pixmap(target.size().toSize(), pixelRatio);
+    const QPixmap pixmap = iconPixmap(icon, target.size().toSize(), pixelRatio);
     if (pixmap.isNull()) {
         return;
     }

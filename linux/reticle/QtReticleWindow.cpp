@@ -87,7 +87,7 @@ QtReticleWindow::QtReticleWindow()
         });
     }
     // The native window exists from the start, so showing it later is quick.
-    winId();
+    excludeFromCompositorShadows(winId());
 }
 
 Size QtReticleWindow::frameSize() const {
@@ -99,7 +99,14 @@ Point QtReticleWindow::frameOrigin() const {
 }
 
 void QtReticleWindow::setFrameOrigin(const Point& origin) {
-    move(toQtGlobal(origin).toPoint() - QPoint(0, height()));
+    const QRect target(toQtGlobal(origin).toPoint() - QPoint(0, height()), size());
+    // Moved while it shows (summoned elsewhere during the fade-out), the panel needs what lies
+    // beneath its new place.
+    if (QWidget::isVisible() && target != geometry()) {
+        underlay_ = compositorRunning() ? QPixmap() : grabBeneath(target);
+        update();
+    }
+    move(target.topLeft());
 }
 
 bool QtReticleWindow::isVisible() const {
@@ -108,7 +115,7 @@ bool QtReticleWindow::isVisible() const {
 
 void QtReticleWindow::orderFront() {
     if (!QWidget::isVisible()) {
-        underlay_ = compositorRunning() ? QPixmap() : grabBeneath();
+        underlay_ = compositorRunning() ? QPixmap() : grabBeneath(geometry());
         show();
     }
     raise();
@@ -286,13 +293,25 @@ QRectF QtReticleWindow::widgetRect(const Rect& rect) const {
     return QtCanvas::toQtRect(rect, QRectF(this->rect()));
 }
 
-QPixmap QtReticleWindow::grabBeneath() const {
-    QScreen* screen = QGuiApplication::screenAt(geometry().center());
+QPixmap QtReticleWindow::grabBeneath(const QRect& area) const {
+    QScreen* screen = QGuiApplication::screenAt(area.center());
     if (!screen) {
         screen = QGuiApplication::primaryScreen();
     }
-    const QRect onScreen = geometry().translated(-screen->geometry().topLeft());
-    return screen->grabWindow(0, onScreen.x(), onScreen.y(), onScreen.width(), onScreen.height());
+    const QRect onScreen = area.translated(-screen->geometry().topLeft());
+    QPixmap beneath =
+        screen->grabWindow(0, onScreen.x(), onScreen.y(), onScreen.width(), onScreen.height());
+    // Where the shown panel covers part of the area, the screen has the panel's own pixels:
+    // what the panel was painted over stands in for them.
+    const QRect covered = area.intersected(geometry());
+    if (QWidget::isVisible() && !underlay_.isNull() && !covered.isEmpty()) {
+        const QRectF inUnderlay(covered.translated(-geometry().topLeft()));
+        const qreal ratio = underlay_.devicePixelRatio();
+        QPainter painter(&beneath);
+        painter.drawPixmap(QRectF(covered.translated(-area.topLeft())), underlay_,
+                           QRectF(inUnderlay.topLeft() * ratio, inUnderlay.size() * ratio));
+    }
+    return beneath;
 }
 
 void QtReticleWindow::paintBackground(QPainter& painter, bool dark) const {

@@ -18,7 +18,7 @@ namespace waypointer::linux_platform {
 // the application the user came from stays active. It is created once and afterwards only
 // shown, moved, faded and hidden. It paints the nine cells itself, laid out by ReticleLayout.
 // Translucency needs a compositor; without one, what lay beneath the panel when it was shown
-// is painted first, so transparent parts do not turn black.
+// or moved is painted first, so transparent parts do not turn black.
 class QtReticleWindow : public QWidget, public ReticleWindow, public ReticleView {
 public:
     QtReticleWindow();
@@ -73,7 +73,8 @@ private:
     std::optional<Directional> cellAt(const QPointF& position) const;
     // The drag's contents are read only when it enters a cell.
     void moveDragTo(std::optional<Directional> d, const QMimeData* mimeData);
-    QPixmap grabBeneath() const;
+    // What lies beneath the area (Qt's global coordinates) on the screen, without the panel.
+    QPixmap grabBeneath(const QRect& area) const;
     void paintBackground(QPainter& painter, bool dark) const;
     void paintCell(QPainter& painter, Directional d, bool dark) const;
 

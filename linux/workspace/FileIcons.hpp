@@ -3,7 +3,6 @@
 #include <string>
 
 #include "graphics/IconRef.hpp"
-#include "workspace/IconThemeIndex.hpp"
 
 namespace waypointer::linux_platform {
 
@@ -15,9 +14,6 @@ public:
     IconRef iconForFile(const std::string& path) const;
     // Empty when no such application is installed or its entry names no icon.
     IconRef iconForApplication(const std::string& bundleId) const;
-
-private:
-    IconThemeIndex themes_;
 };
 
 }  // namespace waypointer::linux_platform

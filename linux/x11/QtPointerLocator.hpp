@@ -4,10 +4,14 @@
 
 namespace waypointer::linux_platform {
 
-// The pointer as Qt sees it, converted to bottom-left global coordinates.
+// The pointer and the monitors as Qt sees them, converted to bottom-left global coordinates in
+// Qt's logical pixels; each monitor keeps its own scale.
 class QtPointerLocator : public PointerLocator {
 public:
     Point mouseLocation() const override;
+    Rect screenFrame(const Point& location) const override;
+    // An X pointer warp: XInput reports no raw motion for it.
+    void warp(const Point& location) override;
 };
 
 }  // namespace waypointer::linux_platform

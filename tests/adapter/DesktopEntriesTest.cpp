@@ -1,6 +1,9 @@
+#include <QImage>
+#include <QPainter>
 #include <fstream>
 
 #include "WorkspaceTestFixture.hpp"
+#include "reticle/QtCanvas.hpp"
 #include "workspace/LinuxConventions.hpp"
 
 namespace waypointer::testing {
@@ -38,20 +41,44 @@ TEST_F(DesktopEntriesTest, FindsOnlyInstalledApplications) {
     }
 }
 
-TEST_F(DesktopEntriesTest, GivesIconsAThemeCanDraw) {
-    const fs::path folder = environment().root() / "icons-folder";
-    fs::create_directories(folder);
+QImage paintIcon(const IconRef& icon) {
+    QImage image(70, 70, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    linux_platform::QtCanvas canvas(painter, QRectF(0, 0, 70, 70));
+    canvas.drawIcon(icon, {{0, 0}, {70, 70}});
+    return image;
+}
+
+// GIO names a text file's icon "text-plain", then "text-x-generic". The theme in use here
+// (Adwaita) draws only the second; another installed theme draws the first.
+TEST_F(DesktopEntriesTest, AFileShowsTheFirstOfItsIconsThatTheThemeInUseHas) {
+    const fs::path other = environment().root() / "data" / "icons" / "Other";
+    fs::create_directories(other / "48x48" / "mimetypes");
+    std::ofstream(other / "index.theme") << "[Icon Theme]\nName=Other\n"
+                                            "Directories=48x48/mimetypes\n\n"
+                                            "[48x48/mimetypes]\nSize=48\nType=Fixed\n";
+    QImage red(48, 48, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(QString::fromStdString((other / "48x48/mimetypes/text-plain.png"))));
     const fs::path text = environment().root() / "notes.txt";
     std::ofstream(text) << "some notes\n";
+
+    const QImage generic = paintIcon({"text-x-generic"});
+    EXPECT_EQ(paintIcon(workspace_->iconForFile(text.string())), generic);
+    EXPECT_EQ(paintIcon(workspace_->iconForFile((environment().root() / "absent.txt").string())),
+              generic);
+}
+
+TEST_F(DesktopEntriesTest, GivesTheIconsOfFoldersAndApplicationFiles) {
+    const fs::path folder = environment().root() / "icons-folder";
+    fs::create_directories(folder);
 
     struct Case {
         std::string path;
         std::string icon;
     };
     const std::vector<Case> cases = {
-        // GIO suggests "text-plain" first, which no installed theme draws.
-        {text.string(), "text-x-generic"},
-        {(environment().root() / "absent.txt").string(), "text-x-generic"},
         {environment().entryPath("test.alpha").string(), "/opt/alpha/alpha.png"},
         {environment().entryPath("betaapp").string(), "beta-icon"},
     };

@@ -44,7 +44,7 @@ TEST(LinuxFileInfo, FoldersPackagesAndTheStandardFolders) {
     EXPECT_FALSE(files.isDirectory(folder.filePath("missing").toStdString()));
     EXPECT_TRUE(files.isPackage("/usr/share/applications/app.desktop"));
     EXPECT_FALSE(files.isPackage(folder.path().toStdString()));
-    EXPECT_FALSE(files.hasCustomIcon(folder.path().toStdString()));
+    EXPECT_EQ(files.customIcon(folder.path().toStdString()), std::nullopt);
 
     const auto standard = files.standardFolders();
     const std::string home = QDir::homePath().toStdString();

@@ -1,6 +1,7 @@
 #include "reticle/QtCanvas.hpp"
 
 #include <gtest/gtest.h>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -89,6 +90,37 @@ TEST(QtCanvas, SvgIconsRenderAtTheDevicePixelRatio) {
     for (int x = 20; x < 24; ++x) {
         EXPECT_EQ(image.pixel(x, 70), x % 2 == 0 ? red : blue) << "column " << x;
     }
+}
+
+// A repaint draws the same icons again: an image file is decoded once, and again only when
+// its modification time or length changes.
+TEST(QtCanvas, AnIconFileIsReadOnceUntilItChanges) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("icon.bmp");
+    const auto writeSquare = [&](QRgb color) {
+        QImage square(48, 48, QImage::Format_RGB32);
+        square.fill(color);
+        ASSERT_TRUE(square.save(path));
+    };
+    const auto centre = [&] { return paintIcon(path.toStdString()).pixel(35, 35); };
+    writeSquare(red);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    const QDateTime written = file.fileTime(QFileDevice::FileModificationTime);
+    file.close();
+    EXPECT_EQ(centre(), red);
+
+    // Other pixels of the same length, with the old time put back: the picture is not read.
+    writeSquare(blue);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(written, QFileDevice::FileModificationTime));
+    file.close();
+    EXPECT_EQ(centre(), red);
+
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(written.addSecs(1), QFileDevice::FileModificationTime));
+    file.close();
+    EXPECT_EQ(centre(), blue);
 }
 
 TEST(QtCanvas, MissingIconsDrawAGenericIconNeverNothing) {

@@ -18,6 +18,7 @@
 #include "foundation/ScreenCoordinates.hpp"
 #include "reticle/CompositorDetection.hpp"
 #include "reticle/ReticleLayout.hpp"
+#include "x11/QtPointerLocator.hpp"
 
 using namespace waypointer;
 using waypointer::linux_platform::QtReticleWindow;
@@ -194,6 +195,13 @@ public:
         const bool viewable = reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
         std::free(reply);
         return viewable;
+    }
+    QSize size(xcb_window_t window) const {
+        auto* reply =
+            xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, window), nullptr);
+        const QSize size = reply ? QSize(reply->width, reply->height) : QSize();
+        std::free(reply);
+        return size;
     }
     // The window's top-left corner on the root window, in X's pixels (y down).
     QPoint rootPosition(xcb_window_t window) const {
@@ -376,6 +384,27 @@ TEST_F(QtReticleWindowTranslucency, WithoutACompositorTheBackdropIsPaintedBeneat
     expectBackdropShowsThroughAnEmptyCell(panel, backdrop);
 }
 
+TEST_F(QtReticleWindowTranslucency, WithoutACompositorAMovedPanelShowsWhatLiesBeneathItsNewPlace) {
+    ASSERT_FALSE(linux_platform::compositorRunning());
+    Backdrop backdrop(Qt::red);
+    backdrop.setGeometry(100, 80, 600, 500);
+    QtReticleWindow panel;
+    expectBackdropShowsThroughAnEmptyCell(panel, backdrop);
+    // Moves the shown panel's top-left corner to the point; returns what it paints in its
+    // empty centre there.
+    const auto centreAfterMovingTo = [&](const QPoint& topLeft) {
+        panel.setFrameOrigin(linux_platform::fromQtGlobal(topLeft + QPoint(0, panel.height())));
+        return render(panel).pixel(pixelAt(ReticleLayout::pictureFrame(Directional::c).center()));
+    };
+
+    // One cell up: the new centre lies where the green picture of t was, over the backdrop.
+    const int cellStep = static_cast<int>(ReticleLayout::cellSize + ReticleLayout::spacing);
+    EXPECT_EQ(centreAfterMovingTo(panel.geometry().topLeft() - QPoint(0, cellStep)),
+              qRgb(255, 0, 0));
+    // Off the backdrop, over the bare black root window.
+    EXPECT_EQ(centreAfterMovingTo({857, 657}), qRgb(0, 0, 0));
+}
+
 TEST_F(QtReticleWindowTranslucency, WithACompositorTheBackdropShowsThroughLive) {
     QProcess compositor;
     compositor.start("picom", {"--backend", "xrender", "--config", "/dev/null"});
@@ -391,6 +420,67 @@ TEST_F(QtReticleWindowTranslucency, WithACompositorTheBackdropShowsThroughLive) 
 
     compositor.terminate();
     compositor.waitForFinished(timeoutMs);
+}
+
+// A compositor that draws window shadows would draw a square one around the rounded panel.
+TEST_F(QtReticleWindowTranslucency, CompositorsDrawNoShadowAroundThePanel) {
+    QProcess compositor;
+    compositor.start("picom", {"--backend", "xrender", "--config", "/dev/null", "--shadow"});
+    ASSERT_TRUE(compositor.waitForStarted(timeoutMs));
+    ASSERT_TRUE(QTest::qWaitFor([] { return linux_platform::compositorRunning(); }, timeoutMs));
+    Backdrop backdrop(Qt::white);
+    QtReticleWindow panel;
+    panel.setBackgroundVisible(true);
+    showBackdropThenPanel(backdrop, panel);
+    // A small window of the panel's kind but without its opt-out, shown after it: once its
+    // shadow is drawn, the panel's would be too.
+    QWidget other(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint);
+    other.setAttribute(Qt::WA_TranslucentBackground);
+    other.setGeometry(backdrop.geometry().left() + 20, backdrop.geometry().top() + 20, 40, 40);
+    other.show();
+    const QPoint besideOther(other.geometry().right() + 4, other.geometry().center().y());
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return screenPixel(besideOther) != qRgb(255, 255, 255); }, timeoutMs))
+        << "the compositor draws no shadows at all";
+
+    // Just outside each edge, where a shadow offset up and left (or down and right) would fall.
+    const QRect frame = panel.geometry();
+    for (const QPoint& outside :
+         {QPoint(frame.left() - 4, frame.center().y()), QPoint(frame.center().x(), frame.top() - 4),
+          QPoint(frame.right() + 4, frame.center().y()),
+          QPoint(frame.center().x(), frame.bottom() + 4)}) {
+        EXPECT_EQ(screenPixel(outside), qRgb(255, 255, 255))
+            << "at " << outside.x() << ", " << outside.y();
+    }
+    compositor.terminate();
+    compositor.waitForFinished(timeoutMs);
+}
+
+// Run by the ctest entry that splits the screen into two monitors, the right one at scale 2.
+TEST_F(QtReticleWindowOnX11, OpensOnThePointersMonitorAtThatMonitorsScale) {
+    const auto screens = QGuiApplication::screens();
+    if (screens.size() < 2) {
+        GTEST_SKIP() << "needs two monitors";
+    }
+    QScreen* right =
+        screens[0]->geometry().left() > screens[1]->geometry().left() ? screens[0] : screens[1];
+    ASSERT_EQ(right->devicePixelRatio(), 2);
+    const QRect frame = right->geometry();
+    linux_platform::QtPointerLocator pointer;
+    const Point inCorner = linux_platform::fromQtGlobal(frame.bottomRight() - QPoint(2, 2));
+    const Rect monitor = pointer.screenFrame(inCorner);
+    EXPECT_EQ(monitor.size, (Size{double(frame.width()), double(frame.height())}));
+
+    QtReticleWindow panel;
+    panel.setFrameOrigin(ReticleLayout::originWithin(
+        ReticleLayout::centredOrigin(inCorner, panel.frameSize()), panel.frameSize(), monitor));
+    panel.orderFront();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return probe_.isViewable(panel.winId()); }, timeoutMs));
+
+    EXPECT_EQ(panel.screen(), right);
+    EXPECT_TRUE(frame.contains(panel.geometry())) << "whole on the monitor";
+    // On the X server the window covers twice as many pixels as it has points.
+    EXPECT_EQ(probe_.size(panel.winId()), QSize(2 * int(side), 2 * int(side)));
 }
 
 }  // namespace

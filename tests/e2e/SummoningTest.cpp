@@ -88,12 +88,7 @@ TEST_F(Summoning, ALastAppCellShowsAndBringsBackTheAppUsedBefore) {
     startWaypointer();
 
     const auto startFixture = [&](const std::string& windowClass) {
-        auto app = std::make_unique<ChildProcess>(
-            std::vector<std::string>{WAYPOINTER_FIXTURE_APP, "--class", windowClass, "--record",
-                                     (root_ / (windowClass + ".starts")).string()},
-            environment(), root_ / (windowClass + ".stderr"));
-        waitFor([&] { return activeWindowClass().find(windowClass) != std::string::npos; }, 10,
-                windowClass + " to become active");
+        auto app = startWindow(windowClass);
         // Out of the way of the panel, which the screenshot reads.
         xdotool("search --class " + windowClass + " windowmove 900 40");
         return app;

@@ -113,6 +113,16 @@ void WaypointerDesktop::stopWaypointer() {
     waypointer_.reset();
 }
 
+std::unique_ptr<ChildProcess> WaypointerDesktop::startWindow(const std::string& windowClass) {
+    auto app = std::make_unique<ChildProcess>(
+        std::vector<std::string>{WAYPOINTER_FIXTURE_APP, "--class", windowClass, "--record",
+                                 (root_ / (windowClass + ".starts")).string()},
+        environment(), root_ / (windowClass + ".stderr"));
+    waitFor([&] { return activeWindowClass().find(windowClass) != std::string::npos; }, 10,
+            windowClass + " to become active");
+    return app;
+}
+
 int WaypointerDesktop::startsOf(const std::string& id) const {
     return countLines(root_ / (id + ".starts"), "started");
 }

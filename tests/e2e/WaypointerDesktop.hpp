@@ -32,6 +32,9 @@ protected:
     // Stops the program and expects a clean exit.
     void stopWaypointer();
 
+    // Starts the fixture application's window with the class, outside any desktop entry, and
+    // waits until it is the active window.
+    std::unique_ptr<ChildProcess> startWindow(const std::string& windowClass);
     int startsOf(const std::string& id) const;
     bool reticleVisible() const;
     std::string activeWindowClass() const;

@@ -92,11 +92,19 @@ TEST_F(ImageManagerTest, SpecialFoldersPackagesAndFilesHaveNoLabel) {
     EXPECT_EQ(images().folderLabelText("/home/u/Documents/../Downloads"), std::nullopt);
 
     fakes.files.packages.insert(folder("/w/Bundle"));
-    fakes.files.customIcons.insert(folder("/w/Own Icon"));
+    fakes.files.customIcons[folder("/w/Own Icon")] = IconRef{"/w/own.png"};
     EXPECT_EQ(images().folderLabelText("/w/Bundle"), std::nullopt);
     EXPECT_EQ(images().folderLabelText("/w/Own Icon"), std::nullopt);
     EXPECT_EQ(images().folderLabelText("/w/plain file.txt"), std::nullopt);
     EXPECT_FALSE(images().shouldShowFolderLabel("/w/missing"));
+}
+
+TEST_F(ImageManagerTest, AFolderWithItsOwnIconShowsThatIconAndNoLabel) {
+    fakes.files.customIcons[folder("/w/Own Icon")] = IconRef{"/w/own.png"};
+    const auto calls = draw(images().cellImage(file("/w/Own Icon"), false));
+    ASSERT_EQ(calls.callsOf("drawIcon").size(), 1u);
+    EXPECT_EQ(calls.callsOf("drawIcon")[0].text, "/w/own.png");
+    EXPECT_TRUE(calls.callsOf("drawText").empty());
 }
 
 TEST_F(ImageManagerTest, OnlyTheAcronymStyleLabelsFolders) {

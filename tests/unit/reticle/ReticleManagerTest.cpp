@@ -160,6 +160,85 @@ TEST_F(ReticleManagerTest, TheWindowAppearsOnceThePointerPassesTheDisplayDistanc
     EXPECT_EQ(fakes.window.origin, (Point{357, 357}));
 }
 
+struct MonitorCase {
+    const char* name;
+    std::vector<Rect> screens;
+    Point pointer;
+    Point expectedOrigin;
+};
+
+void PrintTo(const MonitorCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class PanelOnTheMonitor : public ContextFixture,
+                          public ::testing::WithParamInterface<MonitorCase> {};
+
+// The panel lies wholly on the monitor that holds the pointer; off-centre, the anchor and the
+// pointer move to its centre. The panel is 286 points wide.
+TEST_P(PanelOnTheMonitor, StaysWhole) {
+    const MonitorCase& c = GetParam();
+    fakes.pointer.screens = c.screens;
+    fakes.pointer.location = c.pointer;
+    ReticleManager manager(context());
+
+    manager.showReticle(0);
+
+    EXPECT_EQ(fakes.window.origin, c.expectedOrigin);
+    const Point centre{c.expectedOrigin.x + 143, c.expectedOrigin.y + 143};
+    EXPECT_EQ(manager.cursorOrigin(), centre);
+    EXPECT_EQ(fakes.pointer.location, centre);
+    EXPECT_EQ(fakes.pointer.warps.empty(), centre == c.pointer) << "warped only when off-centre";
+}
+
+const Rect primary{{0, 0}, {1920, 1080}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, PanelOnTheMonitor,
+    ::testing::Values(
+        MonitorCase{"centred", {primary}, {500, 500}, {357, 357}},
+        MonitorCase{"bottomLeftCorner", {primary}, {3, 3}, {0, 0}},
+        MonitorCase{"topRightCorner", {primary}, {1917, 1077}, {1634, 794}},
+        MonitorCase{"topEdge", {primary}, {900, 1079}, {757, 794}},
+        // A smaller monitor to the right: the panel stays off the one beside it.
+        MonitorCase{"rightMonitorsLeftEdge",
+                    {primary, {{1920, 0}, {1280, 1024}}},
+                    {1921, 1000},
+                    {1920, 738}},
+        // A monitor above the primary one, and one left of it at negative coordinates.
+        MonitorCase{"upperMonitorsBottomEdge",
+                    {primary, {{0, 1080}, {1280, 1024}}},
+                    {640, 1082},
+                    {497, 1080}},
+        MonitorCase{
+            "leftMonitorsTopRight", {{{-1280, 0}, {1280, 1024}}, primary}, {-2, 1020}, {-286, 738}},
+        // A monitor smaller than the panel keeps the panel's top-left corner on it.
+        MonitorCase{"tinyMonitor", {{{0, 0}, {200, 200}}}, {100, 100}, {0, -86}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ReticleManagerTest, AtAnEdgeThePointerFollowsTheAnchorOnceThePanelShows) {
+    install("top-left");
+    seedCells("mainReticleSpec", {{"id", 0}, {"tl", appCell("top-left")}});
+    fakes.store.seed("reticleDisplayMinDist", 5.0);
+    fakes.pointer.location = {3, 1077};  // the top-left corner of the 1920 x 1080 monitor
+    manager().showReticle(std::nullopt);
+    EXPECT_TRUE(fakes.pointer.warps.empty()) << "a summoning that never shows leaves it alone";
+
+    fakes.pointer.location = {-1, 1081};  // the pointer cannot really go there; here it may
+    manager().pointerMoved(-1, 1081);
+    ASSERT_TRUE(manager().reticleDisplayed());
+    // The panel's centre is (143, 937): the pointer keeps its offset of (-4, 4) from it.
+    EXPECT_EQ(manager().cursorOrigin(), (Point{143, 937}));
+    EXPECT_EQ(fakes.pointer.warps, std::vector<Point>{(Point{139, 941})});
+
+    fakes.pointer.location = {53, 1027};  // onto the top-left picture
+    manager().pointerMoved(53, 1027);
+    EXPECT_EQ(manager().directional(), Directional::tl);
+    close();
+    EXPECT_EQ(launched(), std::vector<std::string>{"/apps/top-left.app"});
+    EXPECT_EQ(fakes.pointer.warps.size(), 1u);
+}
+
 TEST_F(ReticleManagerTest, OneFastMoveOntoACellShowsThePanelAndSelectsIt) {
     install("right");
     seedCells("mainReticleSpec", {{"id", 0}, {"r", appCell("right")}});
@@ -245,13 +324,16 @@ TEST_F(ReticleManagerTest, RestingOnACellPerformsItOnceAndKeepsTheLeftAppInTheCe
     EXPECT_TRUE(manager().reticleDisplayed());
     EXPECT_EQ(context().reticleSpecModel().mainSpec().actionAt(Directional::c),
               (Action{"editor", ActionType::app}));
+    // The app left behind is shown as fully as any other cell, not as an empty one.
     EXPECT_TRUE(fakes.view.cell(Directional::c).image.has_value());
+    EXPECT_EQ(fakes.view.cell(Directional::c).look, ContainerLook::plain);
 
     fakes.queue.advance(5);
     EXPECT_EQ(launched().size(), 1u);
     close(false);
     EXPECT_EQ(context().reticleSpecModel().mainSpec().actionAt(Directional::c), std::nullopt);
     EXPECT_FALSE(fakes.view.cell(Directional::c).image.has_value());
+    EXPECT_EQ(fakes.view.cell(Directional::c).look, ContainerLook::nearlyHidden);
     // The centre is never saved.
     EXPECT_TRUE(fakes.store.writes.empty());
 }
