@@ -6,6 +6,7 @@
 #include "apps/ActionExecutor.hpp"
 #include "apps/FrontmostAppDetection.hpp"
 #include "hotkeys/HotKeys.hpp"
+#include "hotkeys/ModifierEncoding.hpp"
 #include "icons/ImageManager.hpp"
 #include "model/ReticleSpecModel.hpp"
 #include "platform/Event.hpp"
@@ -59,12 +60,14 @@ void ReticleManager::observeNotifications() {
 }
 
 // With the arrow-key option on, the navigation keys stay registered to summon the reticle,
-// unless the trigger itself uses the function key (the arrow keys carry it on some keyboards).
+// unless the trigger itself uses the function key (the arrow keys carry it on some keyboards)
+// or has no modifier the keys could go with: bare arrow keys taken from every application
+// would summon a panel that only a modifier press ends.
 void ReticleManager::updateArrowHotKeys(bool remove) {
     auto& arrowKeysDisplays = context_.defaults().arrowKeysDisplays();
     if (arrowKeysDisplays.isUserEnabled()) {
         const auto flags = static_cast<std::uint64_t>(context_.defaults().reticleFlags().value());
-        if (flags & ModifierFlag::function) {
+        if ((flags & ModifierFlag::function) || carbonModifiers(flags) == 0) {
             return;
         }
         context_.hotKeys().registerDirectionKeys([this](Directional key) { arrowKeyPressed(key); });
