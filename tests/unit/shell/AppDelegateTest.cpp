@@ -121,6 +121,12 @@ TEST_F(AppDelegateTest, ShowRequestsReadTheirDistanceStrictly) {
         {"waypointer://show?appearDist=%2040", true, 5.0f},  // leading white space
         {"waypointer://show?appearDist=40px", true, 5.0f},
         {"waypointer://show?appearDist", true, 5.0f},
+        {"waypointer://show?appearDist=+40", true, 40.0f},
+        {"waypointer://show?appearDist=-40", true, 5.0f},
+        {"waypointer://show?appearDist=nan", true, 5.0f},
+        {"waypointer://show?appearDist=inf", true, 5.0f},
+        {"waypointer://show?appearDist=1e99", true, 5.0f},  // beyond a float
+        {"waypointer://show?appearDist=+-40", true, 5.0f},
         {"waypointer://show/", false, std::nullopt},  // a path
         {"waypointer://SHOW", false, std::nullopt},   // hosts are case-sensitive
         {"waypointer://open?appearDist=1", false, std::nullopt},

@@ -150,6 +150,18 @@ TEST_F(MouseGestureManagerTest, HoldShortcutShowsOnKeyDownAndPerformsOnKeyUp) {
     EXPECT_EQ(manager().alternateTrigger(), std::nullopt);
 }
 
+TEST_F(MouseGestureManagerTest, ANegativeTriggerDistanceCountsAsNone) {
+    fakes.store.seed("triggerShortcut", R"({"keyCode":49,"modifiers":2560})");
+    fakes.store.seed("reticleDisplayMinDist", 5.0);
+    fakes.store.seed("triggerDistance", -40.0);
+    manager();
+
+    fakes.hotKeys.press(49, 2560);
+    EXPECT_EQ(manager().reticleManager().minDist(), 5.0f);
+    pointerRight(0);
+    EXPECT_TRUE(displayed());
+}
+
 TEST_F(MouseGestureManagerTest, AShortcutThatDoesNotDecodeRegistersNothing) {
     fakes.store.seed("triggerShortcut", R"({"keyCode":49})");
     manager();
