@@ -44,8 +44,7 @@ LinuxWorkspace::LinuxWorkspace(MainQueue& queue, Log& log, std::function<std::ui
         [this](const xcb_generic_event_t& event) { windowManager_->handleEvent(event); });
     windowManager_->setActiveWindowHandler(
         [this](WindowId window) { activeWindowChanged(window); });
-    lastActiveWindow_ = windowManager_->activeWindow();
-    if (const auto front = applicationWithWindow(lastActiveWindow_)) {
+    if (const auto front = applicationWithWindow(windowManager_->activeWindow())) {
         frontmostIdentity_ = WindowGrouping::identityOf(front->application);
     }
 }
@@ -60,9 +59,10 @@ std::vector<RunningApplication> LinuxWorkspace::runningApplications() const {
     return running;
 }
 
+// With no window active (the one in front was just minimised, say) no application is in
+// front: one hidden while frontmost must come back when chosen, not be hidden again.
 std::optional<RunningApplication> LinuxWorkspace::frontmostApplication() const {
-    const WindowId active = windowManager_->activeWindow();
-    const auto front = applicationWithWindow(active != 0 ? active : lastActiveWindow_);
+    const auto front = applicationWithWindow(windowManager_->activeWindow());
     if (!front) {
         return std::nullopt;
     }
@@ -253,7 +253,6 @@ std::uint32_t LinuxWorkspace::activationTime() {
 }
 
 void LinuxWorkspace::activeWindowChanged(WindowId window) {
-    lastActiveWindow_ = window;
     const auto front = applicationWithWindow(window);
     if (!front) {
         return;

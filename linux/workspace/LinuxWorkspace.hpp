@@ -82,9 +82,6 @@ private:
     std::unique_ptr<FileIcons> icons_;
     std::map<Token, ActivationHandler> observers_;
     Token nextToken_ = 1;
-    // The last window reported active; the window manager clears the active window briefly
-    // while one is minimised.
-    WindowId lastActiveWindow_ = 0;
     std::optional<std::string> frontmostIdentity_;
 };
 

@@ -227,6 +227,16 @@ TEST_F(LinuxWorkspaceTest, HideMinimisesEveryWindowAndUnhideRestoresThem) {
     EXPECT_TRUE(waitUntil([&] { return !display_.isIconic(second) && isFrontmost("test.alpha"); }));
 }
 
+// An application hidden while in front leaves no window active; it must not still count as
+// frontmost, or choosing it to bring it back would hide it again.
+TEST_F(LinuxWorkspaceTest, WithNoActiveWindowNoApplicationIsFrontmost) {
+    const auto alpha = launchAndWait("test.alpha");
+    ASSERT_TRUE(alpha);
+    workspace_->hide(*alpha);
+    ASSERT_TRUE(waitUntil([&] { return display_.activeWindow() == XCB_WINDOW_NONE; }));
+    EXPECT_EQ(workspace_->frontmostApplication(), std::nullopt);
+}
+
 TEST_F(LinuxWorkspaceTest, OpensFoldersInTheDefaultFolderApplication) {
     const fs::path folder = environment().root() / "a folder";
     fs::create_directories(folder);

@@ -45,6 +45,23 @@ TEST_F(Summoning, ReleasingOverACellStartsItsAppOnceThenBringsItForward) {
     EXPECT_EQ(startsOf("fixture-one"), 1);
 }
 
+TEST_F(Summoning, WithHideFrontmostTheCellThatHidItsAppBringsItBack) {
+    writePreferences(
+        {{"mainReticleSpec", cellSet(0, {{"r", "fixture-one"}}).dump()}, {"hideFrontmost", 1}});
+    startWaypointer();
+    const auto fixtureOneInFront = [&] {
+        return activeWindowClass().find("FixtureOne") != std::string::npos;
+    };
+
+    summonMoveAndRelease(100, 0);
+    waitFor(fixtureOneInFront, 10, "fixture-one to start and come to the front");
+    summonMoveAndRelease(100, 0);
+    waitFor([&] { return !fixtureOneInFront(); }, 10, "fixture-one to be hidden");
+    summonMoveAndRelease(100, 0);
+    waitFor(fixtureOneInFront, 10, "fixture-one to come back");
+    EXPECT_EQ(startsOf("fixture-one"), 1);
+}
+
 TEST_F(Summoning, ThePanelShowsItsCellsCentredOnThePointer) {
     const std::vector<std::string> positions = {"tl", "t", "tr", "l", "r", "bl", "b", "br"};
     std::map<std::string, std::string> cells;
