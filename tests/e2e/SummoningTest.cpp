@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <sys/xattr.h>
 
+#include <sstream>
+
 #include "WaypointerDesktop.hpp"
 
 namespace waypointer::e2e {
@@ -43,6 +45,41 @@ TEST_F(Summoning, ReleasingOverACellStartsItsAppOnceThenBringsItForward) {
     waitFor([&] { return activeWindowClass().find("FixtureOne") != std::string::npos; }, 10,
             "fixture-one to be activated");
     EXPECT_EQ(startsOf("fixture-one"), 1);
+}
+
+TEST_F(Summoning, LettingGoOnTheFolderTheHoverOpenedOpensItNoMore) {
+    installFixtureApp("fixture-folders", "Folders");
+    writeFile(configHome_ / "mimeapps.list",
+              "[Default Applications]\ninode/directory=fixture-folders.desktop\n");
+    const auto right = root_ / "right-folder", left = root_ / "left-folder";
+    std::filesystem::create_directories(right);
+    std::filesystem::create_directories(left);
+    const nlohmann::json cells = {{"id", 0},
+                                  {"r", {{"stringValue", right.string()}, {"type", 1}}},
+                                  {"l", {{"stringValue", left.string()}, {"type", 1}}}};
+    writePreferences({{"mainReticleSpec", cells.dump()}, {"hoverMillis", 300}});
+    startWaypointer();
+    const auto timesOpened = [&](const std::filesystem::path& folder) {
+        std::istringstream lines(readFile(root_ / "fixture-folders.starts"));
+        int count = 0;
+        for (std::string line; std::getline(lines, line);) {
+            count += line.ends_with(" " + folder.string()) ? 1 : 0;
+        }
+        return count;
+    };
+
+    summonAndMove(100, 0);
+    waitFor([&] { return reticleVisible(); }, 10, "the reticle to show");
+    xdotool("mousemove_relative 1 0");  // now resting on the right cell's picture
+    waitFor([&] { return timesOpened(right) == 1; }, 10, "the hover to open the right folder");
+    releaseModifiers();
+    waitFor([&] { return !reticleVisible(); }, 10, "the reticle to close");
+
+    // Opened after the release, the left folder shows that whatever the release opened has
+    // been opened by then.
+    summonMoveAndRelease(-100, 0);
+    waitFor([&] { return timesOpened(left) == 1; }, 10, "the left folder to open");
+    EXPECT_EQ(timesOpened(right), 1);
 }
 
 TEST_F(Summoning, WithHideFrontmostTheCellThatHidItsAppBringsItBack) {
