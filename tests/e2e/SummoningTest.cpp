@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/xattr.h>
 
 #include <sstream>
@@ -45,6 +46,23 @@ TEST_F(Summoning, ReleasingOverACellStartsItsAppOnceThenBringsItForward) {
     waitFor([&] { return activeWindowClass().find("FixtureOne") != std::string::npos; }, 10,
             "fixture-one to be activated");
     EXPECT_EQ(startsOf("fixture-one"), 1);
+}
+
+// The application shows its window only when told, and then does not take the focus itself.
+TEST_F(Summoning, ChoosingAnAppAgainWhileItStartsBringsForwardTheOneStarting) {
+    installFixtureApp("fixture-slow", "FixtureSlow", "utilities-terminal",
+                      "--hold-window --no-focus-on-map");
+    writePreferences({{"mainReticleSpec", cellSet(0, {{"r", "fixture-slow"}}).dump()}});
+    startWaypointer();
+
+    summonMoveAndRelease(100, 0);
+    waitFor([&] { return startsOf("fixture-slow") == 1; }, 10, "fixture-slow to start");
+    summonMoveAndRelease(100, 0);
+    settle();
+    kill(firstProcessOf("fixture-slow"), SIGUSR1);
+    waitFor([&] { return activeWindowClass().find("FixtureSlow") != std::string::npos; }, 10,
+            "fixture-slow's window to appear and come to the front");
+    EXPECT_EQ(startsOf("fixture-slow"), 1);
 }
 
 TEST_F(Summoning, LettingGoOnTheFolderTheHoverOpenedOpensItNoMore) {
