@@ -170,6 +170,9 @@ TEST_F(AppDelegateTest, ExtremeStoredNumbersStillLetASummoningRun) {
         launched.finishLaunching();
 
         fresh.pointer.location = {500, 500};
+        for (const EventType type : {EventType::otherMouseDown, EventType::otherMouseUp}) {
+            fresh.events.send(Event{type, 0, 2});
+        }
         launched.handleURLs({"waypointer://show?appearDist=0"});
         for (const double x : {600.0, 601.0}) {
             fresh.pointer.location = {x, 500};
