@@ -23,10 +23,14 @@ ReticleSpecModel::ReticleSpecModel(Defaults& defaults, const Conventions& conven
     anyFarSpecConfigured_ = !farSpec_.outerActions().empty();
 }
 
+// The centre only ever holds the application a hover left behind: saving it would make it a
+// cell of the next launch, which a small wiggle then selects instead of cancelling.
 void ReticleSpecModel::setMainAction(const OptionalAction& action, Directional at) {
     mainSpec_.setAction(at, action);
     if (at != Directional::c) {
-        defaults_.mainReticleSpec().setTypedValue(mainSpec_);
+        ReticleSpec saved = mainSpec_;
+        saved.setAction(Directional::c, std::nullopt);
+        defaults_.mainReticleSpec().setTypedValue(saved);
     }
 }
 

@@ -20,7 +20,8 @@ public:
     // Whether the far set has an Action in an outer cell; the centre does not count.
     bool anyFarSpecConfigured() const { return anyFarSpecConfigured_; }
 
-    // The centre cell is transient (filled during a hover): changing it is never saved.
+    // The centre cell is transient (filled during a hover): it is never saved, neither when
+    // it changes nor along with the main set when an outer cell changes.
     void setMainAction(const OptionalAction& action, Directional at);
     void setFarAction(const OptionalAction& action, Directional at);
 

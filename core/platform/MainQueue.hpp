@@ -7,7 +7,8 @@
 namespace waypointer {
 
 // The one queue every part of the program runs on. Delayed work is cancellable through the
-// returned work item; now() is the queue's clock in seconds.
+// returned work item; any delay is taken (a negative or undefined one means at once, as read
+// from odd stored settings); now() is the queue's clock in seconds.
 class MainQueue {
 public:
     virtual ~MainQueue() = default;

@@ -6,6 +6,7 @@
 #include "apps/ActionExecutor.hpp"
 #include "apps/FrontmostAppDetection.hpp"
 #include "hotkeys/HotKeys.hpp"
+#include "hotkeys/ModifierEncoding.hpp"
 #include "icons/ImageManager.hpp"
 #include "model/ReticleSpecModel.hpp"
 #include "platform/Event.hpp"
@@ -18,8 +19,21 @@
 
 namespace waypointer {
 
+namespace {
+
+// A display distance is a length: a negative or endless one counts as none given, so the
+// summoning still appears.
+std::optional<float> lengthOrNone(std::optional<float> distance) {
+    if (distance && (!std::isfinite(*distance) || *distance < 0)) {
+        return std::nullopt;
+    }
+    return distance;
+}
+
+}  // namespace
+
 ReticleManager::ReticleManager(AppContext& context) : context_(context) {
-    minDist_ = context_.defaults().reticleDisplayMinDist().value();
+    minDist_ = configuredMinDist();
     Platform& platform = context_.platform();
     if (platform.reticleWindow && platform.reticleView) {
         windowController_ =
@@ -59,12 +73,14 @@ void ReticleManager::observeNotifications() {
 }
 
 // With the arrow-key option on, the navigation keys stay registered to summon the reticle,
-// unless the trigger itself uses the function key (the arrow keys carry it on some keyboards).
+// unless the trigger itself uses the function key (the arrow keys carry it on some keyboards)
+// or has no modifier the keys could go with: bare arrow keys taken from every application
+// would summon a panel that only a modifier press ends.
 void ReticleManager::updateArrowHotKeys(bool remove) {
     auto& arrowKeysDisplays = context_.defaults().arrowKeysDisplays();
     if (arrowKeysDisplays.isUserEnabled()) {
         const auto flags = static_cast<std::uint64_t>(context_.defaults().reticleFlags().value());
-        if (flags & ModifierFlag::function) {
+        if ((flags & ModifierFlag::function) || carbonModifiers(flags) == 0) {
             return;
         }
         context_.hotKeys().registerDirectionKeys([this](Directional key) { arrowKeyPressed(key); });
@@ -176,10 +192,14 @@ void ReticleManager::recordFrontApp() {
     currentFrontApp_ = context_.platform().workspace.frontmostApplication();
 }
 
+float ReticleManager::configuredMinDist() const {
+    return lengthOrNone(context_.defaults().reticleDisplayMinDist().value()).value_or(0);
+}
+
 void ReticleManager::showReticle(std::optional<float> displayDistance) {
     positionAtPointer();
-    if (displayDistance) {
-        minDist_ = *displayDistance;
+    if (const auto distance = lengthOrNone(displayDistance)) {
+        minDist_ = *distance;
     }
     // With a display distance the window appears once the pointer has moved that far.
     if (minDist_ != 0 || !windowController_) {
@@ -256,14 +276,14 @@ bool ReticleManager::pointerMoved(double x, double y) {
 
     const Directional d = directionalForOffset(x - origin.x, y - origin.y);
     if (directional_ != d && !isReceivingDrag_) {
-        directional_ = d;
+        select(d);
         viewController_->showHighlight(d);
     }
     return reticleDisplayed_;
 }
 
 void ReticleManager::clearSelection() {
-    directional_.reset();
+    select(std::nullopt);
     inButton_.reset();
     if (!skipInButton_) {
         updateHover();
@@ -293,6 +313,19 @@ void ReticleManager::setFar(bool far) {
     }
 }
 
+void ReticleManager::select(std::optional<Directional> d) {
+    if (d != directional_) {
+        hoverPerformed_.reset();
+    }
+    directional_ = d;
+}
+
+// Resting on a cell already performed it: letting go there must not open a second window or
+// start a slow application twice.
+bool ReticleManager::wasPerformedByHover(Directional d) const {
+    return hoverPerformed_ == std::pair(d, far_);
+}
+
 void ReticleManager::setInButton(std::optional<Directional> d) {
     inButton_ = d;
     if (skipInButton_) {
@@ -301,7 +334,7 @@ void ReticleManager::setInButton(std::optional<Directional> d) {
     // A drag over a cell keeps the selection empty: letting go of the trigger after a drop
     // must not perform a cell as well.
     if (d && reticleDisplayed_ && !isReceivingDrag_) {
-        directional_ = d;
+        select(d);
         viewController_->showHighlight(d);
     }
     updateHover();
@@ -324,7 +357,7 @@ void ReticleManager::performAction(const Action& action) {
 void ReticleManager::closeReticle(bool perform) {
     if (directional_) {
         const auto action = actionFor(*directional_);
-        if (action && perform) {
+        if (action && perform && !wasPerformedByHover(*directional_)) {
             performAction(*action);
         }
         if (viewController_) {
@@ -345,13 +378,13 @@ void ReticleManager::closeReticle(bool perform) {
         }
     }
     cursorOrigin_.reset();
-    directional_.reset();
+    select(std::nullopt);
     inButton_.reset();
     if (!skipInButton_) {
         updateHover();
     }
     dist_ = 0;
-    minDist_ = context_.defaults().reticleDisplayMinDist().value();
+    minDist_ = configuredMinDist();
     if (delegate_) {
         delegate_->reticleClosed();
     }
@@ -419,6 +452,7 @@ void ReticleManager::hoverFired(Directional d) {
     if (viewController_) {
         viewController_->flashHighlight();
     }
+    hoverPerformed_ = std::pair(d, far_);
     performAction(*action);
 }
 

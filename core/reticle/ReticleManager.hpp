@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "foundation/NotificationCenter.hpp"
 #include "foundation/WorkItem.hpp"
@@ -33,8 +34,8 @@ public:
 
     void setDelegate(ReticleManagerDelegate* delegate) { delegate_ = delegate; }
 
-    // Anchors the reticle on the pointer. Without a distance the configured minimum display
-    // distance applies; 0 shows at once.
+    // Anchors the reticle on the pointer. Without a distance (or with a negative or endless
+    // one) the configured minimum display distance applies; 0 shows at once.
     void showReticle(std::optional<float> displayDistance);
     // Returns whether the reticle is displayed.
     bool pointerMoved(double x, double y);
@@ -49,7 +50,7 @@ public:
 
     bool reticleDisplayed() const { return reticleDisplayed_; }
     std::optional<Directional> directional() const { return directional_; }
-    void setDirectional(std::optional<Directional> d) { directional_ = d; }
+    void setDirectional(std::optional<Directional> d) { select(d); }
     bool far() const { return far_; }
     // Goes through the far ring's change handling: the cells are refreshed.
     void setFar(bool far);
@@ -70,10 +71,13 @@ private:
     void updateArrowHotKeys(bool remove);
     void arrowDisplaysToggled();
     void updateLastAppTracking();
+    float configuredMinDist() const;
     void positionAtPointer();
     void anchorOnPanelCentre();
     void showStep();
     void recordFrontApp();
+    void select(std::optional<Directional> d);
+    bool wasPerformedByHover(Directional d) const;
     void setInButton(std::optional<Directional> d);
     void leaveFarRingQuietly();
     void updateHover();
@@ -98,6 +102,8 @@ private:
     bool skipInButton_ = false;
     bool isReceivingDrag_ = false;
     WorkItemPtr hoverWorkItem_;
+    // The cell (and ring) a hover performed while it has stayed selected since.
+    std::optional<std::pair<Directional, bool>> hoverPerformed_;
     bool reticleDisplayed_ = false;
     std::optional<Point> reticleWindowPosition_;
     std::optional<std::string> lastReadFrontAppId_;

@@ -16,36 +16,23 @@ namespace waypointer {
 
 namespace {
 
-// A decimal integer within 64 bits: an optional sign, then digits only.
-std::optional<std::int64_t> parseVersion(const std::optional<std::string>& text) {
-    if (!text || text->empty()) {
+// The whole text as a number of type T: an optional leading plus or minus sign, no white
+// space, nothing left over.
+template <typename T>
+std::optional<T> parseComplete(const std::optional<std::string>& text) {
+    if (!text) {
         return std::nullopt;
     }
-    std::string_view digits = *text;
-    const bool plus = digits.front() == '+';
-    if (plus) {
-        digits.remove_prefix(1);
+    std::string_view number = *text;
+    if (number.starts_with('+')) {
+        number.remove_prefix(1);
+        if (number.starts_with('-')) {
+            return std::nullopt;
+        }
     }
-    if (digits.empty() || (plus && digits.front() == '-')) {
-        return std::nullopt;
-    }
-    std::int64_t value = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (error != std::errc() || end != digits.data() + digits.size()) {
-        return std::nullopt;
-    }
-    return value;
-}
-
-// A complete decimal number: no surrounding white space, nothing left over.
-std::optional<float> parseDistance(const std::optional<std::string>& text) {
-    if (!text || text->empty()) {
-        return std::nullopt;
-    }
-    float value = 0;
-    const char* end = text->data() + text->size();
-    const auto [parsed, error] = std::from_chars(text->data(), end, value);
-    if (error != std::errc() || parsed != end) {
+    T value{};
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (error != std::errc() || end != number.data() + number.size()) {
         return std::nullopt;
     }
     return value;
@@ -104,7 +91,7 @@ void AppDelegate::handleURL(const std::string& url) {
         return;
     }
     if (*components->host == "show") {
-        const auto distance = parseDistance(components->firstQueryValue("appearDist"));
+        const auto distance = parseComplete<float>(components->firstQueryValue("appearDist"));
         mouseGestureManager_->triggerBegan(TriggerSource::url, distance);
     } else if (*components->host == "close") {
         const bool perform = components->firstQueryValue("executing") != "false";
@@ -114,7 +101,7 @@ void AppDelegate::handleURL(const std::string& url) {
 
 void AppDelegate::checkVersion() {
     Defaults& defaults = context_.defaults();
-    if (!parseVersion(defaults.lastVersion().value())) {
+    if (!parseComplete<std::int64_t>(defaults.lastVersion().value())) {
         if (defaults.reticleFlags().value() != firstLaunchReticleFlags) {
             defaults.reticleFlags().setValue(firstLaunchReticleFlags);
         }

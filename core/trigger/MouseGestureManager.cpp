@@ -46,7 +46,9 @@ void MouseGestureManager::registerTriggerShortcut() {
     registry.registerHotKey(
         shortcut->keyCode, shortcut->modifiers,
         [this](const Shortcut&) {
-            if (reticleManager_->reticleDisplayed()) {
+            // A summoning that has not appeared yet (the pointer has not moved far enough) is
+            // still one to end.
+            if (reticleManager_->cursorOrigin()) {
                 triggerEnded(true);
             } else {
                 triggerBegan(TriggerSource::keyboardShortcut, triggerDistance());
@@ -62,9 +64,15 @@ std::optional<float> MouseGestureManager::triggerDistance() const {
 void MouseGestureManager::startMonitors() {
     modifierMonitor_.start();
     // Read only here: a changed button takes effect at the next launch.
-    if (context_.defaults().reticleMouseButton().value() != 0) {
+    if (triggerButtonNumber()) {
         clickMonitor_.start();
     }
+}
+
+// The setting holds the button number plus one; 0, and any negative value, means no button.
+std::optional<std::int64_t> MouseGestureManager::triggerButtonNumber() const {
+    const std::int64_t setting = context_.defaults().reticleMouseButton().value();
+    return setting >= 1 ? std::optional(setting - 1) : std::nullopt;
 }
 
 bool MouseGestureManager::hasModifierMatch(const Event& event) const {
@@ -123,8 +131,7 @@ void MouseGestureManager::handlePointerEvent(const OptionalEvent& event) {
 }
 
 void MouseGestureManager::handleOtherMouse(const OptionalEvent& event) {
-    if (!event || monitoringMove_ ||
-        event->buttonNumber != context_.defaults().reticleMouseButton().value() - 1) {
+    if (!event || monitoringMove_ || event->buttonNumber != triggerButtonNumber()) {
         return;
     }
     switch (event->type) {

@@ -47,6 +47,7 @@ private:
     void stopMovingWithPointer();
     void pointerMovedToCurrentLocation();
     std::optional<float> triggerDistance() const;
+    std::optional<std::int64_t> triggerButtonNumber() const;
 
     AppContext& context_;
     std::unique_ptr<ReticleManager> reticleManager_;

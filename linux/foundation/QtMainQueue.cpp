@@ -2,8 +2,24 @@
 
 #include <QTimer>
 #include <cmath>
+#include <limits>
 
 namespace waypointer::linux_platform {
+
+namespace {
+
+// Qt's timers count in int milliseconds (about 24.8 days); a longer delay, which only an odd
+// stored setting asks for, is cut to that. Negative and undefined delays mean at once.
+int timerMilliseconds(double seconds) {
+    const double milliseconds = std::ceil(seconds * 1000.0);
+    if (!(milliseconds > 0)) {
+        return 0;
+    }
+    constexpr int longest = std::numeric_limits<int>::max();
+    return milliseconds < longest ? static_cast<int>(milliseconds) : longest;
+}
+
+}  // namespace
 
 QtMainQueue::QtMainQueue() {
     clock_.start();
@@ -15,8 +31,8 @@ void QtMainQueue::async(std::function<void()> work) {
 
 WorkItemPtr QtMainQueue::asyncAfter(double seconds, std::function<void()> work) {
     auto item = std::make_shared<WorkItem>(std::move(work));
-    const int milliseconds = static_cast<int>(std::ceil(std::max(0.0, seconds) * 1000.0));
-    QTimer::singleShot(milliseconds, Qt::PreciseTimer, &context_, [item] { item->perform(); });
+    QTimer::singleShot(timerMilliseconds(seconds), Qt::PreciseTimer, &context_,
+                       [item] { item->perform(); });
     return item;
 }
 

@@ -242,17 +242,27 @@ void EwmhWindowManager::setActiveWindowHandler(ActiveWindowHandler handler) {
     activeWindowHandler_ = std::move(handler);
 }
 
+void EwmhWindowManager::setClientListHandler(ClientListHandler handler) {
+    clientListHandler_ = std::move(handler);
+}
+
 void EwmhWindowManager::handleEvent(const xcb_generic_event_t& event) {
     if (eventType(event) != XCB_PROPERTY_NOTIFY || root_ == XCB_WINDOW_NONE) {
         return;
     }
     const auto& change = reinterpret_cast<const xcb_property_notify_event_t&>(event);
-    if (change.window != root_ || change.atom != ewmh_._NET_ACTIVE_WINDOW) {
+    if (change.window != root_) {
         return;
     }
-    const WindowId active = activeWindow();
-    if (active != 0 && activeWindowHandler_) {
-        activeWindowHandler_(active);
+    if (change.atom == ewmh_._NET_CLIENT_LIST) {
+        if (clientListHandler_) {
+            clientListHandler_();
+        }
+    } else if (change.atom == ewmh_._NET_ACTIVE_WINDOW) {
+        const WindowId active = activeWindow();
+        if (active != 0 && activeWindowHandler_) {
+            activeWindowHandler_(active);
+        }
     }
 }
 

@@ -16,6 +16,7 @@ namespace waypointer::linux_platform {
 class EwmhWindowManager {
 public:
     using ActiveWindowHandler = std::function<void(WindowId window)>;
+    using ClientListHandler = std::function<void()>;
 
     EwmhWindowManager(xcb_connection_t* connection, int screenNumber);
     ~EwmhWindowManager();
@@ -43,6 +44,8 @@ public:
     // Told when another window becomes active; the brief reset to no window while a window
     // minimises is not reported.
     void setActiveWindowHandler(ActiveWindowHandler handler);
+    // Told when client windows were mapped or went away.
+    void setClientListHandler(ClientListHandler handler);
     void handleEvent(const xcb_generic_event_t& event);
 
 private:
@@ -71,6 +74,7 @@ private:
     xcb_atom_t timeProperty_ = XCB_ATOM_NONE;
     xcb_window_t timeWindow_ = XCB_WINDOW_NONE;
     ActiveWindowHandler activeWindowHandler_;
+    ClientListHandler clientListHandler_;
 };
 
 }  // namespace waypointer::linux_platform

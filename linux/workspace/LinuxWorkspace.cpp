@@ -8,8 +8,8 @@
 #include "workspace/DesktopId.hpp"
 #include "workspace/EwmhWindowManager.hpp"
 #include "workspace/FileIcons.hpp"
-#include "workspace/GioLauncher.hpp"
 #include "workspace/PrivateXcbConnection.hpp"
+#include "workspace/StartingApplications.hpp"
 #include "workspace/WindowApplicationMatcher.hpp"
 #include "workspace/WindowGrouping.hpp"
 
@@ -35,6 +35,7 @@ LinuxWorkspace::LinuxWorkspace(MainQueue& queue, Log& log, std::function<std::ui
       matcher_(std::make_unique<WindowApplicationMatcher>(*entries_)),
       grouping_(std::make_unique<WindowGrouping>(*matcher_, getpid())),
       launcher_(std::make_unique<GioLauncher>()),
+      starting_(std::make_unique<StartingApplications>()),
       icons_(std::make_unique<FileIcons>()) {
     if (!connection_->connected()) {
         log_.write(LogLevel::error,
@@ -44,8 +45,8 @@ LinuxWorkspace::LinuxWorkspace(MainQueue& queue, Log& log, std::function<std::ui
         [this](const xcb_generic_event_t& event) { windowManager_->handleEvent(event); });
     windowManager_->setActiveWindowHandler(
         [this](WindowId window) { activeWindowChanged(window); });
-    lastActiveWindow_ = windowManager_->activeWindow();
-    if (const auto front = applicationWithWindow(lastActiveWindow_)) {
+    windowManager_->setClientListHandler([this] { clientListChanged(); });
+    if (const auto front = applicationWithWindow(windowManager_->activeWindow())) {
         frontmostIdentity_ = WindowGrouping::identityOf(front->application);
     }
 }
@@ -53,16 +54,21 @@ LinuxWorkspace::LinuxWorkspace(MainQueue& queue, Log& log, std::function<std::ui
 LinuxWorkspace::~LinuxWorkspace() = default;
 
 std::vector<RunningApplication> LinuxWorkspace::runningApplications() const {
+    const auto shown = applications(windowManager_->clientList());
     std::vector<RunningApplication> running;
-    for (const auto& application : applications(windowManager_->clientList())) {
+    for (const auto& application : shown) {
         running.push_back(application.application);
+    }
+    for (auto& application : starting_->stillStarting(shown, queue_.now())) {
+        running.push_back(std::move(application));
     }
     return running;
 }
 
+// With no window active (the one in front was just minimised, say) no application is in
+// front: one hidden while frontmost must come back when chosen, not be hidden again.
 std::optional<RunningApplication> LinuxWorkspace::frontmostApplication() const {
-    const WindowId active = windowManager_->activeWindow();
-    const auto front = applicationWithWindow(active != 0 ? active : lastActiveWindow_);
+    const auto front = applicationWithWindow(windowManager_->activeWindow());
     if (!front) {
         return std::nullopt;
     }
@@ -99,13 +105,16 @@ void LinuxWorkspace::openFiles(const std::vector<std::string>& paths,
 
 void LinuxWorkspace::openURLs(const std::vector<std::string>& urls,
                               const std::string& applicationPath) {
-    launcher_->launch(
-        applicationPath, urls, [&log = log_, applicationPath](std::int64_t, const auto& error) {
-            if (error) {
-                log.write(LogLevel::error,
-                          "cannot open items with " + applicationPath + ": " + *error);
-            }
-        });
+    auto reportFailure = [&log = log_, applicationPath](std::int64_t, const auto& error) {
+        if (error) {
+            log.write(LogLevel::error, "cannot open items with " + applicationPath + ": " + *error);
+        }
+    };
+    if (const auto entry = entries_->entryAtPath(applicationPath)) {
+        launch(*entry, urls, reportFailure);
+    } else {
+        launcher_->launch(applicationPath, urls, reportFailure);
+    }
 }
 
 void LinuxWorkspace::openPath(const std::string& path) {
@@ -137,21 +146,32 @@ void LinuxWorkspace::openApplication(const std::string& applicationPath,
             [completion, application = *running] { completion(application, std::nullopt); });
         return;
     }
-    launcher_->launch(applicationPath, {},
-                      [completion, entry = *entry](std::int64_t processId, const auto& error) {
-                          if (error) {
-                              completion(std::nullopt, error);
-                              return;
-                          }
-                          completion(RunningApplication{processId, entry.bundleId, entry.name,
-                                                        entry.path, ActivationPolicy::regular},
-                                     std::nullopt);
-                      });
+    launch(*entry, {}, [completion, entry = *entry](std::int64_t processId, const auto& error) {
+        if (error) {
+            completion(std::nullopt, error);
+            return;
+        }
+        completion(RunningApplication{processId, entry.bundleId, entry.name, entry.path,
+                                      ActivationPolicy::regular},
+                   std::nullopt);
+    });
+}
+
+void LinuxWorkspace::launch(const DesktopEntry& entry, const std::vector<std::string>& uris,
+                            GioLauncher::LaunchCompletion completion) {
+    const auto launchId = starting_->started(entry, queue_.now());
+    launcher_->launch(
+        entry.path, uris, [this, launchId, completion](std::int64_t processId, const auto& error) {
+            starting_->launched(launchId, error ? std::nullopt : std::optional(processId));
+            completion(processId, error);
+        });
 }
 
 void LinuxWorkspace::activate(const RunningApplication& app) {
     if (const auto application = find(app)) {
         windowManager_->activate(mostRecentWindow(*application), activationTime());
+    } else {
+        starting_->activateWhenShown(app, queue_.now());
     }
 }
 
@@ -253,7 +273,6 @@ std::uint32_t LinuxWorkspace::activationTime() {
 }
 
 void LinuxWorkspace::activeWindowChanged(WindowId window) {
-    lastActiveWindow_ = window;
     const auto front = applicationWithWindow(window);
     if (!front) {
         return;
@@ -268,6 +287,16 @@ void LinuxWorkspace::activeWindowChanged(WindowId window) {
     const auto observers = observers_;
     for (const auto& [token, handler] : observers) {
         handler(front->application);
+    }
+}
+
+void LinuxWorkspace::clientListChanged() {
+    if (starting_->empty()) {
+        return;
+    }
+    const auto shown = applications(windowManager_->clientList());
+    for (const auto& application : starting_->windowsChanged(shown, queue_.now())) {
+        windowManager_->activate(mostRecentWindow(application), activationTime());
     }
 }
 

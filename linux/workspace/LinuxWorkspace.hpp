@@ -11,20 +11,23 @@
 #include "platform/MainQueue.hpp"
 #include "platform/Workspace.hpp"
 #include "workspace/ApplicationWindows.hpp"
+#include "workspace/DesktopEntry.hpp"
+#include "workspace/GioLauncher.hpp"
 
 namespace waypointer::linux_platform {
 
 class DesktopEntryIndex;
 class EwmhWindowManager;
 class FileIcons;
-class GioLauncher;
 class PrivateXcbConnection;
+class StartingApplications;
 class WindowApplicationMatcher;
 class WindowGrouping;
 
 // The workspace of an X11 desktop: installed applications are GIO desktop entries (bundle
 // identifier = desktop-file ID without ".desktop"), running applications are the window
-// manager's client windows gathered by application, and launching and opening go through GIO.
+// manager's client windows gathered by application, together with those GIO was asked to
+// start and whose first window has not appeared yet, and launching and opening go through GIO.
 class LinuxWorkspace : public Workspace {
 public:
     // `userTime` gives the X server time of the latest user input, or 0 when there was none;
@@ -50,6 +53,7 @@ public:
     // restores it when minimised.
     void openApplication(const std::string& applicationPath, LaunchCompletion completion) override;
 
+    // An application still starting is activated once its first window appears.
     void activate(const RunningApplication& app) override;
     void hide(const RunningApplication& app) override;
     // Restores every minimised window of the application.
@@ -69,6 +73,11 @@ private:
     ClientWindow mostRecentWindow(const ApplicationWindows& application) const;
     std::uint32_t activationTime();
     void activeWindowChanged(WindowId window);
+    void clientListChanged();
+    // Starts the entry's application through GIO, handing it the URIs, and counts it as
+    // running while it starts.
+    void launch(const DesktopEntry& entry, const std::vector<std::string>& uris,
+                GioLauncher::LaunchCompletion completion);
 
     MainQueue& queue_;
     Log& log_;
@@ -79,12 +88,10 @@ private:
     std::unique_ptr<WindowApplicationMatcher> matcher_;
     std::unique_ptr<WindowGrouping> grouping_;
     std::unique_ptr<GioLauncher> launcher_;
+    std::unique_ptr<StartingApplications> starting_;
     std::unique_ptr<FileIcons> icons_;
     std::map<Token, ActivationHandler> observers_;
     Token nextToken_ = 1;
-    // The last window reported active; the window manager clears the active window briefly
-    // while one is minimised.
-    WindowId lastActiveWindow_ = 0;
     std::optional<std::string> frontmostIdentity_;
 };
 

@@ -1,6 +1,7 @@
 #include "x11/XcbHotKeyService.hpp"
 
 #include <algorithm>
+#include <sstream>
 #include <utility>
 
 #include "x11/VirtualKeyTable.hpp"
@@ -10,13 +11,24 @@ namespace waypointer::linux_platform {
 
 namespace {
 
+constexpr std::pair<std::int64_t, std::uint16_t> modifierOfCarbonBit[] = {
+    {0x200, XCB_MOD_MASK_SHIFT},     // shiftKey
+    {0x1000, XCB_MOD_MASK_CONTROL},  // controlKey
+    {0x800, XCB_MOD_MASK_1},         // optionKey: Alt
+    {0x100, XCB_MOD_MASK_4},         // cmdKey: Super
+};
+
+// The bits of a Carbon mask that no X modifier stands for: the right-hand keys (X does not
+// tell them from the left-hand ones), caps lock (every lock state is grabbed anyway) and
+// anything unknown. Dropping them would grab a wider combination, down to the bare key.
+std::int64_t inexpressibleBits(std::int64_t carbonModifiers) {
+    for (const auto& [carbonBit, modifier] : modifierOfCarbonBit) {
+        carbonModifiers &= ~carbonBit;
+    }
+    return carbonModifiers;
+}
+
 std::uint16_t xModifiersFor(std::int64_t carbonModifiers) {
-    constexpr std::pair<std::int64_t, std::uint16_t> modifierOfCarbonBit[] = {
-        {0x200, XCB_MOD_MASK_SHIFT},     // shiftKey
-        {0x1000, XCB_MOD_MASK_CONTROL},  // controlKey
-        {0x800, XCB_MOD_MASK_1},         // optionKey: Alt
-        {0x100, XCB_MOD_MASK_4},         // cmdKey: Super
-    };
     std::uint16_t modifiers = 0;
     for (const auto& [carbonBit, modifier] : modifierOfCarbonBit) {
         if ((carbonModifiers & carbonBit) != 0) {
@@ -36,7 +48,7 @@ std::uint16_t comparableModifiers(std::uint16_t state, std::uint16_t numLockMask
 }  // namespace
 
 XcbHotKeyService::XcbHotKeyService(XcbConnection& connection, Log& log)
-    : connection_(connection), mapping_(connection) {
+    : connection_(connection), log_(log), mapping_(connection) {
     if (!connection_.isConnected()) {
         log.write(LogLevel::error, "Hot keys are off: no connection to the X server");
         return;
@@ -99,6 +111,13 @@ bool XcbHotKeyService::registerHotKey(std::int64_t keyCode, std::int64_t carbonM
                                       HotKeyId id) {
     const auto keysym = keysymForVirtualKeyCode(keyCode);
     if (!keysym) {
+        return false;
+    }
+    if (const std::int64_t bits = inexpressibleBits(carbonModifiers); bits != 0) {
+        std::ostringstream message;
+        message << "Hot key " << keyCode << " refused: its modifier bits 0x" << std::hex << bits
+                << " have no X modifier";
+        log_.write(LogLevel::error, message.str());
         return false;
     }
     const std::uint16_t modifiers = xModifiersFor(carbonModifiers);

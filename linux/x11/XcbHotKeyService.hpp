@@ -15,11 +15,12 @@
 namespace waypointer::linux_platform {
 
 // Hot keys as passive key grabs on the root window. Each combination is grabbed with every
-// state of Caps Lock and NumLock, so a locked key does not disable it. A held key reports
+// state of Caps Lock and NumLock, so a locked key does not disable it; modifier bits without an
+// X modifier (right-hand keys, caps lock) refuse the combination. A held key reports
 // one press and one release: XKB's detectable auto-repeat drops the fake releases and the
 // repeated presses are dropped here. After a keymap change the combinations are grabbed
 // again on whichever keys now type them.
-// The connection must outlive the service.
+// The connection and the log must outlive the service.
 class XcbHotKeyService : public HotKeyService {
 public:
     XcbHotKeyService(XcbConnection& connection, Log& log);
@@ -62,6 +63,7 @@ private:
     void deliver(HotKeyId id, bool pressed);
 
     XcbConnection& connection_;
+    Log& log_;
     XcbKeyboardMapping mapping_;
     XcbConnection::ListenerId listener_ = 0;
     std::uint8_t xkbFirstEvent_ = 0;

@@ -1,3 +1,4 @@
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -77,6 +78,36 @@ TEST_F(LinuxWorkspaceTest, LaunchesAnApplicationOnceAndReopensItWhileItRuns) {
     EXPECT_EQ(environment().recordedStarts("test.alpha"),
               std::vector<std::string>{"started " +
                                        std::to_string(first.application->processIdentifier)});
+}
+
+// Choosing an application again while it starts must not start a second instance: it
+// counts as running from the launch on, and is brought forward once its window appears.
+TEST_F(LinuxWorkspaceTest, AnApplicationStillStartingRunsAndComesForwardWhenItsWindowAppears) {
+    const LaunchResult first = open("test.slow");
+    ASSERT_TRUE(first.application);
+    const auto starting = running("test.slow");
+    ASSERT_TRUE(starting) << "not running while it starts";
+    EXPECT_EQ(starting->processIdentifier, first.application->processIdentifier);
+
+    ASSERT_TRUE(launchAndWait("betaapp"));
+    const LaunchResult again = open("test.slow");
+    ASSERT_TRUE(again.application);
+    EXPECT_EQ(again.application->processIdentifier, first.application->processIdentifier);
+
+    kill(static_cast<pid_t>(first.application->processIdentifier), SIGUSR1);
+    EXPECT_TRUE(waitUntil([&] {
+        return !display_.windowsOfProcess(first.application->processIdentifier).empty() &&
+               isFrontmost("test.slow");
+    }));
+    EXPECT_EQ(environment().recordedStarts("test.slow").size(), 1u);
+}
+
+TEST_F(LinuxWorkspaceTest, AnApplicationThatEndsWhileStartingNoLongerRuns) {
+    const LaunchResult launched = open("test.slow");
+    ASSERT_TRUE(launched.application);
+    ASSERT_TRUE(running("test.slow"));
+    kill(static_cast<pid_t>(launched.application->processIdentifier), SIGTERM);
+    EXPECT_TRUE(waitUntil([&] { return !running("test.slow"); }));
 }
 
 TEST_F(LinuxWorkspaceTest, ReportsLaunchFailuresThroughTheCompletion) {
@@ -228,6 +259,16 @@ TEST_F(LinuxWorkspaceTest, HideMinimisesEveryWindowAndUnhideRestoresThem) {
     EXPECT_TRUE(waitUntil([&] { return !display_.isIconic(second) && isFrontmost("test.alpha"); }));
 }
 
+// An application hidden while in front leaves no window active; it must not still count as
+// frontmost, or choosing it to bring it back would hide it again.
+TEST_F(LinuxWorkspaceTest, WithNoActiveWindowNoApplicationIsFrontmost) {
+    const auto alpha = launchAndWait("test.alpha");
+    ASSERT_TRUE(alpha);
+    workspace_->hide(*alpha);
+    ASSERT_TRUE(waitUntil([&] { return display_.activeWindow() == XCB_WINDOW_NONE; }));
+    EXPECT_EQ(workspace_->frontmostApplication(), std::nullopt);
+}
+
 TEST_F(LinuxWorkspaceTest, OpensFoldersInTheDefaultFolderApplication) {
     const fs::path folder = environment().root() / "a folder";
     fs::create_directories(folder);
@@ -252,8 +293,8 @@ TEST_F(LinuxWorkspaceTest, FilesWhoseNamesAreNotUtf8ReachTheApplicationIntact) {
 
 TEST_F(LinuxWorkspaceTest, OpeningADesktopEntryLaunchesItsApplication) {
     workspace_->openPath(environment().entryPath("betaapp").string());
-    EXPECT_TRUE(waitUntil([&] { return running("betaapp").has_value(); }));
-    EXPECT_EQ(environment().recordedStarts("betaapp").size(), 1u);
+    EXPECT_TRUE(waitUntil([&] { return !environment().recordedStarts("betaapp").empty(); }));
+    EXPECT_TRUE(running("betaapp"));
 }
 
 TEST_F(LinuxWorkspaceTest, LogsAPathThatCannotBeOpened) {

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QTimer>
+#include <limits>
+#include <string>
+#include <vector>
 
 using waypointer::linux_platform::QtMainQueue;
 
@@ -20,4 +23,34 @@ TEST(QtMainQueue, RunsDelayedWorkInOrderAndSkipsCancelledItems) {
 
     EXPECT_EQ(ran, (std::vector<int>{1, 2}));
     EXPECT_GE(queue.now() - start, 0.1);
+}
+
+namespace {
+
+std::vector<std::string> warnings;
+
+void recordWarning(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtWarningMsg) {
+        warnings.push_back(message.toStdString());
+    }
+}
+
+}  // namespace
+
+// A stored hover time or retry delay can be any number: work delayed beyond what the timer
+// counts (about 24.8 days), or endlessly, waits rather than being refused or run at once.
+TEST(QtMainQueue, DelaysBeyondTheTimersRangeWaitInsteadOfFailing) {
+    QtMainQueue queue;
+    bool ran = false;
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(recordWarning);
+    for (const double seconds : {3e9, std::numeric_limits<double>::infinity()}) {
+        queue.asyncAfter(seconds, [&] { ran = true; });
+    }
+    queue.asyncAfter(0.05, [] { QCoreApplication::quit(); });
+    QCoreApplication::exec();
+    qInstallMessageHandler(previous);
+
+    EXPECT_FALSE(ran);
+    EXPECT_EQ(warnings, std::vector<std::string>{});
 }

@@ -19,9 +19,9 @@ WorkspaceTestEnvironment* const registeredEnvironment = [] {
 }();
 
 // Bundle identifiers of the entries whose application is the fixture program.
-const std::vector<std::string> launchableEntries = {"test.alpha",   "betaapp",      "test.gamma",
-                                                    "test.folders", "test.browser", "test.mail",
-                                                    "test.chat",    "odd.nodisplay"};
+const std::vector<std::string> launchableEntries = {"test.alpha",   "betaapp",       "test.gamma",
+                                                    "test.folders", "test.browser",  "test.mail",
+                                                    "test.chat",    "odd.nodisplay", "test.slow"};
 
 void writeFile(const fs::path& path, const std::string& contents) {
     fs::create_directories(path.parent_path());
@@ -106,6 +106,11 @@ void WorkspaceTestEnvironment::writeEntries() const {
     writeFile(entryPath("betaapp"),
               entry("Beta", fixture("betaapp", "BetaApp"), "Icon=beta-icon\n"));
     writeFile(entryPath("test.gamma"), entry("Gamma", fixture("test.gamma", "GammaWindow")));
+    // Shows its window only when sent SIGUSR1, like an application slow to start, and does
+    // not take the focus by itself then.
+    writeFile(entryPath("test.slow"),
+              entry("Slow", fixture("test.slow", "SlowWindow") + " --hold-window --no-focus-on-map",
+                    "StartupWMClass=SlowWindow\n"));
 
     writeFile(entryPath("test.folders"),
               entry("Folders", fixture("test.folders", "Folders") + " %U",

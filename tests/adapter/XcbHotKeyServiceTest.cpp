@@ -188,10 +188,9 @@ TEST_F(XcbHotKeyServiceTest, ReleasingTheModifiersFirstStillDeliversTheRelease) 
 TEST_F(XcbHotKeyServiceTest, CarbonModifiersSelectTheirXModifiersExactly) {
     // The window manager holds alt+space for its window menu.
     constexpr std::int64_t x = 7;
-    constexpr std::int64_t alphaLock = 0x400;  // no X counterpart: ignored
     ASSERT_TRUE(registerKey(x, shiftKey, 1));
     ASSERT_TRUE(registerKey(x, controlKey, 2));
-    ASSERT_TRUE(registerKey(x, optionKey | alphaLock, 3));
+    ASSERT_TRUE(registerKey(x, optionKey, 3));
     ASSERT_TRUE(registerKey(x, cmdKey, 4));
 
     ASSERT_TRUE(xdotool({"key", "shift+x", "ctrl+x", "alt+x", "shift+ctrl+x", "super+x"}));
@@ -332,13 +331,29 @@ TEST_F(XcbHotKeyServiceTest, RefusesKeyCodesOutsideTheDocumentedSet) {
 TEST_F(XcbHotKeyServiceTest, RefusesACombinationItAlreadyHolds) {
     ASSERT_TRUE(registerKey(space, shiftKey | optionKey, 1));
     EXPECT_FALSE(registerKey(space, shiftKey | optionKey, 2));
-    // Bits without an X modifier make no other combination.
-    EXPECT_FALSE(registerKey(space, shiftKey | optionKey | 0x400, 3));
     EXPECT_TRUE(registerKey(space, controlKey | optionKey, 4));
 
     ASSERT_TRUE(xdotool({"key", "shift+alt+space", "ctrl+alt+space"}));
     ASSERT_TRUE(waitUntil([&] { return delivered(up(4)); }));
     EXPECT_EQ(deliveries, (std::vector<Delivery>{down(1), up(1), down(4), up(4)}));
+}
+
+// Grabbing what is left after dropping such bits would take a wider combination, down to the
+// bare key, from every other program.
+TEST_F(XcbHotKeyServiceTest, RefusesModifierBitsWithoutAnXModifierAndLogsIt) {
+    constexpr std::int64_t alphaLock = 0x400, rightShift = 0x2000;
+    const std::int64_t refused[] = {alphaLock, rightShift, shiftKey | rightShift,
+                                    optionKey | alphaLock, std::int64_t{1} << 20};
+    std::uint32_t id = 0;
+    for (const std::int64_t modifiers : refused) {
+        EXPECT_FALSE(registerKey(space, modifiers, ++id)) << modifiers;
+    }
+    const xcb_keycode_t spaceKey = other.keycodeFor(XK_space);
+    for (const std::uint16_t modifiers : {std::uint16_t{0}, std::uint16_t{XCB_MOD_MASK_SHIFT}}) {
+        EXPECT_TRUE(other.grab(spaceKey, lockVariantsOf(modifiers))) << modifiers;
+    }
+    ASSERT_EQ(log.lines.size(), std::size(refused));
+    EXPECT_EQ(log.lines.front(), "Hot key 49 refused: its modifier bits 0x400 have no X modifier");
 }
 
 // A combination another program holds in any lock state is refused as a whole, and the states

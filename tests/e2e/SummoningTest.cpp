@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/xattr.h>
+
+#include <sstream>
 
 #include "WaypointerDesktop.hpp"
 
@@ -42,6 +45,75 @@ TEST_F(Summoning, ReleasingOverACellStartsItsAppOnceThenBringsItForward) {
     summonMoveAndRelease(100, 0);
     waitFor([&] { return activeWindowClass().find("FixtureOne") != std::string::npos; }, 10,
             "fixture-one to be activated");
+    EXPECT_EQ(startsOf("fixture-one"), 1);
+}
+
+// The application shows its window only when told, and then does not take the focus itself.
+TEST_F(Summoning, ChoosingAnAppAgainWhileItStartsBringsForwardTheOneStarting) {
+    installFixtureApp("fixture-slow", "FixtureSlow", "utilities-terminal",
+                      "--hold-window --no-focus-on-map");
+    writePreferences({{"mainReticleSpec", cellSet(0, {{"r", "fixture-slow"}}).dump()}});
+    startWaypointer();
+
+    summonMoveAndRelease(100, 0);
+    waitFor([&] { return startsOf("fixture-slow") == 1; }, 10, "fixture-slow to start");
+    summonMoveAndRelease(100, 0);
+    settle();
+    kill(firstProcessOf("fixture-slow"), SIGUSR1);
+    waitFor([&] { return activeWindowClass().find("FixtureSlow") != std::string::npos; }, 10,
+            "fixture-slow's window to appear and come to the front");
+    EXPECT_EQ(startsOf("fixture-slow"), 1);
+}
+
+TEST_F(Summoning, LettingGoOnTheFolderTheHoverOpenedOpensItNoMore) {
+    installFixtureApp("fixture-folders", "Folders");
+    writeFile(configHome_ / "mimeapps.list",
+              "[Default Applications]\ninode/directory=fixture-folders.desktop\n");
+    const auto right = root_ / "right-folder", left = root_ / "left-folder";
+    std::filesystem::create_directories(right);
+    std::filesystem::create_directories(left);
+    const nlohmann::json cells = {{"id", 0},
+                                  {"r", {{"stringValue", right.string()}, {"type", 1}}},
+                                  {"l", {{"stringValue", left.string()}, {"type", 1}}}};
+    writePreferences({{"mainReticleSpec", cells.dump()}, {"hoverMillis", 300}});
+    startWaypointer();
+    const auto timesOpened = [&](const std::filesystem::path& folder) {
+        std::istringstream lines(readFile(root_ / "fixture-folders.starts"));
+        int count = 0;
+        for (std::string line; std::getline(lines, line);) {
+            count += line.ends_with(" " + folder.string()) ? 1 : 0;
+        }
+        return count;
+    };
+
+    summonAndMove(100, 0);
+    waitFor([&] { return reticleVisible(); }, 10, "the reticle to show");
+    xdotool("mousemove_relative 1 0");  // now resting on the right cell's picture
+    waitFor([&] { return timesOpened(right) == 1; }, 10, "the hover to open the right folder");
+    releaseModifiers();
+    waitFor([&] { return !reticleVisible(); }, 10, "the reticle to close");
+
+    // Opened after the release, the left folder shows that whatever the release opened has
+    // been opened by then.
+    summonMoveAndRelease(-100, 0);
+    waitFor([&] { return timesOpened(left) == 1; }, 10, "the left folder to open");
+    EXPECT_EQ(timesOpened(right), 1);
+}
+
+TEST_F(Summoning, WithHideFrontmostTheCellThatHidItsAppBringsItBack) {
+    writePreferences(
+        {{"mainReticleSpec", cellSet(0, {{"r", "fixture-one"}}).dump()}, {"hideFrontmost", 1}});
+    startWaypointer();
+    const auto fixtureOneInFront = [&] {
+        return activeWindowClass().find("FixtureOne") != std::string::npos;
+    };
+
+    summonMoveAndRelease(100, 0);
+    waitFor(fixtureOneInFront, 10, "fixture-one to start and come to the front");
+    summonMoveAndRelease(100, 0);
+    waitFor([&] { return !fixtureOneInFront(); }, 10, "fixture-one to be hidden");
+    summonMoveAndRelease(100, 0);
+    waitFor(fixtureOneInFront, 10, "fixture-one to come back");
     EXPECT_EQ(startsOf("fixture-one"), 1);
 }
 

@@ -1,6 +1,7 @@
 #include "WaypointerDesktop.hpp"
 
 #include <cstdlib>
+#include <sstream>
 
 namespace waypointer::e2e {
 
@@ -56,7 +57,7 @@ void WaypointerDesktop::TearDown() {
 }
 
 void WaypointerDesktop::installFixtureApp(const std::string& id, const std::string& windowClass,
-                                          const std::string& icon) {
+                                          const std::string& icon, const std::string& options) {
     const auto record = root_ / (id + ".starts");
     writeFile(dataHome_ / "applications" / (id + ".desktop"),
               "[Desktop Entry]\n"
@@ -65,7 +66,7 @@ void WaypointerDesktop::installFixtureApp(const std::string& id, const std::stri
                   windowClass +
                   "\n"
                   "Exec=" WAYPOINTER_FIXTURE_APP " --class " +
-                  windowClass + " --record " + record.string() +
+                  windowClass + " --record " + record.string() + " " + options +
                   " %F\n"
                   "Icon=" +
                   icon +
@@ -125,6 +126,14 @@ std::unique_ptr<ChildProcess> WaypointerDesktop::startWindow(const std::string& 
 
 int WaypointerDesktop::startsOf(const std::string& id) const {
     return countLines(root_ / (id + ".starts"), "started");
+}
+
+int WaypointerDesktop::firstProcessOf(const std::string& id) const {
+    std::istringstream record(readFile(root_ / (id + ".starts")));
+    std::string started;
+    int processId = 0;
+    record >> started >> processId;
+    return processId;
 }
 
 bool WaypointerDesktop::reticleVisible() const {

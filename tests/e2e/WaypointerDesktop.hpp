@@ -20,9 +20,10 @@ protected:
     void TearDown() override;
 
     // Installs a desktop entry `id`.desktop that starts the fixture application with the
-    // given window class and records each start with the files it was given.
+    // given window class (and options) and records each start with the files it was given.
     void installFixtureApp(const std::string& id, const std::string& windowClass,
-                           const std::string& icon = "utilities-terminal");
+                           const std::string& icon = "utilities-terminal",
+                           const std::string& options = "");
     void writePreferences(const nlohmann::json& preferences);
     void writePreferencesText(const std::string& text);
     // Starts the program (with these arguments) and waits until it runs.
@@ -36,6 +37,8 @@ protected:
     // waits until it is the active window.
     std::unique_ptr<ChildProcess> startWindow(const std::string& windowClass);
     int startsOf(const std::string& id) const;
+    // The process of the first recorded start, 0 before there is one.
+    int firstProcessOf(const std::string& id) const;
     bool reticleVisible() const;
     std::string activeWindowClass() const;
     void xdotool(const std::string& arguments) const;

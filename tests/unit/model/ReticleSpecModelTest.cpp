@@ -72,12 +72,14 @@ TEST_F(ReticleSpecModelTest, AnOuterChangeSavesTheWholeSetButTheCentreIsNeverSav
               (Action{"com.apple.Notes", ActionType::app}));
     EXPECT_TRUE(store.writes.empty());
 
+    // Saving an outer cell leaves the centre out of the stored set but keeps it in memory.
     run.model.setMainAction(std::nullopt, Directional::t);
     auto expected = json::parse(builtInMainText);
     expected.erase("t");
-    expected["c"] = {{"stringValue", "com.apple.Notes"}, {"type", 0}};
     EXPECT_EQ(storedSet("mainReticleSpec"), expected);
-    EXPECT_EQ(start().model.mainSpec(), run.model.mainSpec());
+    EXPECT_EQ(run.model.mainSpec().actionAt(Directional::c),
+              (Action{"com.apple.Notes", ActionType::app}));
+    EXPECT_EQ(start().model.mainSpec().actionAt(Directional::c), std::nullopt);
 }
 
 TEST_F(ReticleSpecModelTest, TheFarSetCountsOnlyOuterCells) {

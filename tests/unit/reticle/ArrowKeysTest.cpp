@@ -92,6 +92,15 @@ TEST_F(ArrowKeysTest, TheFunctionKeyTriggerKeepsThePermanentKeysAway) {
     EXPECT_TRUE(fakes.hotKeys.registrations.empty());
 }
 
+TEST_F(ArrowKeysTest, WithoutATriggerModifierTheBareKeysAreNeverTakenForGood) {
+    fakes.store.seed("arrowKeysDisplays", 1);
+    fakes.store.seed("reticleFlags", 0x10000);  // caps lock alone
+    manager();
+    EXPECT_TRUE(fakes.hotKeys.registrations.empty());
+    context().notifications().post(Notifications::arrowDisplaysToggled);
+    EXPECT_TRUE(fakes.hotKeys.registrations.empty());
+}
+
 TEST_F(ArrowKeysTest, KeysMoveBetweenRingsOnlyWithAFarSet) {
     manager().showReticle(0);
     fakes.hotKeys.press(126, 0x900);

@@ -263,6 +263,12 @@ TEST_F(ReticleManagerTest, ADisplayDistanceOfZeroShowsAtOnceForThatSummoningOnly
     EXPECT_FALSE(manager().reticleDisplayed());
 }
 
+TEST_F(ReticleManagerTest, ANegativeStoredDisplayDistanceShowsAtOnce) {
+    fakes.store.seed("reticleDisplayMinDist", -5.0);
+    summon();
+    EXPECT_TRUE(manager().reticleDisplayed());
+}
+
 TEST_F(ReticleManagerTest, ClosingFadesOutAndASummoningDuringTheFadeKeepsTheWindow) {
     summon(0);
     close();
@@ -336,6 +342,28 @@ TEST_F(ReticleManagerTest, RestingOnACellPerformsItOnceAndKeepsTheLeftAppInTheCe
     EXPECT_EQ(fakes.view.cell(Directional::c).look, ContainerLook::nearlyHidden);
     // The centre is never saved.
     EXPECT_TRUE(fakes.store.writes.empty());
+}
+
+TEST_F(ReticleManagerTest, ReleasingOnTheCellTheHoverPerformedPerformsNothingMore) {
+    install("right");
+    install("top");
+    fakes.store.seed("hoverMillis", 800);
+    seedCells("mainReticleSpec", {{"id", 0}, {"r", appCell("right")}, {"t", appCell("top")}});
+    summon(0);
+    moveBy(100, 0);
+    fakes.queue.advance(1);
+    ASSERT_EQ(launched(), std::vector<std::string>{"/apps/right.app"});
+    close();
+    EXPECT_EQ(launched().size(), 1u);
+
+    // Chosen anew after the selection moved on, the cell is performed again.
+    summon(0);
+    moveBy(100, 0);
+    fakes.queue.advance(1);
+    moveBy(0, 100);
+    moveBy(100, 0);
+    close();
+    EXPECT_EQ(launched(), std::vector<std::string>(3, "/apps/right.app"));
 }
 
 TEST_F(ReticleManagerTest, WithoutHoverRestingPerformsNothing) {

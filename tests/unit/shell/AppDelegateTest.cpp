@@ -1,5 +1,7 @@
 #include "shell/AppDelegate.hpp"
 
+#include <limits>
+
 #include "reticle/ReticleManager.hpp"
 #include "support/ContextFixture.hpp"
 #include "trigger/MouseGestureManager.hpp"
@@ -121,6 +123,12 @@ TEST_F(AppDelegateTest, ShowRequestsReadTheirDistanceStrictly) {
         {"waypointer://show?appearDist=%2040", true, 5.0f},  // leading white space
         {"waypointer://show?appearDist=40px", true, 5.0f},
         {"waypointer://show?appearDist", true, 5.0f},
+        {"waypointer://show?appearDist=+40", true, 40.0f},
+        {"waypointer://show?appearDist=-40", true, 5.0f},
+        {"waypointer://show?appearDist=nan", true, 5.0f},
+        {"waypointer://show?appearDist=inf", true, 5.0f},
+        {"waypointer://show?appearDist=1e99", true, 5.0f},  // beyond a float
+        {"waypointer://show?appearDist=+-40", true, 5.0f},
         {"waypointer://show/", false, std::nullopt},  // a path
         {"waypointer://SHOW", false, std::nullopt},   // hosts are case-sensitive
         {"waypointer://open?appearDist=1", false, std::nullopt},
@@ -134,6 +142,48 @@ TEST_F(AppDelegateTest, ShowRequestsReadTheirDistanceStrictly) {
             EXPECT_EQ(reticle().minDist(), *c.minDist) << c.url;
         }
         delegate().handleURLs({"waypointer://close?executing=false"});
+    }
+}
+
+// Whatever number is stored, reading and using it is well defined (a sanitizer run checks
+// that), and a summoning still runs from start to end.
+TEST_F(AppDelegateTest, ExtremeStoredNumbersStillLetASummoningRun) {
+    const char* const numericKeys[] = {
+        "safeAreaSize",         "reticleDisplayMinDist", "firstRingDist",    "outerSafeArea",
+        "reticleMouseButton",   "reticleFlags",          "hoverMillis",      "folderLabel",
+        "bookmarkLoadAttempts", "bookmarkRetryDelay",    "restToOneTouches", "triggerDistance",
+        "restartOnWakeDelay",   "arrowKeysDisplays",
+    };
+    const nlohmann::json extremes[] = {std::numeric_limits<std::int64_t>::min(),
+                                       std::numeric_limits<std::int64_t>::max(),
+                                       std::numeric_limits<std::uint64_t>::max(), -1e308, 1e308};
+    for (const auto& extreme : extremes) {
+        testing::FakePlatform fresh;
+        for (const char* key : numericKeys) {
+            fresh.store.seed(key, extreme);
+        }
+        fresh.store.seed("lastVersion", "1");
+        fresh.store.seed("mainReticleSpec", R"({"id":0,"r":{"stringValue":"right","type":0}})");
+        fresh.workspace.installedApps["right"] = "/apps/right.app";
+        AppContext context(fresh.platform());
+        AppDelegate launched(context);
+        launched.finishLaunching();
+
+        fresh.pointer.location = {500, 500};
+        for (const EventType type : {EventType::otherMouseDown, EventType::otherMouseUp}) {
+            fresh.events.send(Event{type, 0, 2});
+        }
+        launched.handleURLs({"waypointer://show?appearDist=0"});
+        for (const double x : {600.0, 601.0}) {
+            fresh.pointer.location = {x, 500};
+            fresh.events.send(Event{EventType::mouseMoved, 0, 0});
+            fresh.events.send(Event{EventType::otherMouseDragged, 0, 2});
+        }
+        fresh.queue.advance(60);
+        launched.handleURLs({"waypointer://close"});
+        fresh.queue.advance(60);
+        EXPECT_FALSE(fresh.window.visible) << extreme;
+        EXPECT_FALSE(launched.mouseGestureManager()->reticleManager().cursorOrigin()) << extreme;
     }
 }
 

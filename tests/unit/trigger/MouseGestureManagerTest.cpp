@@ -1,5 +1,7 @@
 #include "trigger/MouseGestureManager.hpp"
 
+#include <limits>
+
 #include "reticle/ReticleManager.hpp"
 #include "reticle/ReticleViewController.hpp"
 #include "support/ContextFixture.hpp"
@@ -116,6 +118,24 @@ TEST_F(MouseGestureManagerTest, ToggleShortcutShowsThenPerformsOnTheSecondPress)
     EXPECT_EQ(launches(), 1u);
 }
 
+TEST_F(MouseGestureManagerTest, ASecondTogglePressBeforeThePanelAppearsDismissesTheSummoning) {
+    fakes.store.seed("triggerShortcut", R"({"keyCode":49,"modifiers":2560})");
+    fakes.store.seed("reticleDisplayMinDist", 5.0);
+    manager();
+
+    fakes.hotKeys.press(49, 2560);
+    ASSERT_TRUE(manager().reticleManager().cursorOrigin().has_value());
+    EXPECT_FALSE(displayed());
+    fakes.hotKeys.press(49, 2560);
+    EXPECT_FALSE(manager().reticleManager().cursorOrigin().has_value());
+    EXPECT_EQ(manager().alternateTrigger(), std::nullopt);
+
+    // A later move shows nothing and, with no summoning left, performs nothing.
+    pointerRight(0);
+    EXPECT_FALSE(displayed());
+    EXPECT_EQ(launches(), 0u);
+}
+
 TEST_F(MouseGestureManagerTest, HoldShortcutShowsOnKeyDownAndPerformsOnKeyUp) {
     fakes.store.seed("triggerShortcut", R"({"keyCode":49,"modifiers":2560})");
     fakes.store.seed("triggerDownUp", 1);
@@ -128,6 +148,18 @@ TEST_F(MouseGestureManagerTest, HoldShortcutShowsOnKeyDownAndPerformsOnKeyUp) {
     fakes.queue.runPending();
     EXPECT_EQ(launches(), 1u);
     EXPECT_EQ(manager().alternateTrigger(), std::nullopt);
+}
+
+TEST_F(MouseGestureManagerTest, ANegativeTriggerDistanceCountsAsNone) {
+    fakes.store.seed("triggerShortcut", R"({"keyCode":49,"modifiers":2560})");
+    fakes.store.seed("reticleDisplayMinDist", 5.0);
+    fakes.store.seed("triggerDistance", -40.0);
+    manager();
+
+    fakes.hotKeys.press(49, 2560);
+    EXPECT_EQ(manager().reticleManager().minDist(), 5.0f);
+    pointerRight(0);
+    EXPECT_TRUE(displayed());
 }
 
 TEST_F(MouseGestureManagerTest, AShortcutThatDoesNotDecodeRegistersNothing) {
@@ -156,6 +188,13 @@ TEST_F(MouseGestureManagerTest, OtherButtonsAndModifierSummoningsIgnoreTheMouseB
     flags(optionCommand);
     otherMouse(EventType::otherMouseUp, 2);
     EXPECT_TRUE(displayed());
+}
+
+TEST_F(MouseGestureManagerTest, ANegativeMouseButtonIsNoButton) {
+    fakes.store.seed("reticleMouseButton", std::numeric_limits<std::int64_t>::min());
+    otherMouse(EventType::otherMouseDown, std::numeric_limits<std::int64_t>::max());
+    EXPECT_FALSE(fakes.events.hasMonitorFor(EventType::otherMouseDown));
+    EXPECT_FALSE(manager().reticleManager().cursorOrigin().has_value());
 }
 
 TEST_F(MouseGestureManagerTest, WithoutAMouseButtonTheClickMonitorNeverRuns) {
