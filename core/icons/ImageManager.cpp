@@ -109,9 +109,7 @@ ImageManager::ImageManager(Services services) : services_(services) {
         });
 }
 
-ImageManager::~ImageManager() {
-    services_.notifications.removeObserver(appsUpdatedObserver_);
-}
+ImageManager::~ImageManager() = default;
 
 void ImageManager::startBadges() {
     badgeManager_ = std::make_unique<BadgeManager>();

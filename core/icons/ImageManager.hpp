@@ -90,7 +90,7 @@ private:
     std::unordered_map<Action, std::shared_ptr<const ImageInfo>> infoCache_;
     double lastCacheRefresh_ = -std::numeric_limits<double>::infinity();
     std::unique_ptr<BadgeManager> badgeManager_;
-    NotificationCenter::Token appsUpdatedObserver_ = 0;
+    Subscription appsUpdatedObserver_;
 };
 
 }  // namespace waypointer

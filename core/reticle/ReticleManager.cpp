@@ -49,16 +49,7 @@ ReticleManager::ReticleManager(AppContext& context) : context_(context) {
     updateArrowHotKeys(false);
 }
 
-ReticleManager::~ReticleManager() {
-    for (auto token : observers_) {
-        context_.notifications().removeObserver(token);
-    }
-    for (const auto& item : {hoverWorkItem_, skipInButtonReset_}) {
-        if (item) {
-            item->cancel();
-        }
-    }
-}
+ReticleManager::~ReticleManager() = default;
 
 void ReticleManager::observeNotifications() {
     auto& center = context_.notifications();
@@ -399,11 +390,8 @@ void ReticleManager::updateHover() {
     if (hoverMillis < 1) {
         return;
     }
-    if (hoverWorkItem_) {
-        hoverWorkItem_->cancel();
-    }
+    hoverWorkItem_.cancel();
     if (!inButton_) {
-        hoverWorkItem_.reset();
         return;
     }
     const Directional d = *inButton_;

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "foundation/NotificationCenter.hpp"
-#include "foundation/WorkItem.hpp"
+#include "foundation/ScheduledWork.hpp"
 #include "geometry/Geometry.hpp"
 #include "model/Action.hpp"
 #include "model/Directional.hpp"
@@ -101,7 +101,7 @@ private:
     std::optional<Directional> inButton_;
     bool skipInButton_ = false;
     bool isReceivingDrag_ = false;
-    WorkItemPtr hoverWorkItem_;
+    ScheduledWork hoverWorkItem_;
     // The cell (and ring) a hover performed while it has stayed selected since.
     std::optional<std::pair<Directional, bool>> hoverPerformed_;
     bool reticleDisplayed_ = false;
@@ -109,8 +109,8 @@ private:
     std::optional<std::string> lastReadFrontAppId_;
     std::optional<RunningApplication> currentFrontApp_;
     float minDist_ = 0;
-    std::vector<NotificationCenter::Token> observers_;
-    WorkItemPtr skipInButtonReset_;
+    std::vector<Subscription> observers_;
+    ScheduledWork skipInButtonReset_;
 };
 
 }  // namespace waypointer

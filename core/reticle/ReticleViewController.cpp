@@ -33,9 +33,6 @@ ReticleViewController::ReticleViewController(AppContext& context, ReticleView& v
 
 ReticleViewController::~ReticleViewController() {
     view_.setDropTarget(nullptr);
-    for (auto token : observers_) {
-        context_.notifications().removeObserver(token);
-    }
 }
 
 void ReticleViewController::observeNotifications() {

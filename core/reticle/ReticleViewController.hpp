@@ -76,7 +76,7 @@ private:
     std::array<bool, 9> highlightVisible_{};
     bool backgroundVisible_ = false;
     std::vector<Directional> lastAppCells_;
-    std::vector<NotificationCenter::Token> observers_;
+    std::vector<Subscription> observers_;
 };
 
 }  // namespace waypointer

@@ -17,10 +17,7 @@ bool ReticleWindowController::fades() const {
 void ReticleWindowController::showWindow() {
     // A reticle summoned again while its fade-out runs stays open and opaque.
     if (fades()) {
-        if (closeWorkItem_) {
-            closeWorkItem_->cancel();
-            closeWorkItem_.reset();
-        }
+        closeWorkItem_.cancel();
         window_.setAlpha(1.0);
     }
     window_.orderFront();
@@ -36,10 +33,7 @@ void ReticleWindowController::close() {
         return;
     }
     window_.animateAlpha(0.0, fadeDuration);
-    closeWorkItem_ = context_.platform().mainQueue.asyncAfter(closeDelay, [this] {
-        closeWorkItem_.reset();
-        closeNow();
-    });
+    closeWorkItem_ = context_.platform().mainQueue.asyncAfter(closeDelay, [this] { closeNow(); });
 }
 
 void ReticleWindowController::closeNow() {

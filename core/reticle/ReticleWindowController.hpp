@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "foundation/WorkItem.hpp"
+#include "foundation/ScheduledWork.hpp"
 #include "platform/ReticleWindow.hpp"
 
 namespace waypointer {
@@ -34,7 +34,7 @@ private:
     AppContext& context_;
     ReticleWindow& window_;
     std::function<void()> closeCompletion_;
-    WorkItemPtr closeWorkItem_;
+    ScheduledWork closeWorkItem_;
 };
 
 }  // namespace waypointer

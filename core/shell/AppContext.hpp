@@ -1,8 +1,7 @@
 #pragma once
 
-#include <memory>
-
 #include "foundation/NotificationCenter.hpp"
+#include "settings/LazyInstance.hpp"
 #include "shell/Platform.hpp"
 
 namespace waypointer {
@@ -19,7 +18,8 @@ class ReplaceDialog;
 class ReticleSpecModel;
 
 // The process-wide shared instances, each created on first use and kept until the context
-// ends. The composition root makes one; each test makes a fresh one.
+// ends (first uses never race: everything runs on the main thread). The composition root
+// makes one; each test makes a fresh one.
 class AppContext {
 public:
     explicit AppContext(Platform platform);
@@ -42,16 +42,16 @@ public:
 private:
     Platform platform_;
     NotificationCenter notifications_;
-    std::unique_ptr<Defaults> defaults_;
-    std::unique_ptr<ReticleSpecModel> reticleSpecModel_;
-    std::unique_ptr<FrontmostAppDetection> frontmostAppDetection_;
-    std::unique_ptr<CarbonKeyboardShortcuts> hotKeyRegistry_;
-    std::unique_ptr<HotKeys> hotKeys_;
-    std::unique_ptr<ImageManager> imageManager_;
-    std::unique_ptr<ActionExecutor> actionExecutor_;
-    std::unique_ptr<ReplaceDialog> replaceDialog_;
-    std::unique_ptr<FileUtil> fileUtil_;
-    std::unique_ptr<BookmarkManager> bookmarkManager_;
+    LazyInstance<Defaults> defaults_;
+    LazyInstance<ReticleSpecModel> reticleSpecModel_;
+    LazyInstance<FrontmostAppDetection> frontmostAppDetection_;
+    LazyInstance<CarbonKeyboardShortcuts> hotKeyRegistry_;
+    LazyInstance<HotKeys> hotKeys_;
+    LazyInstance<ImageManager> imageManager_;
+    LazyInstance<ActionExecutor> actionExecutor_;
+    LazyInstance<ReplaceDialog> replaceDialog_;
+    LazyInstance<FileUtil> fileUtil_;
+    LazyInstance<BookmarkManager> bookmarkManager_;
 };
 
 }  // namespace waypointer

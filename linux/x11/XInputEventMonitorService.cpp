@@ -67,19 +67,13 @@ XInputEventMonitorService::XInputEventMonitorService(XcbConnection& connection, 
         connection_.addEventListener([this](const xcb_generic_event_t* event) { handle(event); });
 }
 
-XInputEventMonitorService::~XInputEventMonitorService() {
-    if (listener_ != 0) {
-        connection_.removeEventListener(listener_);
-    }
-}
+XInputEventMonitorService::~XInputEventMonitorService() = default;
 
-EventMonitorService::Token XInputEventMonitorService::addGlobalMonitor(EventMask mask,
-                                                                       GlobalHandler handler) {
+Subscription XInputEventMonitorService::addGlobalMonitor(EventMask mask, GlobalHandler handler) {
     return monitors_.add(MonitorScope::global, mask, std::move(handler));
 }
 
-EventMonitorService::Token XInputEventMonitorService::addLocalMonitor(EventMask mask,
-                                                                      LocalHandler handler) {
+Subscription XInputEventMonitorService::addLocalMonitor(EventMask mask, LocalHandler handler) {
     if (!handler) {
         return monitors_.add(MonitorScope::local, mask, nullptr);
     }
@@ -87,10 +81,6 @@ EventMonitorService::Token XInputEventMonitorService::addLocalMonitor(EventMask 
     return monitors_.add(
         MonitorScope::local, mask,
         [handler = std::move(handler)](const OptionalEvent& event) { handler(event); });
-}
-
-void XInputEventMonitorService::removeMonitor(Token token) {
-    monitors_.remove(token);
 }
 
 std::optional<std::string> XInputEventMonitorService::startListening() {

@@ -61,9 +61,7 @@ XcbHotKeyService::XcbHotKeyService(XcbConnection& connection, Log& log)
 }
 
 XcbHotKeyService::~XcbHotKeyService() {
-    if (listener_ != 0) {
-        connection_.removeEventListener(listener_);
-    }
+    listener_.cancel();
     for (const Registration& registration : registrations_) {
         if (registration.grab) {
             ungrab(*registration.grab);

@@ -131,12 +131,13 @@ TEST_F(ReticleButtonTest, WhileADragIsOverACellThePointerSelectsNothing) {
 TEST_F(ReticleButtonTest, ADroppedApplicationTakesTheCellOver) {
     std::vector<AppUpdate> updates;
     auto& center = context().notifications();
-    center.addObserver(Notifications::appUpdatedInReticle, [&](const Notification& n) {
-        posted.push_back(n.name);
-        updates.push_back(std::any_cast<AppUpdate>(n.object));
-    });
-    center.addObserver(Notifications::appsUpdated,
-                       [&](const Notification& n) { posted.push_back(n.name); });
+    const Subscription updateObserver =
+        center.addObserver(Notifications::appUpdatedInReticle, [&](const Notification& n) {
+            posted.push_back(n.name);
+            updates.push_back(std::any_cast<AppUpdate>(n.object));
+        });
+    const Subscription appsObserver = center.addObserver(
+        Notifications::appsUpdated, [&](const Notification& n) { posted.push_back(n.name); });
     manager().setDirectional(D::t);
 
     EXPECT_EQ(target().dragEntered(D::t, filesDragged({"/dl/Sketch.app"})), DragOperation::copy);

@@ -297,6 +297,17 @@ TEST_F(ReticleManagerTest, WithoutFadingTheWindowClosesAtOnce) {
     EXPECT_EQ(fakes.queue.pendingCount(), 0u);
 }
 
+// The delayed close calls back into the panel's controllers: it goes when they go.
+TEST_F(ReticleManagerTest, AFadeStillRunningWhenTheManagerGoesIsCancelled) {
+    summon(0);
+    manager().closeReticle(true);
+    EXPECT_EQ(fakes.queue.pendingCount(), 1u);
+    manager_.reset();
+    EXPECT_EQ(fakes.queue.pendingCount(), 0u);
+    fakes.queue.advance(1);
+    EXPECT_TRUE(fakes.window.visible) << "nothing is left to close it";
+}
+
 TEST_F(ReticleManagerTest, AnAlertClosesTheReticleWithoutPerforming) {
     install("right");
     seedCells("mainReticleSpec", {{"id", 0}, {"r", appCell("right")}});
