@@ -1,7 +1,5 @@
 #include "reticle/ReticleButton.hpp"
 
-#include <filesystem>
-
 #include "apps/FrontmostAppDetection.hpp"
 #include "files/FileUtil.hpp"
 #include "graphics/TintedCopy.hpp"
@@ -44,11 +42,11 @@ DragOperation ReticleButton::dropOperationFor(const DragPasteboard& pasteboard) 
         return DragOperation::link;
     }
     const std::string& path = action->stringValue;
-    if (isApplicationFile(path)) {
+    const FileInfo& fileInfo = context_.platform().fileInfo;
+    if (fileInfo.isApplicationFile(path)) {
         return DragOperation::link;
     }
-    return context_.platform().fileInfo.isDirectory(path) ? DragOperation::move
-                                                          : DragOperation::generic;
+    return fileInfo.isDirectory(path) ? DragOperation::move : DragOperation::generic;
 }
 
 void ReticleButton::dragExited() {
@@ -76,7 +74,7 @@ DragOperation ReticleButton::performDrop(const DragPasteboard& pasteboard) {
 bool ReticleButton::isReplacementCandidate(const DragPasteboard& pasteboard) const {
     return !context_.defaults().dropInReticleReplaces().isUserDisabled() &&
            position_ != Directional::c && pasteboard.files.size() == 1 &&
-           hasApplicationExtension(pasteboard.files.front());
+           context_.platform().fileInfo.isApplicationFile(pasteboard.files.front());
 }
 
 bool ReticleButton::takeOverCell(const std::string& applicationPath) {
@@ -133,7 +131,7 @@ DragOperation ReticleButton::performGeneralDrop(const DragPasteboard& pasteboard
 // plain file ignores the drop, and a document package refuses it.
 DragOperation ReticleButton::dropOnFile(const std::string& path, const DragPasteboard& pasteboard) {
     const FileInfo& fileInfo = context_.platform().fileInfo;
-    if (isApplicationFile(path)) {
+    if (fileInfo.isApplicationFile(path)) {
         return openWithApplicationAt(pasteboard, path);
     }
     if (!fileInfo.isDirectory(path) || fileInfo.isPackage(path)) {
@@ -180,19 +178,6 @@ DragOperation ReticleButton::openWithApplicationAt(const DragPasteboard& pastebo
         workspace.openURLs(pasteboard.urls, applicationPath);
     }
     return DragOperation::link;
-}
-
-// An application bundle is a folder on some desktops; a desktop entry is a file the file
-// information reports as a package.
-bool ReticleButton::isApplicationFile(const std::string& path) const {
-    const FileInfo& fileInfo = context_.platform().fileInfo;
-    return hasApplicationExtension(path) &&
-           (fileInfo.isDirectory(path) || fileInfo.isPackage(path));
-}
-
-bool ReticleButton::hasApplicationExtension(const std::string& path) const {
-    return std::filesystem::path(path).extension() ==
-           "." + context_.platform().conventions.applicationExtension;
 }
 
 void ReticleButton::setReceivingDrag(bool receiving) {

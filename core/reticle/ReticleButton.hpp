@@ -39,8 +39,6 @@ private:
                                       const std::string& bundleId);
     DragOperation openWithApplicationAt(const DragPasteboard& pasteboard,
                                         const std::string& applicationPath);
-    bool isApplicationFile(const std::string& path) const;
-    bool hasApplicationExtension(const std::string& path) const;
     void setReceivingDrag(bool receiving);
     void updateDragTint();
 

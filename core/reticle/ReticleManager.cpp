@@ -1,15 +1,11 @@
 #include "reticle/ReticleManager.hpp"
 
 #include <cmath>
-#include <filesystem>
 
 #include "apps/ActionExecutor.hpp"
 #include "apps/FrontmostAppDetection.hpp"
-#include "hotkeys/HotKeys.hpp"
-#include "hotkeys/ModifierEncoding.hpp"
 #include "icons/ImageManager.hpp"
 #include "model/ReticleSpecModel.hpp"
-#include "platform/Event.hpp"
 #include "reticle/ReticleLayout.hpp"
 #include "reticle/ReticleManagerDelegate.hpp"
 #include "reticle/ReticleViewController.hpp"
@@ -32,7 +28,12 @@ std::optional<float> lengthOrNone(std::optional<float> distance) {
 
 }  // namespace
 
-ReticleManager::ReticleManager(AppContext& context) : context_(context) {
+ReticleManager::ReticleManager(AppContext& context)
+    : context_(context),
+      arrowKeys_(
+          context_.hotKeys(), context_.defaults(),
+          [this](Directional key) { arrowKeyPressed(key); },
+          [this](Directional key) { viewController_->moveSelection(key); }) {
     minDist_ = configuredMinDist();
     Platform& platform = context_.platform();
     if (platform.reticleWindow && platform.reticleView) {
@@ -46,7 +47,7 @@ ReticleManager::ReticleManager(AppContext& context) : context_(context) {
         context_.frontmostAppDetection().startListening();
     }
     observeNotifications();
-    updateArrowHotKeys(false);
+    arrowKeys_.start();
 }
 
 ReticleManager::~ReticleManager() = default;
@@ -60,33 +61,7 @@ void ReticleManager::observeNotifications() {
                                             [this](const Notification&) { closeReticle(false); }));
     observers_.push_back(
         center.addObserver(Notifications::arrowDisplaysToggled,
-                           [this](const Notification&) { arrowDisplaysToggled(); }));
-}
-
-// With the arrow-key option on, the navigation keys stay registered to summon the reticle,
-// unless the trigger itself uses the function key (the arrow keys carry it on some keyboards)
-// or has no modifier the keys could go with: bare arrow keys taken from every application
-// would summon a panel that only a modifier press ends.
-void ReticleManager::updateArrowHotKeys(bool remove) {
-    auto& arrowKeysDisplays = context_.defaults().arrowKeysDisplays();
-    if (arrowKeysDisplays.isUserEnabled()) {
-        const auto flags = static_cast<std::uint64_t>(context_.defaults().reticleFlags().value());
-        if ((flags & ModifierFlag::function) || carbonModifiers(flags) == 0) {
-            return;
-        }
-        context_.hotKeys().registerDirectionKeys([this](Directional key) { arrowKeyPressed(key); });
-    } else if (arrowKeysDisplays.isUserDisabled() && remove) {
-        context_.hotKeys().unregisterDirectionKeys();
-    }
-}
-
-void ReticleManager::arrowDisplaysToggled() {
-    auto& arrowKeysDisplays = context_.defaults().arrowKeysDisplays();
-    if (arrowKeysDisplays.isUserDisabled()) {
-        context_.hotKeys().unregisterDirectionKeys();
-    } else if (arrowKeysDisplays.isUserEnabled()) {
-        updateArrowHotKeys(false);
-    }
+                           [this](const Notification&) { arrowKeys_.optionChanged(); }));
 }
 
 void ReticleManager::arrowKeyPressed(Directional key) {
@@ -166,6 +141,7 @@ void ReticleManager::anchorOnPanelCentre() {
 void ReticleManager::showStep() {
     anchorOnPanelCentre();
     viewController_->viewWillAppear();
+    arrowKeys_.panelWillAppear();
     windowController_->showWindow();
     viewController_->viewDidAppear();
     reticleDisplayed_ = true;
@@ -332,13 +308,7 @@ void ReticleManager::setInButton(std::optional<Directional> d) {
 }
 
 OptionalAction ReticleManager::actionFor(Directional d) const {
-    const auto& model = context_.reticleSpecModel();
-    if (far_) {
-        if (auto action = model.farSpec().actionAt(d)) {
-            return action;
-        }
-    }
-    return model.mainSpec().actionAt(d);
+    return context_.reticleSpecModel().displayedAction(d, far_);
 }
 
 void ReticleManager::performAction(const Action& action) {
@@ -359,6 +329,7 @@ void ReticleManager::closeReticle(bool perform) {
         reticleDisplayed_ = false;
         recordFrontApp();
         reticleWindowPosition_.reset();
+        arrowKeys_.panelWillClose();
         windowController_->close();
     }
     auto& model = context_.reticleSpecModel();
@@ -405,12 +376,8 @@ bool ReticleManager::isPlainDocument(const Action& action) const {
     if (action.type != ActionType::file) {
         return false;
     }
-    std::error_code error;
-    const std::filesystem::path path(action.stringValue);
-    const bool isDirectory = std::filesystem::is_directory(path, error);
-    const std::string applicationExtension =
-        "." + context_.platform().conventions.applicationExtension;
-    return !isDirectory && path.extension() != applicationExtension;
+    const FileInfo& files = context_.platform().fileInfo;
+    return !files.isDirectory(action.stringValue) && !files.isApplicationFile(action.stringValue);
 }
 
 void ReticleManager::hoverFired(Directional d) {

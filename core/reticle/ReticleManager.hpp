@@ -11,6 +11,7 @@
 #include "model/Action.hpp"
 #include "model/Directional.hpp"
 #include "platform/Workspace.hpp"
+#include "reticle/ArrowKeyRegistration.hpp"
 
 namespace waypointer {
 
@@ -68,8 +69,6 @@ public:
 
 private:
     void observeNotifications();
-    void updateArrowHotKeys(bool remove);
-    void arrowDisplaysToggled();
     void updateLastAppTracking();
     float configuredMinDist() const;
     void positionAtPointer();
@@ -93,6 +92,7 @@ private:
     std::unique_ptr<ReticleWindowController> windowController_;
     std::unique_ptr<ReticleViewController> viewController_;
     ReticleManagerDelegate* delegate_ = nullptr;
+    ArrowKeyRegistration arrowKeys_;
 
     std::optional<Point> cursorOrigin_;
     std::optional<Directional> directional_;

@@ -1,9 +1,6 @@
 #include "reticle/ReticleViewController.hpp"
 
-#include <filesystem>
-
 #include "apps/FrontmostAppDetection.hpp"
-#include "hotkeys/HotKeys.hpp"
 #include "icons/ImageManager.hpp"
 #include "model/ReticleSpecModel.hpp"
 #include "reticle/ArrowKeySteering.hpp"
@@ -53,13 +50,7 @@ void ReticleViewController::badgesToggled() {
 }
 
 OptionalAction ReticleViewController::displayedAction(Directional d) const {
-    const auto& model = context_.reticleSpecModel();
-    if (delegate_ && delegate_->far()) {
-        if (auto action = model.farSpec().actionAt(d)) {
-            return action;
-        }
-    }
-    return model.mainSpec().actionAt(d);
+    return context_.reticleSpecModel().displayedAction(d, delegate_ && delegate_->far());
 }
 
 // A cell with a picture is fully visible, whichever way it got the picture (the cell set, the
@@ -120,7 +111,8 @@ std::optional<Image> ReticleViewController::cellPicture(const Action& action, bo
     switch (action.type) {
         case ActionType::lastApp: {
             const auto record = context_.frontmostAppDetection().effectiveLastApp();
-            return record ? lastAppIcon(*record) : std::nullopt;
+            return record ? std::optional(context_.imageManager().applicationIcon(*record))
+                          : std::nullopt;
         }
         case ActionType::runningApp:
             return context_.imageManager().applicationIcon(action.stringValue);
@@ -129,30 +121,13 @@ std::optional<Image> ReticleViewController::cellPicture(const Action& action, bo
     }
 }
 
-std::optional<Image> ReticleViewController::lastAppIcon(const InstalledApp& app) const {
-    auto& images = context_.imageManager();
-    auto& workspace = context_.platform().workspace;
-    if (const auto path = workspace.pathForApplication(app.bundleId)) {
-        return images.iconImage(workspace.iconForFile(*path));
-    }
-    for (const auto& running : workspace.runningApplications()) {
-        if (running.bundleIdentifier == app.bundleId) {
-            if (auto icon = images.runningAppIcon(running)) {
-                return icon;
-            }
-            break;
-        }
-    }
-    return images.iconImage(workspace.iconForFile(app.path));
-}
-
 void ReticleViewController::refreshLastAppCells() {
     const auto record = context_.frontmostAppDetection().effectiveLastApp();
     if (!record) {
         return;
     }
     for (Directional d : lastAppCells_) {
-        setImage(d, lastAppIcon(*record));
+        setImage(d, context_.imageManager().applicationIcon(*record));
     }
 }
 
@@ -169,8 +144,6 @@ void ReticleViewController::updateRunningMarks() {
     const auto runs = [&running](auto matches) {
         return std::any_of(running.begin(), running.end(), matches);
     };
-    const std::string applicationExtension =
-        "." + context_.platform().conventions.applicationExtension;
     for (Directional d : allDirectionals) {
         bool visible = false;
         const auto action = backgroundVisible_ ? displayedAction(d) : std::nullopt;
@@ -178,7 +151,7 @@ void ReticleViewController::updateRunningMarks() {
             visible =
                 runs([&](const auto& app) { return app.bundleIdentifier == action->stringValue; });
         } else if (action && action->type == ActionType::file &&
-                   std::filesystem::path(action->stringValue).extension() == applicationExtension) {
+                   context_.platform().fileInfo.isApplicationFile(action->stringValue)) {
             visible = runs([&](const auto& app) { return app.bundlePath == action->stringValue; });
         } else if (action && action->type == ActionType::lastApp) {
             const auto record = context_.frontmostAppDetection().effectiveLastApp();
@@ -237,10 +210,6 @@ void ReticleViewController::setCentreImage(const std::optional<Image>& image) {
 void ReticleViewController::viewWillAppear() {
     refreshLastAppCells();
     updateRunningMarks();
-    // With the arrow-key option on, the keys are registered for good by the manager.
-    if (!context_.defaults().arrowKeysDisplays().isUserEnabled()) {
-        context_.hotKeys().registerDirectionKeys([this](Directional key) { moveSelection(key); });
-    }
 }
 
 void ReticleViewController::moveSelection(Directional key) {

@@ -16,7 +16,6 @@ namespace waypointer {
 class AppContext;
 class ReticleButton;
 class ReticleManager;
-struct InstalledApp;
 
 // What the reticle's nine cells show: pictures from the displayed cell set, the selection
 // highlight, running marks and the optional panel background. The platform view only draws;
@@ -62,7 +61,6 @@ private:
     void setImage(Directional d, const std::optional<Image>& image);
     void setHighlightVisible(Directional d, bool visible);
     std::optional<Image> cellPicture(const Action& action, bool dark) const;
-    std::optional<Image> lastAppIcon(const InstalledApp& app) const;
     void refreshLastAppCells();
     void frontAppChanged();
     void applyBackground();

@@ -1,6 +1,5 @@
 #include "reticle/ReticleWindowController.hpp"
 
-#include "hotkeys/HotKeys.hpp"
 #include "icons/ImageManager.hpp"
 #include "settings/Defaults.hpp"
 #include "shell/AppContext.hpp"
@@ -24,10 +23,6 @@ void ReticleWindowController::showWindow() {
 }
 
 void ReticleWindowController::close() {
-    // The navigation keys belong to the other applications again once the panel goes.
-    if (!context_.defaults().arrowKeysDisplays().isUserEnabled()) {
-        context_.hotKeys().unregisterDirectionKeys();
-    }
     if (!fades()) {
         closeNow();
         return;

@@ -7,7 +7,6 @@
 #include "files/BookmarkManager.hpp"
 #include "foundation/UrlComponents.hpp"
 #include "icons/ImageManager.hpp"
-#include "model/ReticleSpecModel.hpp"
 #include "settings/Defaults.hpp"
 #include "shell/AppContext.hpp"
 #include "trigger/MouseGestureManager.hpp"
@@ -64,15 +63,7 @@ void AppDelegate::restoreBookmarks() {
 // Builds every configured cell's picture once, so the first summoning finds them cached.
 void AppDelegate::warmIconCache() {
     const ReticleView* view = context_.platform().reticleView;
-    const bool dark = view && view->isDarkAppearance();
-    const auto& model = context_.reticleSpecModel();
-    for (Directional d : outerDirectionals) {
-        for (const ReticleSpec* spec : {&model.mainSpec(), &model.farSpec()}) {
-            if (const auto action = spec->actionAt(d)) {
-                context_.imageManager().cellImage(*action, dark);
-            }
-        }
-    }
+    context_.imageManager().warmCache(view && view->isDarkAppearance());
 }
 
 void AppDelegate::handleURLs(const std::vector<std::string>& urls) {

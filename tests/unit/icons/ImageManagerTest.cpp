@@ -97,6 +97,10 @@ TEST_F(ImageManagerTest, SpecialFoldersPackagesAndFilesHaveNoLabel) {
     EXPECT_EQ(images().folderLabelText("/w/Own Icon"), std::nullopt);
     EXPECT_EQ(images().folderLabelText("/w/plain file.txt"), std::nullopt);
     EXPECT_FALSE(images().shouldShowFolderLabel("/w/missing"));
+    EXPECT_EQ(fakes.log.lines.back(),
+              (testing::FakeLog::Line{
+                  LogLevel::error,
+                  "Error: URL does not refer to a directory or does not exist: /w/missing"}));
 }
 
 TEST_F(ImageManagerTest, AFolderWithItsOwnIconShowsThatIconAndNoLabel) {

@@ -377,6 +377,42 @@ TEST_F(ReticleManagerTest, ReleasingOnTheCellTheHoverPerformedPerformsNothingMor
     EXPECT_EQ(launched(), std::vector<std::string>(3, "/apps/right.app"));
 }
 
+// A document opens by resting on it only when it is the front application's own file; folders
+// and application files open whatever is in front.
+TEST(ReticleManagerHover, RestingOnADocumentOpensItOnlyFromItsOwnApplication) {
+    const struct {
+        const char* name;
+        std::string path;
+        std::string frontPath;
+        bool opened;
+    } cases[] = {
+        {"a folder", "/docs/Projects", "/apps/editor.app", true},
+        {"an application file", "/apps/viewer.app", "/apps/editor.app", true},
+        {"a document", "/docs/a.txt", "/apps/editor.app", false},
+        {"the front application's own file", "/docs/a.txt", "/docs/a.txt", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::FakePlatform fakes;
+        fakes.store.seed("hoverMillis", 800);
+        fakes.store.seed(
+            "mainReticleSpec",
+            nlohmann::json{{"id", 0}, {"r", {{"stringValue", c.path}, {"type", 1}}}}.dump());
+        fakes.files.directories = {"/docs/Projects"};
+        fakes.workspace.frontmost =
+            RunningApplication{42, "editor", "Editor", c.frontPath, ActivationPolicy::regular};
+        AppContext context(fakes.platform());
+        ReticleManager manager(context);
+        fakes.pointer.location = {500, 500};
+        manager.showReticle(0);
+        manager.pointerMoved(600, 500);
+        ASSERT_EQ(manager.inButton(), Directional::r);
+        fakes.queue.advance(1);
+        EXPECT_EQ(fakes.workspace.calls, c.opened ? std::vector<std::string>{"openPath " + c.path}
+                                                  : std::vector<std::string>{});
+    }
+}
+
 TEST_F(ReticleManagerTest, WithoutHoverRestingPerformsNothing) {
     install("right");
     seedCells("mainReticleSpec", {{"id", 0}, {"r", appCell("right")}});

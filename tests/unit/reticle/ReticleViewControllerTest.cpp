@@ -57,7 +57,9 @@ TEST(ReticleViewController, RunningMarksShowOnlyWithTheBackground) {
         testing::FakePlatform fakes;
         fakes.workspace.installedApps["mail"] = "/apps/mail.app";
         fakes.store.seed("mainReticleSpec", R"({"id":0,"t":{"stringValue":"mail","type":0},)"
-                                            R"("l":{"stringValue":"idle","type":0}})");
+                                            R"("l":{"stringValue":"idle","type":0},)"
+                                            R"("r":{"stringValue":"/apps/mail.app","type":1},)"
+                                            R"("b":{"stringValue":"/docs/a.txt","type":1}})");
         fakes.store.seed("background", background ? 1 : 0);
         fakes.workspace.running.push_back(
             RunningApplication{7, "mail", "Mail", "/apps/mail.app", ActivationPolicy::regular});
@@ -68,6 +70,8 @@ TEST(ReticleViewController, RunningMarksShowOnlyWithTheBackground) {
         EXPECT_EQ(fakes.view.backgroundVisible, background);
         EXPECT_EQ(fakes.view.cell(D::t).runningMark, background);
         EXPECT_FALSE(fakes.view.cell(D::l).runningMark);
+        EXPECT_EQ(fakes.view.cell(D::r).runningMark, background) << "its application file";
+        EXPECT_FALSE(fakes.view.cell(D::b).runningMark);
         EXPECT_EQ(fakes.view.cell(D::l).look,
                   background ? ContainerLook::plain : ContainerLook::nearlyHidden);
     }
