@@ -5,7 +5,7 @@
 #include "graphics/TintedCopy.hpp"
 #include "model/AppUpdate.hpp"
 #include "model/ReticleSpecModel.hpp"
-#include "reticle/ReticleManager.hpp"
+#include "reticle/ReticleSelectionDelegate.hpp"
 #include "reticle/ReticleViewController.hpp"
 #include "settings/Defaults.hpp"
 #include "shell/AppContext.hpp"
@@ -78,12 +78,11 @@ bool ReticleButton::isReplacementCandidate(const DragPasteboard& pasteboard) con
 }
 
 bool ReticleButton::takeOverCell(const std::string& applicationPath) {
-    ReticleManager* manager = controller_.delegate();
     const auto application = context_.platform().workspace.applicationAtPath(applicationPath);
-    if (!manager || !application || application->bundleIdentifier.empty()) {
+    if (!selection_ || !application || application->bundleIdentifier.empty()) {
         return false;
     }
-    const bool far = manager->far();
+    const bool far = selection_->far();
     std::string name = application->displayName;
     removeEvery(name, "." + context_.platform().conventions.applicationExtension);
     const Action action{application->bundleIdentifier, ActionType::app};
@@ -94,7 +93,7 @@ bool ReticleButton::takeOverCell(const std::string& applicationPath) {
         model.setMainAction(action, position_);
     }
     controller_.refreshCells();
-    manager->clearSelection();
+    selection_->cellTakenOver();
     auto& notifications = context_.notifications();
     notifications.post(
         Notifications::appUpdatedInReticle,
@@ -186,14 +185,9 @@ void ReticleButton::setReceivingDrag(bool receiving) {
 }
 
 void ReticleButton::updateDragTint() {
-    ReticleManager* manager = controller_.delegate();
     if (isReceivingDrag_ && controller_.hasImage(position_)) {
-        if (manager) {
-            manager->setReceivingDrag(true);
-            if (const auto selected = manager->directional()) {
-                controller_.hideHighlight(*selected);
-                manager->setDirectional(std::nullopt);
-            }
+        if (selection_) {
+            selection_->dragEnteredCell();
         }
         // A second entry must not take the tinted picture for the real one.
         if (!untintedImage_) {
@@ -201,8 +195,8 @@ void ReticleButton::updateDragTint() {
             controller_.displayImage(position_, tintedCopy(*untintedImage_, dragTint));
         }
     } else if (!isReceivingDrag_ && untintedImage_) {
-        if (manager) {
-            manager->setReceivingDrag(false);
+        if (selection_) {
+            selection_->dragLeftCell();
         }
         controller_.displayImage(position_, *untintedImage_);
         untintedImage_.reset();

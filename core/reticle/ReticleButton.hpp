@@ -12,6 +12,7 @@
 namespace waypointer {
 
 class AppContext;
+class ReticleSelectionDelegate;
 class ReticleViewController;
 
 // One cell of the reticle as a drop target. A single dropped application takes the cell over;
@@ -20,6 +21,8 @@ class ReticleViewController;
 class ReticleButton {
 public:
     ReticleButton(AppContext& context, ReticleViewController& controller, Directional position);
+
+    void setSelection(ReticleSelectionDelegate* selection) { selection_ = selection; }
 
     DragOperation dropOperationFor(const DragPasteboard& pasteboard);
     void dragExited();
@@ -44,6 +47,7 @@ private:
 
     AppContext& context_;
     ReticleViewController& controller_;
+    ReticleSelectionDelegate* selection_ = nullptr;
     const Directional position_;
     std::optional<Image> untintedImage_;
     bool isReceivingDrag_ = false;

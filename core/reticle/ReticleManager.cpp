@@ -143,9 +143,20 @@ void ReticleManager::showStep() {
     viewController_->viewWillAppear();
     arrowKeys_.panelWillAppear();
     windowController_->showWindow();
-    viewController_->viewDidAppear();
+    anchorWhereTheWindowIs();
     reticleDisplayed_ = true;
     recordFrontApp();
+}
+
+// If the window ended up elsewhere than where it was anchored (a screen edge), selection is
+// measured from where it really is.
+void ReticleManager::anchorWhereTheWindowIs() {
+    const ReticleWindow& window = windowController_->window();
+    const Point origin = window.frameOrigin();
+    if (reticleWindowPosition_ != origin) {
+        const Size size = window.frameSize();
+        cursorOrigin_ = Point{origin.x + size.width / 2, origin.y + size.height / 2};
+    }
 }
 
 void ReticleManager::recordFrontApp() {
@@ -285,6 +296,30 @@ void ReticleManager::select(std::optional<Directional> d) {
         hoverPerformed_.reset();
     }
     directional_ = d;
+}
+
+void ReticleManager::showFarRing(bool far) {
+    setFar(far);
+}
+
+void ReticleManager::cellClicked() {
+    closeReticle(true);
+}
+
+void ReticleManager::dragEnteredCell() {
+    isReceivingDrag_ = true;
+    if (directional_) {
+        viewController_->hideHighlight(*directional_);
+        select(std::nullopt);
+    }
+}
+
+void ReticleManager::dragLeftCell() {
+    isReceivingDrag_ = false;
+}
+
+void ReticleManager::cellTakenOver() {
+    clearSelection();
 }
 
 // Resting on a cell already performed it: letting go there must not open a second window or

@@ -12,6 +12,7 @@
 #include "model/Directional.hpp"
 #include "platform/Workspace.hpp"
 #include "reticle/ArrowKeyRegistration.hpp"
+#include "reticle/ReticleSelectionDelegate.hpp"
 
 namespace waypointer {
 
@@ -22,8 +23,9 @@ class ReticleWindowController;
 
 // Turns pointer positions into a selected cell and the end of a summoning into a performed
 // Action: selection by angle, the safe area near the centre, the far ring, the optional outer
-// limit and hover.
-class ReticleManager {
+// limit and hover. The reticle's view and cells reach the selection through the
+// ReticleSelectionDelegate it implements.
+class ReticleManager : public ReticleSelectionDelegate {
 public:
     static constexpr double posHighBound = 1.0471975511965976;  // pi / 3
     static constexpr double negHighBound = -1.0471975511965976;
@@ -31,7 +33,7 @@ public:
     static constexpr double negLowBound = -0.5235987755982988;
 
     explicit ReticleManager(AppContext& context);
-    ~ReticleManager();
+    ~ReticleManager() override;
 
     void setDelegate(ReticleManagerDelegate* delegate) { delegate_ = delegate; }
 
@@ -43,39 +45,42 @@ public:
     void closeReticle(bool perform);
     // A permanently registered navigation key: summons the reticle when needed and steers.
     void arrowKeyPressed(Directional key);
-    // Nothing selected, hover renewed (unless held off) and no highlight.
-    void clearSelection();
 
     // The position selected by a pointer offset from the reticle's centre.
     static Directional directionalForOffset(double dx, double dy);
 
     bool reticleDisplayed() const { return reticleDisplayed_; }
-    std::optional<Directional> directional() const { return directional_; }
-    void setDirectional(std::optional<Directional> d) { select(d); }
-    bool far() const { return far_; }
-    // Goes through the far ring's change handling: the cells are refreshed.
-    void setFar(bool far);
+    std::optional<Directional> directional() const override { return directional_; }
+    bool far() const override { return far_; }
     std::optional<Point> cursorOrigin() const { return cursorOrigin_; }
-    void setCursorOrigin(std::optional<Point> origin) { cursorOrigin_ = origin; }
-    std::optional<Point> reticleWindowPosition() const { return reticleWindowPosition_; }
     float dist() const { return dist_; }
     float minDist() const { return minDist_; }
     std::optional<Directional> inButton() const { return inButton_; }
     bool isReceivingDrag() const { return isReceivingDrag_; }
-    void setReceivingDrag(bool receiving) { isReceivingDrag_ = receiving; }
     const std::optional<std::string>& lastReadFrontAppId() const { return lastReadFrontAppId_; }
 
     ReticleViewController* viewController() { return viewController_.get(); }
 
 private:
+    void showFarRing(bool far) override;
+    void select(std::optional<Directional> d) override;
+    void cellClicked() override;
+    void dragEnteredCell() override;
+    void dragLeftCell() override;
+    void cellTakenOver() override;
+
     void observeNotifications();
     void updateLastAppTracking();
     float configuredMinDist() const;
     void positionAtPointer();
     void anchorOnPanelCentre();
     void showStep();
+    void anchorWhereTheWindowIs();
     void recordFrontApp();
-    void select(std::optional<Directional> d);
+    // Nothing selected, hover renewed (unless held off) and no highlight.
+    void clearSelection();
+    // Through the far ring's change handling: the cells are refreshed.
+    void setFar(bool far);
     bool wasPerformedByHover(Directional d) const;
     void setInButton(std::optional<Directional> d);
     void leaveFarRingQuietly();

@@ -6,7 +6,7 @@
 #include "reticle/ArrowKeySteering.hpp"
 #include "reticle/ReticleButton.hpp"
 #include "reticle/ReticleLayout.hpp"
-#include "reticle/ReticleManager.hpp"
+#include "reticle/ReticleSelectionDelegate.hpp"
 #include "settings/Defaults.hpp"
 #include "shell/AppContext.hpp"
 
@@ -30,6 +30,13 @@ ReticleViewController::ReticleViewController(AppContext& context, ReticleView& v
 
 ReticleViewController::~ReticleViewController() {
     view_.setDropTarget(nullptr);
+}
+
+void ReticleViewController::setDelegate(ReticleSelectionDelegate* selection) {
+    delegate_ = selection;
+    for (auto& button : buttons_) {
+        button->setSelection(selection);
+    }
 }
 
 void ReticleViewController::observeNotifications() {
@@ -220,33 +227,19 @@ void ReticleViewController::moveSelection(Directional key) {
     const auto& model = context_.reticleSpecModel();
     // Without any far Action the ring never changes.
     if (model.anyFarSpecConfigured() && step.far != delegate_->far()) {
-        delegate_->setFar(step.far);
+        delegate_->showFarRing(step.far);
     }
     // An empty cell of the near ring is not entered: the selection stays where it was.
     if (step.position && !delegate_->far() && !model.mainSpec().actionAt(*step.position)) {
         return;
     }
-    delegate_->setDirectional(step.position);
+    delegate_->select(step.position);
     showHighlight(step.position);
-}
-
-// If the window ended up elsewhere than where it was anchored (a screen edge), selection is
-// measured from where it really is.
-void ReticleViewController::viewDidAppear() {
-    ReticleWindow* window = context_.platform().reticleWindow;
-    if (!delegate_ || !window) {
-        return;
-    }
-    const Point origin = window->frameOrigin();
-    if (delegate_->reticleWindowPosition() != origin) {
-        const Size size = window->frameSize();
-        delegate_->setCursorOrigin(Point{origin.x + size.width / 2, origin.y + size.height / 2});
-    }
 }
 
 void ReticleViewController::onCellClicked(Directional) {
     if (delegate_) {
-        delegate_->closeReticle(true);
+        delegate_->cellClicked();
     }
 }
 

@@ -15,7 +15,7 @@ namespace waypointer {
 
 class AppContext;
 class ReticleButton;
-class ReticleManager;
+class ReticleSelectionDelegate;
 
 // What the reticle's nine cells show: pictures from the displayed cell set, the selection
 // highlight, running marks and the optional panel background. The platform view only draws;
@@ -25,8 +25,8 @@ public:
     ReticleViewController(AppContext& context, ReticleView& view);
     ~ReticleViewController() override;
 
-    void setDelegate(ReticleManager* manager) { delegate_ = manager; }
-    ReticleManager* delegate() const { return delegate_; }
+    // The selection the panel shows; handed on to every cell.
+    void setDelegate(ReticleSelectionDelegate* selection);
 
     void refreshCells();
     void updateRunningMarks();
@@ -39,7 +39,6 @@ public:
     void setCentreImage(const std::optional<Image>& image);
 
     void viewWillAppear();
-    void viewDidAppear();
 
     bool hasImage(Directional d) const { return images_[indexOf(d)].has_value(); }
     // The cell's own picture.
@@ -68,7 +67,7 @@ private:
 
     AppContext& context_;
     ReticleView& view_;
-    ReticleManager* delegate_ = nullptr;
+    ReticleSelectionDelegate* delegate_ = nullptr;
     std::array<std::optional<Image>, 9> images_;
     std::array<std::unique_ptr<ReticleButton>, 9> buttons_;
     std::array<bool, 9> highlightVisible_{};

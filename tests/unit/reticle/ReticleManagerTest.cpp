@@ -263,6 +263,13 @@ TEST_F(ReticleManagerTest, ADisplayDistanceOfZeroShowsAtOnceForThatSummoningOnly
     EXPECT_FALSE(manager().reticleDisplayed());
 }
 
+// Selection is measured from where the window really is, when that is not where it was put.
+TEST_F(ReticleManagerTest, AWindowThatLandsElsewhereIsWhereSelectionIsMeasuredFrom) {
+    fakes.window.landsAt = Point{457, 357};
+    summon(0);
+    EXPECT_EQ(manager().cursorOrigin(), (Point{600, 500}));
+}
+
 TEST_F(ReticleManagerTest, ANegativeStoredDisplayDistanceShowsAtOnce) {
     fakes.store.seed("reticleDisplayMinDist", -5.0);
     summon();

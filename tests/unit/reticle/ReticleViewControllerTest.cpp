@@ -44,7 +44,8 @@ TEST_F(ReticleViewControllerTest, TheFarRingFallsBackToTheMainSetCellByCell) {
     install("far-b");
     seedCells("mainReticleSpec", {{"id", 0}, {"t", appCell("main-t")}});
     seedCells("farReticleSpec", {{"id", 1}, {"b", appCell("far-b")}});
-    manager().setFar(true);
+    ReticleSelectionDelegate& selection = manager();
+    selection.showFarRing(true);
 
     auto* view = manager().viewController();
     EXPECT_EQ(view->displayedAction(D::t), (Action{"main-t", ActionType::app}));
