@@ -8,7 +8,6 @@
 #include "reticle/ReticleSelectionDelegate.hpp"
 #include "reticle/ReticleViewController.hpp"
 #include "settings/Defaults.hpp"
-#include "shell/AppContext.hpp"
 
 namespace waypointer {
 
@@ -24,9 +23,9 @@ void removeEvery(std::string& text, const std::string& part) {
 
 }  // namespace
 
-ReticleButton::ReticleButton(AppContext& context, ReticleViewController& controller,
+ReticleButton::ReticleButton(Services services, ReticleViewController& controller,
                              Directional position)
-    : context_(context), controller_(controller), position_(position) {}
+    : services_(services), controller_(controller), position_(position) {}
 
 DragOperation ReticleButton::dropOperationFor(const DragPasteboard& pasteboard) {
     if (isReplacementCandidate(pasteboard)) {
@@ -42,7 +41,7 @@ DragOperation ReticleButton::dropOperationFor(const DragPasteboard& pasteboard) 
         return DragOperation::link;
     }
     const std::string& path = action->stringValue;
-    const FileInfo& fileInfo = context_.platform().fileInfo;
+    const FileInfo& fileInfo = services_.files;
     if (fileInfo.isApplicationFile(path)) {
         return DragOperation::link;
     }
@@ -72,21 +71,21 @@ DragOperation ReticleButton::performDrop(const DragPasteboard& pasteboard) {
 // Exactly one application file among the dropped files, onto an outer cell, unless the user
 // turned replacing off.
 bool ReticleButton::isReplacementCandidate(const DragPasteboard& pasteboard) const {
-    return !context_.defaults().dropInReticleReplaces().isUserDisabled() &&
+    return !services_.defaults.dropInReticleReplaces().isUserDisabled() &&
            position_ != Directional::c && pasteboard.files.size() == 1 &&
-           context_.platform().fileInfo.isApplicationFile(pasteboard.files.front());
+           services_.files.isApplicationFile(pasteboard.files.front());
 }
 
 bool ReticleButton::takeOverCell(const std::string& applicationPath) {
-    const auto application = context_.platform().workspace.applicationAtPath(applicationPath);
+    const auto application = services_.workspace.applicationAtPath(applicationPath);
     if (!selection_ || !application || application->bundleIdentifier.empty()) {
         return false;
     }
     const bool far = selection_->far();
     std::string name = application->displayName;
-    removeEvery(name, "." + context_.platform().conventions.applicationExtension);
+    removeEvery(name, "." + services_.conventions.applicationExtension);
     const Action action{application->bundleIdentifier, ActionType::app};
-    auto& model = context_.reticleSpecModel();
+    auto& model = services_.model;
     if (far) {
         model.setFarAction(action, position_);
     } else {
@@ -94,7 +93,7 @@ bool ReticleButton::takeOverCell(const std::string& applicationPath) {
     }
     controller_.refreshCells();
     selection_->cellTakenOver();
-    auto& notifications = context_.notifications();
+    auto& notifications = services_.notifications;
     notifications.post(
         Notifications::appUpdatedInReticle,
         AppUpdate{action, position_, far,
@@ -116,7 +115,7 @@ DragOperation ReticleButton::performGeneralDrop(const DragPasteboard& pasteboard
         case ActionType::runningApp:
             return openWithApplication(pasteboard, action->stringValue);
         case ActionType::lastApp:
-            if (const auto record = context_.frontmostAppDetection().effectiveLastApp()) {
+            if (const auto record = services_.frontmostApp.effectiveLastApp()) {
                 return openWithApplication(pasteboard, record->bundleId);
             }
             return DragOperation::none;
@@ -129,7 +128,7 @@ DragOperation ReticleButton::performGeneralDrop(const DragPasteboard& pasteboard
 // An application file opens the items; a folder takes the files (links are not moved); a
 // plain file ignores the drop, and a document package refuses it.
 DragOperation ReticleButton::dropOnFile(const std::string& path, const DragPasteboard& pasteboard) {
-    const FileInfo& fileInfo = context_.platform().fileInfo;
+    const FileInfo& fileInfo = services_.files;
     if (fileInfo.isApplicationFile(path)) {
         return openWithApplicationAt(pasteboard, path);
     }
@@ -145,7 +144,7 @@ DragOperation ReticleButton::dropOnFile(const std::string& path, const DragPaste
 // items moved, it hears "copy", which makes no source remove anything.
 DragOperation ReticleButton::moveIntoFolder(const std::string& folder,
                                             const DragPasteboard& pasteboard) {
-    const auto outcome = context_.fileUtil().moveFiles(pasteboard.files, folder, true);
+    const auto outcome = services_.fileUtil.moveFiles(pasteboard.files, folder, true);
     if (outcome.placed == pasteboard.itemCount) {
         return DragOperation::move;
     }
@@ -157,7 +156,7 @@ DragOperation ReticleButton::moveIntoFolder(const std::string& folder,
 
 DragOperation ReticleButton::openWithApplication(const DragPasteboard& pasteboard,
                                                  const std::string& bundleId) {
-    if (const auto path = context_.platform().workspace.pathForApplication(bundleId)) {
+    if (const auto path = services_.workspace.pathForApplication(bundleId)) {
         return openWithApplicationAt(pasteboard, *path);
     }
     return DragOperation::none;
@@ -169,7 +168,7 @@ DragOperation ReticleButton::openWithApplicationAt(const DragPasteboard& pastebo
     if (pasteboard.files.empty() && pasteboard.urls.empty()) {
         return DragOperation::none;
     }
-    auto& workspace = context_.platform().workspace;
+    auto& workspace = services_.workspace;
     if (!pasteboard.files.empty()) {
         workspace.openFiles(pasteboard.files, applicationPath);
     }

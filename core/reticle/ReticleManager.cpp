@@ -11,7 +11,6 @@
 #include "reticle/ReticleViewController.hpp"
 #include "reticle/ReticleWindowController.hpp"
 #include "settings/Defaults.hpp"
-#include "shell/AppContext.hpp"
 
 namespace waypointer {
 
@@ -28,23 +27,22 @@ std::optional<float> lengthOrNone(std::optional<float> distance) {
 
 }  // namespace
 
-ReticleManager::ReticleManager(AppContext& context)
-    : context_(context),
+ReticleManager::ReticleManager(Services services,
+                               std::unique_ptr<ReticleWindowController> windowController,
+                               std::unique_ptr<ReticleViewController> viewController)
+    : services_(services),
+      windowController_(std::move(windowController)),
+      viewController_(std::move(viewController)),
       arrowKeys_(
-          context_.hotKeys(), context_.defaults(),
-          [this](Directional key) { arrowKeyPressed(key); },
+          services_.hotKeys, services_.defaults, [this](Directional key) { arrowKeyPressed(key); },
           [this](Directional key) { viewController_->moveSelection(key); }) {
     minDist_ = configuredMinDist();
-    Platform& platform = context_.platform();
-    if (platform.reticleWindow && platform.reticleView) {
-        windowController_ =
-            std::make_unique<ReticleWindowController>(context_, *platform.reticleWindow);
+    if (windowController_ && viewController_) {
         windowController_->setCloseCompletion([this] { windowClosed(); });
-        viewController_ = std::make_unique<ReticleViewController>(context_, *platform.reticleView);
         viewController_->setDelegate(this);
     }
-    if (context_.reticleSpecModel().hasLastAppAction()) {
-        context_.frontmostAppDetection().startListening();
+    if (services_.model.hasLastAppAction()) {
+        services_.frontmostApp.startListening();
     }
     observeNotifications();
     arrowKeys_.start();
@@ -53,7 +51,7 @@ ReticleManager::ReticleManager(AppContext& context)
 ReticleManager::~ReticleManager() = default;
 
 void ReticleManager::observeNotifications() {
-    auto& center = context_.notifications();
+    auto& center = services_.notifications;
     observers_.push_back(center.addObserver(
         Notifications::appsUpdated, [this](const Notification&) { updateLastAppTracking(); }));
     // A modal alert takes the pointer and keyboard: the summoning ends without performing.
@@ -73,15 +71,14 @@ void ReticleManager::arrowKeyPressed(Directional key) {
         showStep();
         // The pointer sits where the panel opens: keep it from taking over the selection.
         skipInButton_ = true;
-        skipInButtonReset_ =
-            context_.platform().mainQueue.asyncAfter(0.1, [this] { skipInButton_ = false; });
+        skipInButtonReset_ = services_.mainQueue.asyncAfter(0.1, [this] { skipInButton_ = false; });
     }
     viewController_->moveSelection(key);
 }
 
 void ReticleManager::updateLastAppTracking() {
-    auto& detection = context_.frontmostAppDetection();
-    if (context_.reticleSpecModel().hasLastAppAction()) {
+    auto& detection = services_.frontmostApp;
+    if (services_.model.hasLastAppAction()) {
         detection.startListening();
     } else {
         detection.stopListening();
@@ -109,7 +106,7 @@ void ReticleManager::positionAtPointer() {
     if (!windowController_) {
         return;
     }
-    const PointerLocator& pointer = context_.platform().pointer;
+    const PointerLocator& pointer = services_.pointer;
     const Point p = pointer.mouseLocation();
     cursorOrigin_ = p;
     ReticleWindow& window = windowController_->window();
@@ -132,7 +129,7 @@ void ReticleManager::anchorOnPanelCentre() {
     }
     const Point centre{reticleWindowPosition_->x + size.width * 0.5,
                        reticleWindowPosition_->y + size.height * 0.5};
-    PointerLocator& pointer = context_.platform().pointer;
+    PointerLocator& pointer = services_.pointer;
     const Point p = pointer.mouseLocation();
     pointer.warp({centre.x + p.x - cursorOrigin_->x, centre.y + p.y - cursorOrigin_->y});
     cursorOrigin_ = centre;
@@ -165,13 +162,13 @@ void ReticleManager::recordFrontApp() {
         currentFrontApp_.reset();
         return;
     }
-    const auto lastApp = context_.frontmostAppDetection().effectiveLastApp();
+    const auto lastApp = services_.frontmostApp.effectiveLastApp();
     lastReadFrontAppId_ = lastApp ? std::optional<std::string>(lastApp->bundleId) : std::nullopt;
-    currentFrontApp_ = context_.platform().workspace.frontmostApplication();
+    currentFrontApp_ = services_.workspace.frontmostApplication();
 }
 
 float ReticleManager::configuredMinDist() const {
-    return lengthOrNone(context_.defaults().reticleDisplayMinDist().value()).value_or(0);
+    return lengthOrNone(services_.defaults.reticleDisplayMinDist().value()).value_or(0);
 }
 
 void ReticleManager::showReticle(std::optional<float> displayDistance) {
@@ -228,9 +225,9 @@ bool ReticleManager::pointerMoved(double x, double y) {
     const Point origin = *cursorOrigin_;
     dist_ = std::hypot(static_cast<float>(x - origin.x), static_cast<float>(y - origin.y));
 
-    Defaults& defaults = context_.defaults();
+    Defaults& defaults = services_.defaults;
     const float firstRingDist = defaults.firstRingDist().value();
-    if (!far_ && firstRingDist > 0 && context_.reticleSpecModel().anyFarSpecConfigured() &&
+    if (!far_ && firstRingDist > 0 && services_.model.anyFarSpecConfigured() &&
         dist_ > firstRingDist) {
         setFar(true);
         viewController_->showHighlight(directional_);
@@ -343,11 +340,11 @@ void ReticleManager::setInButton(std::optional<Directional> d) {
 }
 
 OptionalAction ReticleManager::actionFor(Directional d) const {
-    return context_.reticleSpecModel().displayedAction(d, far_);
+    return services_.model.displayedAction(d, far_);
 }
 
 void ReticleManager::performAction(const Action& action) {
-    context_.actionExecutor().performAction(action, currentFrontApp_, lastReadFrontAppId_);
+    services_.actions.performAction(action, currentFrontApp_, lastReadFrontAppId_);
 }
 
 void ReticleManager::closeReticle(bool perform) {
@@ -367,7 +364,7 @@ void ReticleManager::closeReticle(bool perform) {
         arrowKeys_.panelWillClose();
         windowController_->close();
     }
-    auto& model = context_.reticleSpecModel();
+    auto& model = services_.model;
     if (model.mainSpec().actionAt(Directional::c)) {
         model.setMainAction(std::nullopt, Directional::c);
         if (viewController_) {
@@ -392,7 +389,7 @@ void ReticleManager::windowClosed() {
 }
 
 void ReticleManager::updateHover() {
-    const std::int64_t hoverMillis = context_.defaults().hoverMillis().value();
+    const std::int64_t hoverMillis = services_.defaults.hoverMillis().value();
     if (hoverMillis < 1) {
         return;
     }
@@ -401,8 +398,8 @@ void ReticleManager::updateHover() {
         return;
     }
     const Directional d = *inButton_;
-    hoverWorkItem_ = context_.platform().mainQueue.asyncAfter(
-        static_cast<double>(hoverMillis) / 1000.0, [this, d] { hoverFired(d); });
+    hoverWorkItem_ = services_.mainQueue.asyncAfter(static_cast<double>(hoverMillis) / 1000.0,
+                                                    [this, d] { hoverFired(d); });
 }
 
 // A document (not a folder, not an application) is only "performed" by resting on it when
@@ -411,7 +408,7 @@ bool ReticleManager::isPlainDocument(const Action& action) const {
     if (action.type != ActionType::file) {
         return false;
     }
-    const FileInfo& files = context_.platform().fileInfo;
+    const FileInfo& files = services_.files;
     return !files.isDirectory(action.stringValue) && !files.isApplicationFile(action.stringValue);
 }
 
@@ -420,7 +417,7 @@ void ReticleManager::hoverFired(Directional d) {
     if (!action) {
         return;
     }
-    const auto front = context_.platform().workspace.frontmostApplication();
+    const auto front = services_.workspace.frontmostApplication();
     if (isPlainDocument(*action)) {
         const std::optional<std::string> frontPath = front ? front->bundlePath : std::nullopt;
         if (frontPath != std::optional<std::string>(action->stringValue)) {
@@ -449,16 +446,16 @@ void ReticleManager::hoverFired(Directional d) {
 // Leaves the application being left behind in the centre cell, one move away.
 void ReticleManager::keepLeftAppInCentre(const RunningApplication& front) {
     const std::string& b = *front.bundleIdentifier;
-    const Conventions& conventions = context_.platform().conventions;
-    auto& model = context_.reticleSpecModel();
-    if (b == conventions.ownBundleId || !context_.platform().workspace.pathForApplication(b) ||
+    const Conventions& conventions = services_.conventions;
+    auto& model = services_.model;
+    if (b == conventions.ownBundleId || !services_.workspace.pathForApplication(b) ||
         model.mainSpec().containsApp(b, conventions.fileManagerId)) {
         return;
     }
     model.setMainAction(Action{b, ActionType::app}, Directional::c);
     if (viewController_) {
-        auto image = context_.imageManager().runningAppIcon(front);
-        viewController_->setCentreImage(image ? image : context_.imageManager().lastAppImage());
+        auto image = services_.images.runningAppIcon(front);
+        viewController_->setCentreImage(image ? image : services_.images.lastAppImage());
     }
 }
 

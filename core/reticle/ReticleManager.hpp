@@ -10,14 +10,23 @@
 #include "geometry/Geometry.hpp"
 #include "model/Action.hpp"
 #include "model/Directional.hpp"
+#include "platform/Conventions.hpp"
+#include "platform/FileInfo.hpp"
+#include "platform/MainQueue.hpp"
+#include "platform/PointerLocator.hpp"
 #include "platform/Workspace.hpp"
 #include "reticle/ArrowKeyRegistration.hpp"
 #include "reticle/ReticleSelectionDelegate.hpp"
 
 namespace waypointer {
 
-class AppContext;
+class ActionExecutor;
+class Defaults;
+class FrontmostAppDetection;
+class HotKeys;
+class ImageManager;
 class ReticleManagerDelegate;
+class ReticleSpecModel;
 class ReticleViewController;
 class ReticleWindowController;
 
@@ -32,7 +41,25 @@ public:
     static constexpr double posLowBound = 0.5235987755982988;  // pi / 6
     static constexpr double negLowBound = -0.5235987755982988;
 
-    explicit ReticleManager(AppContext& context);
+    struct Services {
+        Defaults& defaults;
+        ReticleSpecModel& model;
+        NotificationCenter& notifications;
+        MainQueue& mainQueue;
+        PointerLocator& pointer;
+        Workspace& workspace;
+        FileInfo& files;
+        const Conventions& conventions;
+        FrontmostAppDetection& frontmostApp;
+        HotKeys& hotKeys;
+        ImageManager& images;
+        ActionExecutor& actions;
+    };
+
+    // The window's and view's controllers come together, or neither when there is no window:
+    // the manager then only keeps the state of a summoning.
+    ReticleManager(Services services, std::unique_ptr<ReticleWindowController> windowController,
+                   std::unique_ptr<ReticleViewController> viewController);
     ~ReticleManager() override;
 
     void setDelegate(ReticleManagerDelegate* delegate) { delegate_ = delegate; }
@@ -93,7 +120,7 @@ private:
     void performAction(const Action& action);
     void windowClosed();
 
-    AppContext& context_;
+    Services services_;
     std::unique_ptr<ReticleWindowController> windowController_;
     std::unique_ptr<ReticleViewController> viewController_;
     ReticleManagerDelegate* delegate_ = nullptr;

@@ -4,23 +4,22 @@
 #include "icons/ImageManager.hpp"
 #include "model/ReticleSpecModel.hpp"
 #include "reticle/ArrowKeySteering.hpp"
-#include "reticle/ReticleButton.hpp"
 #include "reticle/ReticleLayout.hpp"
 #include "reticle/ReticleSelectionDelegate.hpp"
 #include "settings/Defaults.hpp"
-#include "shell/AppContext.hpp"
 
 namespace waypointer {
 
-ReticleViewController::ReticleViewController(AppContext& context, ReticleView& view)
-    : context_(context), view_(view) {
+ReticleViewController::ReticleViewController(Services services, ReticleView& view,
+                                             const ReticleButton::Services& cellServices)
+    : services_(services), view_(view) {
     for (Directional d : allDirectionals) {
         view_.setHighlightVisible(d, false);
         view_.setRunningMarkVisible(d, false);
     }
     view_.setClickHandler([this](Directional d) { onCellClicked(d); });
     for (Directional d : allDirectionals) {
-        buttons_[indexOf(d)] = std::make_unique<ReticleButton>(context_, *this, d);
+        buttons_[indexOf(d)] = std::make_unique<ReticleButton>(cellServices, *this, d);
     }
     view_.setDropTarget(this);
     refreshCells();
@@ -40,7 +39,7 @@ void ReticleViewController::setDelegate(ReticleSelectionDelegate* selection) {
 }
 
 void ReticleViewController::observeNotifications() {
-    auto& center = context_.notifications();
+    auto& center = services_.notifications;
     observers_.push_back(center.addObserver(Notifications::appsUpdated,
                                             [this](const Notification&) { refreshCells(); }));
     observers_.push_back(center.addObserver(Notifications::backgroundUpdated,
@@ -52,12 +51,12 @@ void ReticleViewController::observeNotifications() {
 }
 
 void ReticleViewController::badgesToggled() {
-    context_.imageManager().applyBadgeSetting(view_.isDarkAppearance());
+    services_.images.applyBadgeSetting(view_.isDarkAppearance());
     refreshCells();
 }
 
 OptionalAction ReticleViewController::displayedAction(Directional d) const {
-    return context_.reticleSpecModel().displayedAction(d, delegate_ && delegate_->far());
+    return services_.model.displayedAction(d, delegate_ && delegate_->far());
 }
 
 // A cell with a picture is fully visible, whichever way it got the picture (the cell set, the
@@ -66,7 +65,7 @@ OptionalAction ReticleViewController::displayedAction(Directional d) const {
 void ReticleViewController::setImage(Directional d, const std::optional<Image>& image) {
     images_[indexOf(d)] = image;
     view_.setCellImage(d, image);
-    if (!context_.defaults().background().isUserEnabled()) {
+    if (!services_.defaults.background().isUserEnabled()) {
         view_.setContainerLook(d, image ? ContainerLook::plain : ContainerLook::nearlyHidden);
     }
 }
@@ -117,37 +116,36 @@ void ReticleViewController::refreshCells() {
 std::optional<Image> ReticleViewController::cellPicture(const Action& action, bool dark) const {
     switch (action.type) {
         case ActionType::lastApp: {
-            const auto record = context_.frontmostAppDetection().effectiveLastApp();
-            return record ? std::optional(context_.imageManager().applicationIcon(*record))
-                          : std::nullopt;
+            const auto record = services_.frontmostApp.effectiveLastApp();
+            return record ? std::optional(services_.images.applicationIcon(*record)) : std::nullopt;
         }
         case ActionType::runningApp:
-            return context_.imageManager().applicationIcon(action.stringValue);
+            return services_.images.applicationIcon(action.stringValue);
         default:
-            return context_.imageManager().cellImage(action, dark);
+            return services_.images.cellImage(action, dark);
     }
 }
 
 void ReticleViewController::refreshLastAppCells() {
-    const auto record = context_.frontmostAppDetection().effectiveLastApp();
+    const auto record = services_.frontmostApp.effectiveLastApp();
     if (!record) {
         return;
     }
     for (Directional d : lastAppCells_) {
-        setImage(d, context_.imageManager().applicationIcon(*record));
+        setImage(d, services_.images.applicationIcon(*record));
     }
 }
 
 void ReticleViewController::frontAppChanged() {
     const bool someLacksImage = std::any_of(lastAppCells_.begin(), lastAppCells_.end(),
                                             [this](Directional d) { return !hasImage(d); });
-    if (someLacksImage && context_.frontmostAppDetection().effectiveLastApp()) {
+    if (someLacksImage && services_.frontmostApp.effectiveLastApp()) {
         refreshCells();
     }
 }
 
 void ReticleViewController::updateRunningMarks() {
-    const auto running = context_.platform().workspace.runningApplications();
+    const auto running = services_.workspace.runningApplications();
     const auto runs = [&running](auto matches) {
         return std::any_of(running.begin(), running.end(), matches);
     };
@@ -158,10 +156,10 @@ void ReticleViewController::updateRunningMarks() {
             visible =
                 runs([&](const auto& app) { return app.bundleIdentifier == action->stringValue; });
         } else if (action && action->type == ActionType::file &&
-                   context_.platform().fileInfo.isApplicationFile(action->stringValue)) {
+                   services_.files.isApplicationFile(action->stringValue)) {
             visible = runs([&](const auto& app) { return app.bundlePath == action->stringValue; });
         } else if (action && action->type == ActionType::lastApp) {
-            const auto record = context_.frontmostAppDetection().effectiveLastApp();
+            const auto record = services_.frontmostApp.effectiveLastApp();
             visible = record && runs([&](const auto& app) {
                           return app.bundleIdentifier == record->bundleId;
                       });
@@ -171,7 +169,7 @@ void ReticleViewController::updateRunningMarks() {
 }
 
 void ReticleViewController::applyBackground() {
-    backgroundVisible_ = context_.defaults().background().isUserEnabled();
+    backgroundVisible_ = services_.defaults.background().isUserEnabled();
     view_.setBackgroundVisible(backgroundVisible_);
     if (backgroundVisible_) {
         for (Directional d : allDirectionals) {
@@ -224,7 +222,7 @@ void ReticleViewController::moveSelection(Directional key) {
         return;
     }
     const auto step = arrowKeyStep(delegate_->directional(), delegate_->far(), key);
-    const auto& model = context_.reticleSpecModel();
+    const auto& model = services_.model;
     // Without any far Action the ring never changes.
     if (model.anyFarSpecConfigured() && step.far != delegate_->far()) {
         delegate_->showFarRing(step.far);

@@ -2,15 +2,15 @@
 
 #include "icons/ImageManager.hpp"
 #include "settings/Defaults.hpp"
-#include "shell/AppContext.hpp"
 
 namespace waypointer {
 
-ReticleWindowController::ReticleWindowController(AppContext& context, ReticleWindow& window)
-    : context_(context), window_(window) {}
+ReticleWindowController::ReticleWindowController(Services services, ReticleWindow& window,
+                                                 const ReticleView& view)
+    : services_(services), window_(window), view_(view) {}
 
 bool ReticleWindowController::fades() const {
-    return !context_.defaults().reticleFade().isUserDisabled();
+    return !services_.defaults.reticleFade().isUserDisabled();
 }
 
 void ReticleWindowController::showWindow() {
@@ -28,7 +28,7 @@ void ReticleWindowController::close() {
         return;
     }
     window_.animateAlpha(0.0, fadeDuration);
-    closeWorkItem_ = context_.platform().mainQueue.asyncAfter(closeDelay, [this] { closeNow(); });
+    closeWorkItem_ = services_.mainQueue.asyncAfter(closeDelay, [this] { closeNow(); });
 }
 
 void ReticleWindowController::closeNow() {
@@ -37,10 +37,9 @@ void ReticleWindowController::closeNow() {
     }
     window_.orderOut();
     // Pictures are renewed while the panel is away, so the next summoning finds them ready.
-    AppContext& context = context_;
-    context.platform().mainQueue.async([&context] {
-        const ReticleView* view = context.platform().reticleView;
-        context.imageManager().renewCache(view && view->isDarkAppearance(), true);
+    // The renewal cannot be cancelled: it holds only what outlives this controller.
+    services_.mainQueue.async([&images = services_.images, &view = view_] {
+        images.renewCache(view.isDarkAppearance(), true);
     });
 }
 

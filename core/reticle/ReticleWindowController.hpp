@@ -3,11 +3,14 @@
 #include <functional>
 
 #include "foundation/ScheduledWork.hpp"
+#include "platform/MainQueue.hpp"
+#include "platform/ReticleView.hpp"
 #include "platform/ReticleWindow.hpp"
 
 namespace waypointer {
 
-class AppContext;
+class Defaults;
+class ImageManager;
 
 // Shows the reticle's window and closes it, fading out unless fading is switched off.
 class ReticleWindowController {
@@ -16,7 +19,13 @@ public:
     // The window closes before the fade has ended.
     static constexpr double closeDelay = 0.29;
 
-    ReticleWindowController(AppContext& context, ReticleWindow& window);
+    struct Services {
+        Defaults& defaults;
+        MainQueue& mainQueue;
+        ImageManager& images;
+    };
+
+    ReticleWindowController(Services services, ReticleWindow& window, const ReticleView& view);
 
     ReticleWindow& window() { return window_; }
     // Run each time the window closes.
@@ -31,8 +40,9 @@ private:
     bool fades() const;
     void closeNow();
 
-    AppContext& context_;
+    Services services_;
     ReticleWindow& window_;
+    const ReticleView& view_;
     std::function<void()> closeCompletion_;
     ScheduledWork closeWorkItem_;
 };

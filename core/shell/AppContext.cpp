@@ -9,7 +9,12 @@
 #include "hotkeys/HotKeys.hpp"
 #include "icons/ImageManager.hpp"
 #include "model/ReticleSpecModel.hpp"
+#include "reticle/ReticleManager.hpp"
+#include "reticle/ReticleViewController.hpp"
+#include "reticle/ReticleWindowController.hpp"
 #include "settings/Defaults.hpp"
+#include "shell/AppDelegate.hpp"
+#include "trigger/MouseGestureManager.hpp"
 
 namespace waypointer {
 
@@ -58,6 +63,44 @@ FileUtil& AppContext::fileUtil() {
 BookmarkManager& AppContext::bookmarkManager() {
     return bookmarkManager_.get(platform_.bookmarks, platform_.preferences, defaults(),
                                 platform_.mainQueue);
+}
+
+std::unique_ptr<AppDelegate> AppContext::makeAppDelegate() {
+    return std::make_unique<AppDelegate>(AppDelegate::Services{
+        platform_.mainQueue, defaults(), bookmarkManager(), imageManager(), platform_.reticleView,
+        platform_.conventions, [this] { return makeMouseGestureManager(); }});
+}
+
+std::unique_ptr<MouseGestureManager> AppContext::makeMouseGestureManager() {
+    auto reticleManager = makeReticleManager();
+    return std::make_unique<MouseGestureManager>(
+        MouseGestureManager::Services{platform_.eventMonitors, platform_.pointer, defaults(),
+                                      hotKeyRegistry()},
+        std::move(reticleManager));
+}
+
+std::unique_ptr<ReticleManager> AppContext::makeReticleManager() {
+    std::unique_ptr<ReticleWindowController> windowController;
+    std::unique_ptr<ReticleViewController> viewController;
+    if (platform_.reticleWindow && platform_.reticleView) {
+        windowController = std::make_unique<ReticleWindowController>(
+            ReticleWindowController::Services{defaults(), platform_.mainQueue, imageManager()},
+            *platform_.reticleWindow, *platform_.reticleView);
+        const ReticleButton::Services cellServices{
+            defaults(),          reticleSpecModel(), notifications_, frontmostAppDetection(),
+            platform_.workspace, platform_.fileInfo, fileUtil(),     platform_.conventions};
+        viewController = std::make_unique<ReticleViewController>(
+            ReticleViewController::Services{defaults(), reticleSpecModel(), notifications_,
+                                            frontmostAppDetection(), imageManager(),
+                                            platform_.workspace, platform_.fileInfo},
+            *platform_.reticleView, cellServices);
+    }
+    return std::make_unique<ReticleManager>(
+        ReticleManager::Services{defaults(), reticleSpecModel(), notifications_,
+                                 platform_.mainQueue, platform_.pointer, platform_.workspace,
+                                 platform_.fileInfo, platform_.conventions, frontmostAppDetection(),
+                                 hotKeys(), imageManager(), actionExecutor()},
+        std::move(windowController), std::move(viewController));
 }
 
 }  // namespace waypointer

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "foundation/NotificationCenter.hpp"
 #include "settings/LazyInstance.hpp"
 #include "shell/Platform.hpp"
@@ -7,6 +9,7 @@
 namespace waypointer {
 
 class ActionExecutor;
+class AppDelegate;
 class BookmarkManager;
 class CarbonKeyboardShortcuts;
 class Defaults;
@@ -14,12 +17,15 @@ class FileUtil;
 class FrontmostAppDetection;
 class HotKeys;
 class ImageManager;
+class MouseGestureManager;
 class ReplaceDialog;
+class ReticleManager;
 class ReticleSpecModel;
 
-// The process-wide shared instances, each created on first use and kept until the context
-// ends (first uses never race: everything runs on the main thread). The composition root
-// makes one; each test makes a fresh one.
+// The composition point: the process-wide shared instances, each created on first use and kept
+// until the context ends (first uses never race: everything runs on the main thread), and the
+// objects made for one owner, each handed what it uses. The composition root makes one
+// context; each test makes a fresh one.
 class AppContext {
 public:
     explicit AppContext(Platform platform);
@@ -38,6 +44,11 @@ public:
     ActionExecutor& actionExecutor();
     FileUtil& fileUtil();
     BookmarkManager& bookmarkManager();
+
+    std::unique_ptr<AppDelegate> makeAppDelegate();
+    std::unique_ptr<MouseGestureManager> makeMouseGestureManager();
+    // With the reticle's window and view controllers when the platform has a window for it.
+    std::unique_ptr<ReticleManager> makeReticleManager();
 
 private:
     Platform platform_;

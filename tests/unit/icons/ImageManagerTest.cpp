@@ -4,6 +4,7 @@
 
 #include "icons/BadgeManager.hpp"
 #include "icons/TagLabels.hpp"
+#include "reticle/ReticleManager.hpp"
 #include "reticle/ReticleViewController.hpp"
 #include "support/ContextFixture.hpp"
 #include "testing/RecordingCanvas.hpp"
@@ -311,7 +312,8 @@ TEST_F(ImageManagerTest, SummoningAgainBuildsNoNewPicture) {
     seedCells("mainReticleSpec", {{"id", 0},
                                   {"l", appCell("com.example.mail")},
                                   {"r", {{"stringValue", "/w/Photos"}, {"type", 1}}}});
-    ReticleViewController controller(context(), fakes.view);
+    const auto reticle = context().makeReticleManager();
+    ReticleViewController& controller = *reticle->viewController();
     const auto built = builtPictures();
     ASSERT_EQ(built, 2u);
 

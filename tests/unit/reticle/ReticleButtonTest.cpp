@@ -45,7 +45,7 @@ protected:
                                       {"b", fileCell("/docs/notes.txt")},
                                       {"br", fileCell("/docs/Report.bundle")},
                                       {"tl", {{"stringValue", ""}, {"type", 2}}}});
-        manager_ = std::make_unique<ReticleManager>(context());
+        manager_ = context().makeReticleManager();
         manager_->showReticle(0);
     }
 

@@ -50,7 +50,7 @@ class ReticleManagerTest : public ContextFixture {
 protected:
     ReticleManager& manager() {
         if (!manager_) {
-            manager_ = std::make_unique<ReticleManager>(context());
+            manager_ = context().makeReticleManager();
             manager_->setDelegate(&delegate);
         }
         return *manager_;
@@ -180,13 +180,13 @@ TEST_P(PanelOnTheMonitor, StaysWhole) {
     const MonitorCase& c = GetParam();
     fakes.pointer.screens = c.screens;
     fakes.pointer.location = c.pointer;
-    ReticleManager manager(context());
+    const auto manager = context().makeReticleManager();
 
-    manager.showReticle(0);
+    manager->showReticle(0);
 
     EXPECT_EQ(fakes.window.origin, c.expectedOrigin);
     const Point centre{c.expectedOrigin.x + 143, c.expectedOrigin.y + 143};
-    EXPECT_EQ(manager.cursorOrigin(), centre);
+    EXPECT_EQ(manager->cursorOrigin(), centre);
     EXPECT_EQ(fakes.pointer.location, centre);
     EXPECT_EQ(fakes.pointer.warps.empty(), centre == c.pointer) << "warped only when off-centre";
 }
@@ -409,11 +409,11 @@ TEST(ReticleManagerHover, RestingOnADocumentOpensItOnlyFromItsOwnApplication) {
         fakes.workspace.frontmost =
             RunningApplication{42, "editor", "Editor", c.frontPath, ActivationPolicy::regular};
         AppContext context(fakes.platform());
-        ReticleManager manager(context);
+        const auto manager = context.makeReticleManager();
         fakes.pointer.location = {500, 500};
-        manager.showReticle(0);
-        manager.pointerMoved(600, 500);
-        ASSERT_EQ(manager.inButton(), Directional::r);
+        manager->showReticle(0);
+        manager->pointerMoved(600, 500);
+        ASSERT_EQ(manager->inButton(), Directional::r);
         fakes.queue.advance(1);
         EXPECT_EQ(fakes.workspace.calls, c.opened ? std::vector<std::string>{"openPath " + c.path}
                                                   : std::vector<std::string>{});

@@ -13,7 +13,7 @@ class ReticleViewControllerTest : public ContextFixture {
 protected:
     ReticleManager& manager() {
         if (!manager_) {
-            manager_ = std::make_unique<ReticleManager>(context());
+            manager_ = context().makeReticleManager();
         }
         return *manager_;
     }
@@ -65,8 +65,8 @@ TEST(ReticleViewController, RunningMarksShowOnlyWithTheBackground) {
         fakes.workspace.running.push_back(
             RunningApplication{7, "mail", "Mail", "/apps/mail.app", ActivationPolicy::regular});
         AppContext context(fakes.platform());
-        ReticleManager manager(context);
-        manager.showReticle(0);
+        const auto manager = context.makeReticleManager();
+        manager->showReticle(0);
 
         EXPECT_EQ(fakes.view.backgroundVisible, background);
         EXPECT_EQ(fakes.view.cell(D::t).runningMark, background);
