@@ -10,16 +10,16 @@
 
 namespace waypointer {
 
-ReticleViewController::ReticleViewController(Services services, ReticleView& view,
-                                             const ReticleButton::Services& cellServices)
-    : services_(services), view_(view) {
+ReticleViewController::ReticleViewController(const ReticleButton::Services& services,
+                                             ImageManager& pictures, ReticleView& view)
+    : services_(services), pictures_(pictures), view_(view) {
     for (Directional d : allDirectionals) {
         view_.setHighlightVisible(d, false);
         view_.setRunningMarkVisible(d, false);
     }
     view_.setClickHandler([this](Directional d) { onCellClicked(d); });
     for (Directional d : allDirectionals) {
-        buttons_[indexOf(d)] = std::make_unique<ReticleButton>(cellServices, *this, d);
+        buttons_[indexOf(d)] = std::make_unique<ReticleButton>(services_, *this, d);
     }
     view_.setDropTarget(this);
     refreshCells();
@@ -51,7 +51,7 @@ void ReticleViewController::observeNotifications() {
 }
 
 void ReticleViewController::badgesToggled() {
-    services_.images.applyBadgeSetting(view_.isDarkAppearance());
+    pictures_.applyBadgeSetting(view_.isDarkAppearance());
     refreshCells();
 }
 
@@ -117,12 +117,12 @@ std::optional<Image> ReticleViewController::cellPicture(const Action& action, bo
     switch (action.type) {
         case ActionType::lastApp: {
             const auto record = services_.frontmostApp.effectiveLastApp();
-            return record ? std::optional(services_.images.applicationIcon(*record)) : std::nullopt;
+            return record ? std::optional(pictures_.applicationIcon(*record)) : std::nullopt;
         }
         case ActionType::runningApp:
-            return services_.images.applicationIcon(action.stringValue);
+            return pictures_.applicationIcon(action.stringValue);
         default:
-            return services_.images.cellImage(action, dark);
+            return pictures_.cellImage(action, dark);
     }
 }
 
@@ -132,7 +132,7 @@ void ReticleViewController::refreshLastAppCells() {
         return;
     }
     for (Directional d : lastAppCells_) {
-        setImage(d, services_.images.applicationIcon(*record));
+        setImage(d, pictures_.applicationIcon(*record));
     }
 }
 

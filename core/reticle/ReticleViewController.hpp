@@ -9,37 +9,22 @@
 #include "graphics/Image.hpp"
 #include "model/Action.hpp"
 #include "model/Directional.hpp"
-#include "platform/FileInfo.hpp"
 #include "platform/ReticleView.hpp"
-#include "platform/Workspace.hpp"
 #include "reticle/ReticleButton.hpp"
 
 namespace waypointer {
 
-class Defaults;
-class FrontmostAppDetection;
 class ImageManager;
 class ReticleSelectionDelegate;
-class ReticleSpecModel;
 
 // What the reticle's nine cells show: pictures from the displayed cell set, the selection
 // highlight, running marks and the optional panel background. The platform view only draws;
 // drags over its cells go to one ReticleButton per cell.
 class ReticleViewController : public ReticleDropTarget {
 public:
-    struct Services {
-        Defaults& defaults;
-        ReticleSpecModel& model;
-        NotificationCenter& notifications;
-        FrontmostAppDetection& frontmostApp;
-        ImageManager& images;
-        Workspace& workspace;
-        FileInfo& files;
-    };
-
-    // The cells are handed `cellServices`.
-    ReticleViewController(Services services, ReticleView& view,
-                          const ReticleButton::Services& cellServices);
+    // The panel draws on what its cells use, and on the pictures.
+    ReticleViewController(const ReticleButton::Services& services, ImageManager& pictures,
+                          ReticleView& view);
     ~ReticleViewController() override;
 
     // The selection the panel shows; handed on to every cell.
@@ -82,7 +67,8 @@ private:
     void applyBackground();
     void onCellClicked(Directional d);
 
-    Services services_;
+    const ReticleButton::Services services_;
+    ImageManager& pictures_;
     ReticleView& view_;
     ReticleSelectionDelegate* delegate_ = nullptr;
     std::array<std::optional<Image>, 9> images_;

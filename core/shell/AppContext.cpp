@@ -86,14 +86,11 @@ std::unique_ptr<ReticleManager> AppContext::makeReticleManager() {
         windowController = std::make_unique<ReticleWindowController>(
             ReticleWindowController::Services{defaults(), platform_.mainQueue, imageManager()},
             *platform_.reticleWindow, *platform_.reticleView);
-        const ReticleButton::Services cellServices{
-            defaults(),          reticleSpecModel(), notifications_, frontmostAppDetection(),
-            platform_.workspace, platform_.fileInfo, fileUtil(),     platform_.conventions};
         viewController = std::make_unique<ReticleViewController>(
-            ReticleViewController::Services{defaults(), reticleSpecModel(), notifications_,
-                                            frontmostAppDetection(), imageManager(),
-                                            platform_.workspace, platform_.fileInfo},
-            *platform_.reticleView, cellServices);
+            ReticleButton::Services{defaults(), reticleSpecModel(), notifications_,
+                                    frontmostAppDetection(), platform_.workspace,
+                                    platform_.fileInfo, fileUtil(), platform_.conventions},
+            imageManager(), *platform_.reticleView);
     }
     return std::make_unique<ReticleManager>(
         ReticleManager::Services{defaults(), reticleSpecModel(), notifications_,
