@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "foundation/NotificationCenter.hpp"
 #include "foundation/ScheduledWork.hpp"
