@@ -2,15 +2,19 @@
 
 #include <xcb/xcb.h>
 
-#include <utility>
-
+#include "foundation/BitTranslation.hpp"
 #include "platform/Event.hpp"
 
 namespace waypointer::linux_platform {
 
 namespace {
 
-constexpr std::pair<std::uint64_t, std::uint16_t> xModifierOfFlag[] = {
+struct ModifierBits {
+    std::uint64_t flag;
+    std::uint16_t xMask;
+};
+
+constexpr ModifierBits modifiers[] = {
     {ModifierFlag::shift, XCB_MOD_MASK_SHIFT},     {ModifierFlag::capsLock, XCB_MOD_MASK_LOCK},
     {ModifierFlag::control, XCB_MOD_MASK_CONTROL}, {ModifierFlag::option, XCB_MOD_MASK_1},
     {ModifierFlag::command, XCB_MOD_MASK_4},
@@ -19,23 +23,11 @@ constexpr std::pair<std::uint64_t, std::uint16_t> xModifierOfFlag[] = {
 }  // namespace
 
 std::uint16_t xModifiersFor(std::uint64_t modifierFlags) {
-    std::uint16_t modifiers = 0;
-    for (const auto& [flag, modifier] : xModifierOfFlag) {
-        if ((modifierFlags & flag) != 0) {
-            modifiers |= modifier;
-        }
-    }
-    return modifiers;
+    return translatedBits(modifiers, modifierFlags, &ModifierBits::flag, &ModifierBits::xMask);
 }
 
 std::uint64_t modifierFlagsFor(std::uint16_t xModifiers) {
-    std::uint64_t flags = 0;
-    for (const auto& [flag, modifier] : xModifierOfFlag) {
-        if ((xModifiers & modifier) != 0) {
-            flags |= flag;
-        }
-    }
-    return flags;
+    return translatedBits(modifiers, xModifiers, &ModifierBits::xMask, &ModifierBits::flag);
 }
 
 }  // namespace waypointer::linux_platform
