@@ -32,8 +32,8 @@ InstalledApp installed(const RunningApplication& app) {
 class FrontmostAppDetectionTest : public ::testing::Test {
 protected:
     FrontmostAppDetectionTest() {
-        center.addObserver(Notifications::frontAppUpdated,
-                           [this](const Notification&) { ++posts; });
+        postObserver = center.addObserver(Notifications::frontAppUpdated,
+                                          [this](const Notification&) { ++posts; });
     }
 
     testing::MemoryPreferencesStore store;
@@ -45,6 +45,7 @@ protected:
     testing::FakeWorkspace workspace;
     FrontmostAppDetection detection{workspace, center, defaults, model, conventions};
     int posts = 0;
+    Subscription postObserver;
 };
 
 TEST_F(FrontmostAppDetectionTest, StartingRecordsTheFrontmostApplicationOnly) {

@@ -99,6 +99,28 @@ TEST_F(ReticleSpecModelTest, TheFarSetCountsOnlyOuterCells) {
     EXPECT_FALSE(run.model.anyFarSpecConfigured());
 }
 
+TEST_F(ReticleSpecModelTest, TheFarRingShowsTheFarSetFallingBackToTheMainSetCellByCell) {
+    store.seed("mainReticleSpec",
+               R"({"id":0,"t":{"stringValue":"a","type":0},"b":{"stringValue":"b","type":0}})");
+    store.seed("farReticleSpec", R"({"id":1,"b":{"stringValue":"far-b","type":0}})");
+    auto run = start();
+    const struct {
+        Directional at;
+        bool far;
+        OptionalAction expected;
+    } cases[] = {
+        {Directional::t, false, Action{"a", ActionType::app}},
+        {Directional::t, true, Action{"a", ActionType::app}},
+        {Directional::b, false, Action{"b", ActionType::app}},
+        {Directional::b, true, Action{"far-b", ActionType::app}},
+        {Directional::l, true, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(run.model.displayedAction(c.at, c.far), c.expected)
+            << nameOf(c.at) << (c.far ? " far" : " near");
+    }
+}
+
 TEST_F(ReticleSpecModelTest, HasLastAppActionLooksAtTheOuterCellsOfBothSets) {
     auto run = start();
     run.model.setMainAction(lastApp, Directional::c);

@@ -41,7 +41,7 @@ protected:
 
     ReticleManager& manager() {
         if (!manager_) {
-            manager_ = std::make_unique<ReticleManager>(context());
+            manager_ = context().makeReticleManager();
         }
         return *manager_;
     }

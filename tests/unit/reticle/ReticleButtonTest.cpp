@@ -45,12 +45,13 @@ protected:
                                       {"b", fileCell("/docs/notes.txt")},
                                       {"br", fileCell("/docs/Report.bundle")},
                                       {"tl", {{"stringValue", ""}, {"type", 2}}}});
-        manager_ = std::make_unique<ReticleManager>(context());
+        manager_ = context().makeReticleManager();
         manager_->showReticle(0);
     }
 
     ReticleDropTarget& target() { return *fakes.view.dropTarget; }
     ReticleManager& manager() { return *manager_; }
+    ReticleSelectionDelegate& selection() { return *manager_; }
 
     // Whether the cell shows its picture darkened by the drag tint.
     bool tinted(D d) {
@@ -95,7 +96,7 @@ TEST_F(ReticleButtonTest, TheDragOperationTellsWhatADropOnTheCellWouldDo) {
 }
 
 TEST_F(ReticleButtonTest, EnteringACellTakesTheSelectionAwayAndLeavingRestoresThePicture) {
-    manager().setDirectional(D::t);
+    selection().select(D::t);
     manager().viewController()->showHighlight(D::t);
     const int picturesBefore = fakes.view.cell(D::t).imageSets;
 
@@ -131,13 +132,14 @@ TEST_F(ReticleButtonTest, WhileADragIsOverACellThePointerSelectsNothing) {
 TEST_F(ReticleButtonTest, ADroppedApplicationTakesTheCellOver) {
     std::vector<AppUpdate> updates;
     auto& center = context().notifications();
-    center.addObserver(Notifications::appUpdatedInReticle, [&](const Notification& n) {
-        posted.push_back(n.name);
-        updates.push_back(std::any_cast<AppUpdate>(n.object));
-    });
-    center.addObserver(Notifications::appsUpdated,
-                       [&](const Notification& n) { posted.push_back(n.name); });
-    manager().setDirectional(D::t);
+    const Subscription updateObserver =
+        center.addObserver(Notifications::appUpdatedInReticle, [&](const Notification& n) {
+            posted.push_back(n.name);
+            updates.push_back(std::any_cast<AppUpdate>(n.object));
+        });
+    const Subscription appsObserver = center.addObserver(
+        Notifications::appsUpdated, [&](const Notification& n) { posted.push_back(n.name); });
+    selection().select(D::t);
 
     EXPECT_EQ(target().dragEntered(D::t, filesDragged({"/dl/Sketch.app"})), DragOperation::copy);
     EXPECT_TRUE(target().prepareForDrop(D::t));
@@ -157,7 +159,7 @@ TEST_F(ReticleButtonTest, ADroppedApplicationTakesTheCellOver) {
 }
 
 TEST_F(ReticleButtonTest, OnTheFarRingTheFarSetChanges) {
-    manager().setFar(true);
+    selection().showFarRing(true);
     EXPECT_EQ(target().performDrop(D::b, filesDragged({"/dl/Sketch.app"})), DragOperation::copy);
 
     EXPECT_EQ(context().reticleSpecModel().farSpec().actionAt(D::b),

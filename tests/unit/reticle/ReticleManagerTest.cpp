@@ -50,7 +50,7 @@ class ReticleManagerTest : public ContextFixture {
 protected:
     ReticleManager& manager() {
         if (!manager_) {
-            manager_ = std::make_unique<ReticleManager>(context());
+            manager_ = context().makeReticleManager();
             manager_->setDelegate(&delegate);
         }
         return *manager_;
@@ -180,13 +180,13 @@ TEST_P(PanelOnTheMonitor, StaysWhole) {
     const MonitorCase& c = GetParam();
     fakes.pointer.screens = c.screens;
     fakes.pointer.location = c.pointer;
-    ReticleManager manager(context());
+    const auto manager = context().makeReticleManager();
 
-    manager.showReticle(0);
+    manager->showReticle(0);
 
     EXPECT_EQ(fakes.window.origin, c.expectedOrigin);
     const Point centre{c.expectedOrigin.x + 143, c.expectedOrigin.y + 143};
-    EXPECT_EQ(manager.cursorOrigin(), centre);
+    EXPECT_EQ(manager->cursorOrigin(), centre);
     EXPECT_EQ(fakes.pointer.location, centre);
     EXPECT_EQ(fakes.pointer.warps.empty(), centre == c.pointer) << "warped only when off-centre";
 }
@@ -263,6 +263,13 @@ TEST_F(ReticleManagerTest, ADisplayDistanceOfZeroShowsAtOnceForThatSummoningOnly
     EXPECT_FALSE(manager().reticleDisplayed());
 }
 
+// Selection is measured from where the window really is, when that is not where it was put.
+TEST_F(ReticleManagerTest, AWindowThatLandsElsewhereIsWhereSelectionIsMeasuredFrom) {
+    fakes.window.landsAt = Point{457, 357};
+    summon(0);
+    EXPECT_EQ(manager().cursorOrigin(), (Point{600, 500}));
+}
+
 TEST_F(ReticleManagerTest, ANegativeStoredDisplayDistanceShowsAtOnce) {
     fakes.store.seed("reticleDisplayMinDist", -5.0);
     summon();
@@ -295,6 +302,17 @@ TEST_F(ReticleManagerTest, WithoutFadingTheWindowClosesAtOnce) {
     close();
     EXPECT_FALSE(fakes.window.visible);
     EXPECT_EQ(fakes.queue.pendingCount(), 0u);
+}
+
+// The delayed close calls back into the panel's controllers: it goes when they go.
+TEST_F(ReticleManagerTest, AFadeStillRunningWhenTheManagerGoesIsCancelled) {
+    summon(0);
+    manager().closeReticle(true);
+    EXPECT_EQ(fakes.queue.pendingCount(), 1u);
+    manager_.reset();
+    EXPECT_EQ(fakes.queue.pendingCount(), 0u);
+    fakes.queue.advance(1);
+    EXPECT_TRUE(fakes.window.visible) << "nothing is left to close it";
 }
 
 TEST_F(ReticleManagerTest, AnAlertClosesTheReticleWithoutPerforming) {
@@ -364,6 +382,42 @@ TEST_F(ReticleManagerTest, ReleasingOnTheCellTheHoverPerformedPerformsNothingMor
     moveBy(100, 0);
     close();
     EXPECT_EQ(launched(), std::vector<std::string>(3, "/apps/right.app"));
+}
+
+// A document opens by resting on it only when it is the front application's own file; folders
+// and application files open whatever is in front.
+TEST(ReticleManagerHover, RestingOnADocumentOpensItOnlyFromItsOwnApplication) {
+    const struct {
+        const char* name;
+        std::string path;
+        std::string frontPath;
+        bool opened;
+    } cases[] = {
+        {"a folder", "/docs/Projects", "/apps/editor.app", true},
+        {"an application file", "/apps/viewer.app", "/apps/editor.app", true},
+        {"a document", "/docs/a.txt", "/apps/editor.app", false},
+        {"the front application's own file", "/docs/a.txt", "/docs/a.txt", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::FakePlatform fakes;
+        fakes.store.seed("hoverMillis", 800);
+        fakes.store.seed(
+            "mainReticleSpec",
+            nlohmann::json{{"id", 0}, {"r", {{"stringValue", c.path}, {"type", 1}}}}.dump());
+        fakes.files.directories = {"/docs/Projects"};
+        fakes.workspace.frontmost =
+            RunningApplication{42, "editor", "Editor", c.frontPath, ActivationPolicy::regular};
+        AppContext context(fakes.platform());
+        const auto manager = context.makeReticleManager();
+        fakes.pointer.location = {500, 500};
+        manager->showReticle(0);
+        manager->pointerMoved(600, 500);
+        ASSERT_EQ(manager->inButton(), Directional::r);
+        fakes.queue.advance(1);
+        EXPECT_EQ(fakes.workspace.calls, c.opened ? std::vector<std::string>{"openPath " + c.path}
+                                                  : std::vector<std::string>{});
+    }
 }
 
 TEST_F(ReticleManagerTest, WithoutHoverRestingPerformsNothing) {
