@@ -104,7 +104,8 @@ public:
 private:
     xcb_keycode_t minKeycode() const { return xcb_get_setup(connection_.get())->min_keycode; }
     waypointer::linux_platform::XcbReply<xcb_get_keyboard_mapping_reply_t> keymap() {
-        const std::uint8_t count = xcb_get_setup(connection_.get())->max_keycode - minKeycode() + 1;
+        const auto count = static_cast<std::uint8_t>(xcb_get_setup(connection_.get())->max_keycode -
+                                                     minKeycode() + 1);
         return connection_.reply(xcb_get_keyboard_mapping_reply,
                                  xcb_get_keyboard_mapping(connection_.get(), minKeycode(), count));
     }

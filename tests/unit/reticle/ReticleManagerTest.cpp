@@ -214,7 +214,7 @@ INSTANTIATE_TEST_SUITE_P(
             "leftMonitorsTopRight", {{{-1280, 0}, {1280, 1024}}, primary}, {-2, 1020}, {-286, 738}},
         // A monitor smaller than the panel keeps the panel's top-left corner on it.
         MonitorCase{"tinyMonitor", {{{0, 0}, {200, 200}}}, {100, 100}, {0, -86}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(ReticleManagerTest, AtAnEdgeThePointerFollowsTheAnchorOnceThePanelShows) {
     install("top-left");
