@@ -227,8 +227,8 @@ TEST_F(XcbHotKeyServiceTest, VimLettersWithControlAndOption) {
                                                  down(2), up(2)}));
 }
 
-// Each documented virtual key code reaches the key that types its character or function.
-TEST_F(XcbHotKeyServiceTest, EveryDocumentedKeyIsItsOwnHotKey) {
+// Each virtual key code of the table reaches the key that types its character or function.
+TEST_F(XcbHotKeyServiceTest, EveryVirtualKeyOfTheTableIsItsOwnHotKey) {
     const struct {
         std::int64_t keyCode;
         const char* key;
@@ -322,7 +322,7 @@ TEST_F(XcbHotKeyServiceTest, EveryDocumentedKeyIsItsOwnHotKey) {
     EXPECT_EQ(deliveries, expected);
 }
 
-TEST_F(XcbHotKeyServiceTest, RefusesKeyCodesOutsideTheDocumentedSet) {
+TEST_F(XcbHotKeyServiceTest, RefusesKeyCodesOutsideTheTable) {
     const std::int64_t unknown[] = {10, 52, 64, 127, 200, -1, space + (std::int64_t{1} << 32)};
     for (const std::int64_t keyCode : unknown) {
         EXPECT_FALSE(registerKey(keyCode, shiftKey | optionKey, 1)) << keyCode;
