@@ -140,6 +140,8 @@ TEST_F(ConfigSyncing, ACellChangedOnOneMachineIsPerformedOnTheOtherOnceAccepted)
     summonMoveAndRelease(0, -90);
     waitFor([&] { return startsOf("fixture-sketch") == 1; }, 10,
             "the second machine's top cell to start the application");
+    waitFor([&] { return activeWindowClass().find("FixtureSketch") != std::string::npos; }, 10,
+            "the application's window on the second machine's desktop");
 
     // A document that does not decode changes nothing on either machine, and stays.
     const std::string corrupt = R"({"bundleId":"elsewhere","version":"1","defaults":)";
