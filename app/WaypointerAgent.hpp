@@ -7,6 +7,7 @@ namespace waypointer {
 
 class AppContext;
 class AppDelegate;
+class CloudConfigSync;
 
 namespace linux_platform {
 class DBusUserAlerts;
@@ -16,11 +17,13 @@ class LinuxFileManager;
 class LinuxMountTable;
 class LinuxWorkspace;
 class QtMainQueue;
+class QtModalAlerts;
 class PathBookmarks;
 class QtPointerLocator;
 class QtReplaceWindow;
 class QtReticleWindow;
 class StderrLog;
+class SyncFolderStore;
 class ThreadedBackgroundQueue;
 class XcbConnection;
 class XcbHotKeyService;
@@ -38,6 +41,8 @@ public:
     void handleURLs(const QStringList& urls);
 
 private:
+    void makeConfigSync();
+
     std::unique_ptr<linux_platform::StderrLog> log_;
     std::unique_ptr<linux_platform::QtMainQueue> mainQueue_;
     std::unique_ptr<linux_platform::JsonPreferencesStore> preferences_;
@@ -57,6 +62,9 @@ private:
     std::unique_ptr<linux_platform::QtReplaceWindow> replaceWindow_;
     std::unique_ptr<AppContext> context_;
     std::unique_ptr<AppDelegate> delegate_;
+    std::unique_ptr<linux_platform::SyncFolderStore> syncFolder_;
+    std::unique_ptr<linux_platform::QtModalAlerts> modalAlerts_;
+    std::unique_ptr<CloudConfigSync> configSync_;
 };
 
 }  // namespace waypointer
