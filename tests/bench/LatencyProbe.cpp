@@ -4,6 +4,10 @@
 // Qt popup and of a bare xcb window, the floors the program's own figures are read against.
 //
 //   waypointer-latency-probe --waypointer PATH --qt-popup PATH [--baseline PATH] [--rounds N]
+//                            [--footprint]
+//
+// With --footprint it then reports the instance's resident memory and open descriptors after
+// its start, after 10 summonings and after 1,000.
 //
 // Run it on a private desktop whose waypointer preferences show the panel as soon as the
 // trigger keys are held (reticleDisplayMinDist 0), with no waypointer running.
@@ -21,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <set>
@@ -41,6 +46,7 @@ struct Options {
     std::string qtPopup;
     std::string self;
     int rounds = 7;
+    bool footprint = false;
 };
 
 pid_t spawn(const std::vector<std::string>& argv) {
@@ -242,6 +248,60 @@ void runRound(Display& display, const Options& options, Figures& figures) {
     endAndReap(floor);
 }
 
+// Resident memory in KiB and open descriptors of a process.
+struct Footprint {
+    long residentKiB = 0;
+    long descriptors = 0;
+};
+
+Footprint footprintOf(pid_t pid) {
+    Footprint footprint;
+    const std::string proc = "/proc/" + std::to_string(pid);
+    std::unique_ptr<FILE, decltype(&std::fclose)> status(
+        std::fopen((proc + "/status").c_str(), "r"), &std::fclose);
+    char line[256];
+    while (status && std::fgets(line, sizeof line, status.get())) {
+        std::sscanf(line, "VmRSS: %ld kB", &footprint.residentKiB);
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(proc + "/fd")) {
+        (void)entry;
+        ++footprint.descriptors;
+    }
+    return footprint;
+}
+
+void summon(Display& display) {
+    display.holdTriggerKeys(true);
+    display.waitForPopup(true);
+    display.holdTriggerKeys(false);
+    display.waitForPopup(false);
+}
+
+// What the instance holds after its start, after 10 summonings and after 1,000.
+void printFootprints(Display& display, const Options& options) {
+    currentCase = "footprint";
+    pid_t instance = 0;
+    coldStart(display, {options.waypointer, "waypointer://show?appearDist=0"}, &instance);
+    closePanel(display, options);
+    const Footprint started = footprintOf(instance);
+    for (int n = 0; n < 10; ++n) {
+        summon(display);
+    }
+    const Footprint after10 = footprintOf(instance);
+    for (int n = 10; n < 1000; ++n) {
+        summon(display);
+    }
+    const Footprint after1000 = footprintOf(instance);
+    endAndReap(instance);
+    std::printf("%-26s %10s %10s\n", "footprint", "RSS MiB", "fds");
+    for (const auto& [name, footprint] :
+         {std::pair{"after start", started}, std::pair{"after 10 summonings", after10},
+          std::pair{"after 1,000 summonings", after1000}}) {
+        std::printf("%-26s %10.2f %10ld\n", name,
+                    static_cast<double>(footprint.residentKiB) / 1024.0, footprint.descriptors);
+    }
+}
+
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     const size_t middle = values.size() / 2;
@@ -291,9 +351,14 @@ int showBareWindow() {
 Options parse(int argc, char** argv) {
     Options options;
     options.self = argv[0];
-    for (int i = 1; i + 1 < argc; i += 2) {
+    for (int i = 1; i < argc; i += 2) {
         const std::string name = argv[i];
-        const std::string value = argv[i + 1];
+        if (name == "--footprint") {
+            options.footprint = true;
+            --i;
+            continue;
+        }
+        const std::string value = i + 1 < argc ? argv[i + 1] : "";
         if (name == "--waypointer") {
             options.waypointer = value;
         } else if (name == "--baseline") {
@@ -309,7 +374,7 @@ Options parse(int argc, char** argv) {
     if (options.waypointer.empty() || options.qtPopup.empty()) {
         throw std::runtime_error(
             "usage: waypointer-latency-probe --waypointer PATH --qt-popup PATH [--baseline PATH] "
-            "[--rounds N]");
+            "[--rounds N] [--footprint]");
     }
     return options;
 }
@@ -329,6 +394,9 @@ int main(int argc, char** argv) {
             runRound(display, options, figures);
         }
         printTable(figures);
+        if (options.footprint) {
+            printFootprints(display, options);
+        }
     } catch (const std::exception& error) {
         std::fprintf(stderr, "waypointer-latency-probe: %s: %s\n", currentCase.c_str(),
                      error.what());
