@@ -7,7 +7,8 @@
 //                            [--footprint]
 //
 // With --footprint it then reports the instance's resident memory and open descriptors after
-// its start, after 10 summonings and after 1,000.
+// its start, after 10 summonings and after 1,000, and the processor time it takes idle for
+// 10 s after its start.
 //
 // Run it on a private desktop whose waypointer preferences show the panel as soon as the
 // trigger keys are held (reticleDisplayMinDist 0), with no waypointer running.
@@ -270,6 +271,22 @@ Footprint footprintOf(pid_t pid) {
     return footprint;
 }
 
+// User and system time of a process, in clock ticks.
+long cpuTicksOf(pid_t pid) {
+    std::unique_ptr<FILE, decltype(&std::fclose)> stat(
+        std::fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "r"), &std::fclose);
+    char text[1024] = {};
+    if (!stat || !std::fgets(text, sizeof text, stat.get())) {
+        return -1;
+    }
+    // The fields after the command name, which may hold spaces, start after its ')'.
+    const char* rest = std::strrchr(text, ')');
+    long user = 0;
+    long system = 0;
+    std::sscanf(rest, ") %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %ld %ld", &user, &system);
+    return user + system;
+}
+
 void summon(Display& display) {
     display.holdTriggerKeys(true);
     display.waitForPopup(true);
@@ -284,6 +301,9 @@ void printFootprints(Display& display, const Options& options) {
     coldStart(display, {options.waypointer, "waypointer://show?appearDist=0"}, &instance);
     closePanel(display, options);
     const Footprint started = footprintOf(instance);
+    const long ticksBefore = cpuTicksOf(instance);
+    sleep(10);
+    const long idleTicks = cpuTicksOf(instance) - ticksBefore;
     for (int n = 0; n < 10; ++n) {
         summon(display);
     }
@@ -295,11 +315,12 @@ void printFootprints(Display& display, const Options& options) {
     endAndReap(instance);
     std::printf("%-26s %10s %10s\n", "footprint", "RSS MiB", "fds");
     for (const auto& [name, footprint] :
-         {std::pair{"after start", started}, std::pair{"after 10 summonings", after10},
+         {std::pair{"after start and a show", started}, std::pair{"after 10 summonings", after10},
           std::pair{"after 1,000 summonings", after1000}}) {
         std::printf("%-26s %10.2f %10ld\n", name,
                     static_cast<double>(footprint.residentKiB) / 1024.0, footprint.descriptors);
     }
+    std::printf("%-26s %10ld\n", "idle 10 s, cpu ticks", idleTicks);
 }
 
 double median(std::vector<double> values) {
