@@ -122,6 +122,14 @@ TEST_F(LauncherEntryTreeTest, APublisherChangesOnlyItsOwnStateAndTakesItAlongWhe
 
     first.leave();
     ASSERT_TRUE(waitUntil([&] { return items().empty(); }));
+
+    // A publisher that leaves right after its update, as a one-shot script does, may be gone
+    // before the tree watches it: its state goes all the same.
+    Publisher oneShot(QStringLiteral("one-shot"));
+    oneShot.update(QStringLiteral("application://org.example.Feed.desktop"), shown(4));
+    oneShot.leave();
+    ASSERT_TRUE(waitUntil([&] { return told[DockChange::elementsDestroyed] == 3; }));
+    EXPECT_TRUE(items().empty());
 }
 
 TEST_F(LauncherEntryTreeTest, PublishersThatWereThereBeforeAreAskedOnce) {
