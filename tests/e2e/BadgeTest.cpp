@@ -15,6 +15,28 @@ constexpr int badgeSpot = 4;
 
 class Badges : public WaypointerDesktop {
 protected:
+    // The fixture app in the right cell, with badges on.
+    void placeMailApp() {
+        installFixtureApp("mail-app", "MailApp", "text-x-generic");
+        writePreferences(
+            {{"mainReticleSpec",
+              nlohmann::json{{"id", 0}, {"r", {{"stringValue", "mail-app"}, {"type", 0}}}}.dump()},
+             {"showBadges", 1}});
+    }
+
+    std::filesystem::path record() const { return root_ / "publisher.record"; }
+
+    // Starts publishing the count 3 for the fixture app.
+    std::unique_ptr<ChildProcess> startPublisher() {
+        auto publisher = std::make_unique<ChildProcess>(
+            std::vector<std::string>{WAYPOINTER_FIXTURE_BADGE_PUBLISHER, "--app", "mail-app",
+                                     "--count", "3", "--record", record().string()},
+            environment(), root_ / "publisher.stderr");
+        waitFor([&] { return countLines(record(), "shown 3") == 1; }, 10,
+                "the count to be published");
+        return publisher;
+    }
+
     bool badgeShown(const std::string& shot) const {
         const Rgb color = meanColor(shot, badgeX, badgeY, badgeSpot, badgeSpot);
         return color.red > 180 && color.green < 110 && color.blue < 110;
@@ -34,25 +56,24 @@ protected:
 };
 
 TEST_F(Badges, ACountPublishedForACellsAppShowsOnTheCellWhileItIsShown) {
-    installFixtureApp("mail-app", "MailApp", "text-x-generic");
-    writePreferences(
-        {{"mainReticleSpec",
-          nlohmann::json{{"id", 0}, {"r", {{"stringValue", "mail-app"}, {"type", 0}}}}.dump()},
-         {"showBadges", 1}});
+    placeMailApp();
     startWaypointer();
-
-    const auto record = root_ / "publisher.record";
-    ChildProcess publisher({WAYPOINTER_FIXTURE_BADGE_PUBLISHER, "--app", "mail-app", "--count", "3",
-                            "--record", record.string()},
-                           environment(), root_ / "publisher.stderr");
-    waitFor([&] { return countLines(record, "shown 3") == 1; }, 10, "the count to be published");
+    const auto publisher = startPublisher();
     summonUntil([&](const std::string& shot) { return badgeShown(shot) && pictureShown(shot); },
                 "badge-shown", "the red badge on the right cell");
 
-    ::kill(publisher.pid(), SIGUSR1);
-    waitFor([&] { return countLines(record, "hidden") == 1; }, 10, "the count to be hidden");
+    ::kill(publisher->pid(), SIGUSR1);
+    waitFor([&] { return countLines(record(), "hidden") == 1; }, 10, "the count to be hidden");
     summonUntil([&](const std::string& shot) { return !badgeShown(shot) && pictureShown(shot); },
                 "badge-hidden", "the right cell without its badge");
+}
+
+TEST_F(Badges, ACountPublishedBeforeTheStartShowsToo) {
+    placeMailApp();
+    const auto publisher = startPublisher();
+    startWaypointer();
+    summonUntil([&](const std::string& shot) { return badgeShown(shot) && pictureShown(shot); },
+                "badge-published-before", "the red badge on the right cell");
 }
 
 }  // namespace
