@@ -8,6 +8,7 @@
 #include "foundation/QtMainQueue.hpp"
 #include "foundation/StderrLog.hpp"
 #include "foundation/ThreadedBackgroundQueue.hpp"
+#include "icons/LauncherEntryTree.hpp"
 #include "icons/LinuxFileInfo.hpp"
 #include "model/ReticleSpecModel.hpp"
 #include "reticle/QtReticleWindow.hpp"
@@ -46,6 +47,7 @@ WaypointerAgent::WaypointerAgent()
       bookmarks_(std::make_unique<PathBookmarks>()),
       userAlerts_(std::make_unique<DBusUserAlerts>(*log_, QDBusConnection::sessionBus())),
       mountTable_(std::make_unique<LinuxMountTable>()),
+      launcherEntries_(std::make_unique<LauncherEntryTree>(QDBusConnection::sessionBus())),
       backgroundQueue_(std::make_unique<ThreadedBackgroundQueue>(*mainQueue_)),
       reticleWindow_(std::make_unique<QtReticleWindow>()),
       replaceWindow_(std::make_unique<QtReplaceWindow>()) {
@@ -55,10 +57,11 @@ WaypointerAgent::WaypointerAgent()
     reticleWindow_->winId();
     Conventions conventions = linuxConventions();
     conventions.bundleVersion = std::string(BuildInfo::buildNumber);
-    context_ = std::make_unique<AppContext>(Platform{
-        *mainQueue_, *backgroundQueue_, *preferences_, *eventMonitors_, *pointer_, *hotKeys_,
-        *workspace_, *log_, *fileInfo_, *fileManager_, *bookmarks_, *userAlerts_, *mountTable_,
-        reticleWindow_.get(), reticleWindow_.get(), replaceWindow_.get(), conventions});
+    context_ = std::make_unique<AppContext>(
+        Platform{*mainQueue_, *backgroundQueue_, *preferences_, *eventMonitors_, *pointer_,
+                 *hotKeys_, *workspace_, *log_, *fileInfo_, *fileManager_, *bookmarks_,
+                 *userAlerts_, *mountTable_, reticleWindow_.get(), reticleWindow_.get(),
+                 replaceWindow_.get(), conventions, launcherEntries_.get()});
     delegate_ = context_->makeAppDelegate();
     makeConfigSync();
 }

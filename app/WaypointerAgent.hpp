@@ -12,6 +12,7 @@ class CloudConfigSync;
 namespace linux_platform {
 class DBusUserAlerts;
 class JsonPreferencesStore;
+class LauncherEntryTree;
 class LinuxFileInfo;
 class LinuxFileManager;
 class LinuxMountTable;
@@ -56,6 +57,7 @@ private:
     std::unique_ptr<linux_platform::PathBookmarks> bookmarks_;
     std::unique_ptr<linux_platform::DBusUserAlerts> userAlerts_;
     std::unique_ptr<linux_platform::LinuxMountTable> mountTable_;
+    std::unique_ptr<linux_platform::LauncherEntryTree> launcherEntries_;
     // Ends before the file manager its work uses.
     std::unique_ptr<linux_platform::ThreadedBackgroundQueue> backgroundQueue_;
     std::unique_ptr<linux_platform::QtReticleWindow> reticleWindow_;

@@ -4,6 +4,7 @@
 #include "testing/FakeBackgroundQueue.hpp"
 #include "testing/FakeBookmarks.hpp"
 #include "testing/FakeConventions.hpp"
+#include "testing/FakeDockTree.hpp"
 #include "testing/FakeEventMonitorService.hpp"
 #include "testing/FakeFileInfo.hpp"
 #include "testing/FakeFileManager.hpp"
@@ -39,6 +40,9 @@ struct FakePlatform {
     FakeReticleWindow window;
     FakeReticleView view;
     FakeReplaceWindow replaceWindow;
+    FakeDockTree dockTree;
+    // Where reading badges needs a permission, the prompt that asks for it.
+    PermissionPrompt* badgePermission = nullptr;
 
     Platform platform(bool withReticleWindow = true) {
         return Platform{queue,
@@ -57,7 +61,9 @@ struct FakePlatform {
                         withReticleWindow ? &window : nullptr,
                         withReticleWindow ? &view : nullptr,
                         &replaceWindow,
-                        fakeConventions()};
+                        fakeConventions(),
+                        &dockTree,
+                        badgePermission};
     }
 };
 

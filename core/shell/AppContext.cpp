@@ -7,6 +7,7 @@
 #include "files/ReplaceDialog.hpp"
 #include "hotkeys/CarbonKeyboardShortcuts.hpp"
 #include "hotkeys/HotKeys.hpp"
+#include "icons/BadgeMonitorService.hpp"
 #include "icons/ImageManager.hpp"
 #include "model/ReticleSpecModel.hpp"
 #include "reticle/ReticleManager.hpp"
@@ -43,10 +44,14 @@ HotKeys& AppContext::hotKeys() {
     return hotKeys_.get(hotKeyRegistry(), defaults());
 }
 
+BadgeMonitorService& AppContext::badgeMonitor() {
+    return badgeMonitor_.get(platform_.dockTree);
+}
+
 ImageManager& AppContext::imageManager() {
-    return imageManager_.get(ImageManager::Services{platform_.workspace, platform_.fileInfo,
-                                                    defaults(), reticleSpecModel(), notifications_,
-                                                    platform_.mainQueue, platform_.log});
+    return imageManager_.get(ImageManager::Services{
+        platform_.workspace, platform_.fileInfo, defaults(), reticleSpecModel(), notifications_,
+        platform_.mainQueue, platform_.log, badgeMonitor(), platform_.badgePermission});
 }
 
 ActionExecutor& AppContext::actionExecutor() {

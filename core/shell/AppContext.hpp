@@ -10,6 +10,7 @@ namespace waypointer {
 
 class ActionExecutor;
 class AppDelegate;
+class BadgeMonitorService;
 class BookmarkManager;
 class CarbonKeyboardShortcuts;
 class Defaults;
@@ -40,6 +41,7 @@ public:
     FrontmostAppDetection& frontmostAppDetection();
     CarbonKeyboardShortcuts& hotKeyRegistry();
     HotKeys& hotKeys();
+    BadgeMonitorService& badgeMonitor();
     ImageManager& imageManager();
     ActionExecutor& actionExecutor();
     FileUtil& fileUtil();
@@ -58,6 +60,8 @@ private:
     LazyInstance<FrontmostAppDetection> frontmostAppDetection_;
     LazyInstance<CarbonKeyboardShortcuts> hotKeyRegistry_;
     LazyInstance<HotKeys> hotKeys_;
+    // Declared before the image manager, whose badge manager it outlives.
+    LazyInstance<BadgeMonitorService> badgeMonitor_;
     LazyInstance<ImageManager> imageManager_;
     LazyInstance<ActionExecutor> actionExecutor_;
     LazyInstance<ReplaceDialog> replaceDialog_;

@@ -3,6 +3,7 @@
 #include "platform/BackgroundQueue.hpp"
 #include "platform/Bookmarks.hpp"
 #include "platform/Conventions.hpp"
+#include "platform/DockTree.hpp"
 #include "platform/EventMonitorService.hpp"
 #include "platform/FileInfo.hpp"
 #include "platform/FileManager.hpp"
@@ -10,6 +11,7 @@
 #include "platform/Log.hpp"
 #include "platform/MainQueue.hpp"
 #include "platform/MountTable.hpp"
+#include "platform/PermissionPrompt.hpp"
 #include "platform/PointerLocator.hpp"
 #include "platform/PreferencesStore.hpp"
 #include "platform/ReplaceWindow.hpp"
@@ -41,6 +43,10 @@ struct Platform {
     ReticleView* reticleView = nullptr;
     ReplaceWindow* replaceWindow = nullptr;
     Conventions conventions;
+    // The items the desktop shows badges for, absent when it publishes none; and the prompt
+    // for the permission reading them needs, absent where it needs none.
+    DockTree* dockTree = nullptr;
+    PermissionPrompt* badgePermission = nullptr;
 };
 
 }  // namespace waypointer
