@@ -10,6 +10,11 @@ class AppDelegate;
 
 namespace linux_platform {
 class DBusUserAlerts;
+class QtApplication;
+class QtStatusBar;
+class QtUpdateFeed;
+class QtUpdateWindow;
+class QtWindowFactory;
 class JsonPreferencesStore;
 class LinuxFileInfo;
 class LinuxFileManager;
@@ -36,6 +41,8 @@ public:
 
     void finishLaunching();
     void handleURLs(const QStringList& urls);
+    // The user started the program again, without a URL.
+    void reopen();
 
 private:
     std::unique_ptr<linux_platform::StderrLog> log_;
@@ -55,6 +62,11 @@ private:
     std::unique_ptr<linux_platform::ThreadedBackgroundQueue> backgroundQueue_;
     std::unique_ptr<linux_platform::QtReticleWindow> reticleWindow_;
     std::unique_ptr<linux_platform::QtReplaceWindow> replaceWindow_;
+    std::unique_ptr<linux_platform::QtApplication> application_;
+    std::unique_ptr<linux_platform::QtStatusBar> statusBar_;
+    std::unique_ptr<linux_platform::QtWindowFactory> windows_;
+    std::unique_ptr<linux_platform::QtUpdateFeed> updateFeed_;
+    std::unique_ptr<linux_platform::QtUpdateWindow> updateWindow_;
     std::unique_ptr<AppContext> context_;
     std::unique_ptr<AppDelegate> delegate_;
 };

@@ -2,6 +2,7 @@
 
 #include "shell/Platform.hpp"
 #include "testing/DocumentedConventions.hpp"
+#include "testing/FakeApplication.hpp"
 #include "testing/FakeBackgroundQueue.hpp"
 #include "testing/FakeBookmarks.hpp"
 #include "testing/FakeEventMonitorService.hpp"
@@ -15,7 +16,11 @@
 #include "testing/FakeReplaceWindow.hpp"
 #include "testing/FakeReticleView.hpp"
 #include "testing/FakeReticleWindow.hpp"
+#include "testing/FakeStatusBar.hpp"
+#include "testing/FakeUpdateFeed.hpp"
+#include "testing/FakeUpdateWindow.hpp"
 #include "testing/FakeUserAlerts.hpp"
+#include "testing/FakeWindows.hpp"
 #include "testing/FakeWorkspace.hpp"
 #include "testing/MemoryPreferencesStore.hpp"
 
@@ -39,6 +44,11 @@ struct FakePlatform {
     FakeReticleWindow window;
     FakeReticleView view;
     FakeReplaceWindow replaceWindow;
+    FakeApplication application;
+    FakeStatusBar statusBar;
+    FakeWindowFactory windows;
+    FakeUpdateFeed updateFeed;
+    FakeUpdateWindow updateWindow;
 
     Platform platform(bool withReticleWindow = true) {
         return Platform{queue,
@@ -54,6 +64,11 @@ struct FakePlatform {
                         bookmarks,
                         alerts,
                         mounts,
+                        application,
+                        statusBar,
+                        windows,
+                        updateFeed,
+                        updateWindow,
                         withReticleWindow ? &window : nullptr,
                         withReticleWindow ? &view : nullptr,
                         &replaceWindow,
