@@ -34,7 +34,8 @@ void finish(QNetworkReply* reply, bool cutShort, const UpdateFeed::Completion& c
 }  // namespace
 
 Subscription QtUpdateFeed::fetch(const std::string& url, Completion completion) {
-    const QUrl address(QString::fromStdString(url), QUrl::StrictMode);
+    // Tolerant: an address typed into the setting may hold a blank or other unescaped character.
+    const QUrl address(QString::fromStdString(url));
     if (!isReadable(address)) {
         // Answered like every other request: later, on the main queue, unless ended first.
         auto pending = std::make_shared<Completion>(std::move(completion));
