@@ -24,6 +24,8 @@ QString menuText(const std::string& title) {
 
 QtStatusItem::QtStatusItem(Log& log) {
     menu_.setObjectName(QStringLiteral("statusMenu"));
+    // Names the menu's window when it pops up by itself.
+    menu_.setWindowTitle(QStringLiteral("Waypointer Menu"));
     menu_.setAccessibleName(QStringLiteral("Waypointer"));
     qApp->installEventFilter(this);
     showTrayIconOnceAHostIsThere(log);
@@ -61,7 +63,6 @@ void QtStatusItem::makeTrayIcon() {
                     popUpMenu(QCursor::pos());
                 }
             });
-    trayIcon_->setVisible(visible_);
 }
 
 void QtStatusItem::setMenu(Menu* menu) {
@@ -110,6 +111,14 @@ void QtStatusItem::updateIcon() {
     if (trayIcon_ && !imageFile_.isEmpty()) {
         trayIcon_->setIcon(
             symbolicIcon(imageFile_, QApplication::palette().color(QPalette::WindowText)));
+        showOrHideTrayIcon();
+    }
+}
+
+// Shown only once it has its picture: the status area shows an item the moment it appears.
+void QtStatusItem::showOrHideTrayIcon() {
+    if (trayIcon_ && !trayIcon_->icon().isNull()) {
+        trayIcon_->setVisible(visible_);
     }
 }
 
@@ -122,9 +131,7 @@ bool QtStatusItem::eventFilter(QObject* watched, QEvent* event) {
 
 void QtStatusItem::setVisible(bool visible) {
     visible_ = visible;
-    if (trayIcon_) {
-        trayIcon_->setVisible(visible);
-    }
+    showOrHideTrayIcon();
 }
 
 // Below the icon when the tray shows it itself (XEmbed), otherwise at the pointer: a

@@ -42,6 +42,7 @@ private:
     void scheduleMenuUpdate();
     void updateMenu();
     void updateIcon();
+    void showOrHideTrayIcon();
     void popUpMenu(const QPoint& where);
 
     QMenu menu_;
