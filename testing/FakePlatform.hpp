@@ -1,10 +1,10 @@
 #pragma once
 
 #include "shell/Platform.hpp"
-#include "testing/DocumentedConventions.hpp"
 #include "testing/FakeApplication.hpp"
 #include "testing/FakeBackgroundQueue.hpp"
 #include "testing/FakeBookmarks.hpp"
+#include "testing/FakeConventions.hpp"
 #include "testing/FakeEventMonitorService.hpp"
 #include "testing/FakeFileInfo.hpp"
 #include "testing/FakeFileManager.hpp"
@@ -72,7 +72,7 @@ struct FakePlatform {
                         withReticleWindow ? &window : nullptr,
                         withReticleWindow ? &view : nullptr,
                         &replaceWindow,
-                        documentedConventions()};
+                        fakeConventions()};
     }
 };
 

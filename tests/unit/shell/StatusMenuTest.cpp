@@ -47,7 +47,8 @@ protected:
 TEST_F(StatusMenuTest, ListsTheCellsOfBothSetsBelowTheMenusOwnItemsOneSeparatorPerGroup) {
     install("mail");
     install("notes");
-    fakes.workspace.applicationFiles["/apps/notes.app"] = {"notes", "Notes.app Helper.app"};
+    fakes.workspace.applicationFiles["/apps/notes.desktop"] = {"notes",
+                                                               "Notes.desktop Helper.desktop"};
     seedCells("mainReticleSpec", {{"id", 0},
                                   {"br", fileCell("/docs/report.pdf")},
                                   {"tl", appCell("notes")},
@@ -63,7 +64,7 @@ TEST_F(StatusMenuTest, ListsTheCellsOfBothSetsBelowTheMenusOwnItemsOneSeparatorP
         "mail",
     };
     EXPECT_EQ(menu(), expected);
-    EXPECT_EQ(item("Notes Helper").image, IconRef{"/apps/notes.app"});
+    EXPECT_EQ(item("Notes Helper").image, IconRef{"/apps/notes.desktop"});
     EXPECT_EQ(item("report.pdf").image, IconRef{"/docs/report.pdf"});
 
     // A rebuild replaces the cell items rather than adding to them.
@@ -99,8 +100,9 @@ TEST_F(StatusMenuTest, ACellItemPerformsItsActionAndOtherSendersNothing) {
     item("mail").perform();
     item("report.pdf").perform();
     fakes.queue.runPending();
-    EXPECT_EQ(fakes.workspace.calls, (std::vector<std::string>{"openPath /docs/report.pdf",
-                                                               "openApplication /apps/mail.app"}));
+    EXPECT_EQ(fakes.workspace.calls,
+              (std::vector<std::string>{"openPath /docs/report.pdf",
+                                        "openApplication /apps/mail.desktop"}));
 
     MenuItem stranger;
     stranger.representedObject = std::string("mail");
