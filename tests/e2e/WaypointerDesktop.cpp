@@ -87,12 +87,14 @@ void WaypointerDesktop::writePreferencesText(const std::string& text) {
 }
 
 std::map<std::string, std::string> WaypointerDesktop::environment() const {
-    return {
+    std::map<std::string, std::string> variables{
         {"XDG_CONFIG_HOME", configHome_.string()},
         {"XDG_DATA_HOME", dataHome_.string()},
         {"XDG_STATE_HOME", (root_ / "state").string()},
         {"XDG_CONFIG_DIRS", (root_ / "etc-xdg").string()},
     };
+    variables.insert(extraEnvironment_.begin(), extraEnvironment_.end());
+    return variables;
 }
 
 void WaypointerDesktop::startWaypointer(const std::vector<std::string>& arguments) {

@@ -63,6 +63,8 @@ protected:
     std::filesystem::path preferencesFile_;
     std::filesystem::path waypointerErrors_;
     std::map<std::string, std::string> environment() const;
+    // Added to the environment of every process the test starts.
+    std::map<std::string, std::string> extraEnvironment_;
 
     std::unique_ptr<ChildProcess> waypointer_;
 };
