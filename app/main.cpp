@@ -69,6 +69,8 @@ int main(int argc, char** argv) {
     waypointer::WaypointerAgent agent;
     QObject::connect(&singleInstance, &DBusSingleInstance::urlsRequested,
                      [&agent](const QStringList& requested) { agent.handleURLs(requested); });
+    QObject::connect(&singleInstance, &DBusSingleInstance::reopenRequested,
+                     [&agent] { agent.reopen(); });
     agent.finishLaunching();
     agent.handleURLs(urls);
     return QApplication::exec();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/Platform.hpp"
+#include "testing/FakeApplication.hpp"
 #include "testing/FakeBackgroundQueue.hpp"
 #include "testing/FakeBookmarks.hpp"
 #include "testing/FakeConventions.hpp"
@@ -16,7 +17,11 @@
 #include "testing/FakeReplaceWindow.hpp"
 #include "testing/FakeReticleView.hpp"
 #include "testing/FakeReticleWindow.hpp"
+#include "testing/FakeStatusBar.hpp"
+#include "testing/FakeUpdateFeed.hpp"
+#include "testing/FakeUpdateWindow.hpp"
 #include "testing/FakeUserAlerts.hpp"
+#include "testing/FakeWindows.hpp"
 #include "testing/FakeWorkspace.hpp"
 #include "testing/MemoryPreferencesStore.hpp"
 
@@ -40,6 +45,11 @@ struct FakePlatform {
     FakeReticleWindow window;
     FakeReticleView view;
     FakeReplaceWindow replaceWindow;
+    FakeApplication application;
+    FakeStatusBar statusBar;
+    FakeWindowFactory windows;
+    FakeUpdateFeed updateFeed;
+    FakeUpdateWindow updateWindow;
     FakeDockTree dockTree;
     // Where reading badges needs a permission, the prompt that asks for it.
     PermissionPrompt* badgePermission = nullptr;
@@ -58,6 +68,11 @@ struct FakePlatform {
                         bookmarks,
                         alerts,
                         mounts,
+                        application,
+                        statusBar,
+                        windows,
+                        updateFeed,
+                        updateWindow,
                         withReticleWindow ? &window : nullptr,
                         withReticleWindow ? &view : nullptr,
                         &replaceWindow,

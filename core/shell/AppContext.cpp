@@ -14,10 +14,20 @@
 #include "reticle/ReticleViewController.hpp"
 #include "reticle/ReticleWindowController.hpp"
 #include "settings/Defaults.hpp"
+#include "shell/AboutViewController.hpp"
 #include "shell/AppDelegate.hpp"
+#include "shell/UpdateManager.hpp"
 #include "trigger/MouseGestureManager.hpp"
 
 namespace waypointer {
+
+namespace {
+
+std::unique_ptr<WindowController> windowController(std::unique_ptr<Window> window) {
+    return window ? std::make_unique<WindowController>(std::move(window)) : nullptr;
+}
+
+}  // namespace
 
 AppContext::AppContext(Platform platform) : platform_(std::move(platform)) {}
 
@@ -70,10 +80,60 @@ BookmarkManager& AppContext::bookmarkManager() {
                                 platform_.mainQueue);
 }
 
+UpdateManager& AppContext::updateManager() {
+    return updateManager_.get(UpdateManager::Services{platform_.mainQueue, defaults(),
+                                                      platform_.updateFeed, platform_.updateWindow,
+                                                      platform_.log, platform_.conventions});
+}
+
+AppDelegate::Services AppContext::appDelegateServices() {
+    return AppDelegate::Services{
+        platform_.mainQueue,
+        defaults(),
+        notifications_,
+        bookmarkManager(),
+        imageManager(),
+        updateManager(),
+        platform_.application,
+        StatusItem::Services{platform_.statusBar, defaults(), platform_.mainQueue},
+        StatusMenuCells::Services{platform_.workspace, reticleSpecModel(), actionExecutor(),
+                                  platform_.conventions},
+        platform_.reticleView,
+        platform_.conventions,
+        nullptr,
+        nullptr,
+        [this] { return makeMouseGestureManager(); },
+        [this](AuxiliaryWindow kind) { return makeWindowController(kind); }};
+}
+
 std::unique_ptr<AppDelegate> AppContext::makeAppDelegate() {
-    return std::make_unique<AppDelegate>(AppDelegate::Services{
-        platform_.mainQueue, defaults(), bookmarkManager(), imageManager(), platform_.reticleView,
-        platform_.conventions, [this] { return makeMouseGestureManager(); }});
+    return std::make_unique<AppDelegate>(appDelegateServices());
+}
+
+std::unique_ptr<WindowController> AppContext::makeWindowController(AuxiliaryWindow kind) {
+    WindowFactory& windows = platform_.windows;
+    switch (kind) {
+        case AuxiliaryWindow::preferences:
+            return windowController(windows.preferencesWindow());
+        case AuxiliaryWindow::appList:
+            return windowController(windows.appListWindow());
+        case AuxiliaryWindow::welcome:
+            return windowController(windows.welcomeWindow());
+        case AuxiliaryWindow::about:
+            return aboutWindowController();
+    }
+    return nullptr;
+}
+
+std::unique_ptr<WindowController> AppContext::aboutWindowController() {
+    auto window = platform_.windows.aboutWindow();
+    if (!window) {
+        return nullptr;
+    }
+    auto content =
+        std::make_unique<AboutViewController>(*window, updateManager(), platform_.conventions);
+    content->viewDidLoad();
+    return std::make_unique<WindowController>(std::move(window), std::move(content));
 }
 
 std::unique_ptr<MouseGestureManager> AppContext::makeMouseGestureManager() {

@@ -4,12 +4,12 @@
 
 #include "foundation/NotificationCenter.hpp"
 #include "settings/LazyInstance.hpp"
+#include "shell/AppDelegate.hpp"
 #include "shell/Platform.hpp"
 
 namespace waypointer {
 
 class ActionExecutor;
-class AppDelegate;
 class BadgeMonitorService;
 class BookmarkManager;
 class CarbonKeyboardShortcuts;
@@ -22,6 +22,7 @@ class MouseGestureManager;
 class ReplaceDialog;
 class ReticleManager;
 class ReticleSpecModel;
+class UpdateManager;
 
 // The composition point: the process-wide shared instances, each created on first use and kept
 // until the context ends (first uses never race: everything runs on the main thread), and the
@@ -46,13 +47,20 @@ public:
     ActionExecutor& actionExecutor();
     FileUtil& fileUtil();
     BookmarkManager& bookmarkManager();
+    UpdateManager& updateManager();
 
+    // What the application delegate is handed; a test may replace parts before making one.
+    AppDelegate::Services appDelegateServices();
     std::unique_ptr<AppDelegate> makeAppDelegate();
+    // Absent when the platform has no such window.
+    std::unique_ptr<WindowController> makeWindowController(AuxiliaryWindow kind);
     std::unique_ptr<MouseGestureManager> makeMouseGestureManager();
     // With the reticle's window and view controllers when the platform has a window for it.
     std::unique_ptr<ReticleManager> makeReticleManager();
 
 private:
+    std::unique_ptr<WindowController> aboutWindowController();
+
     Platform platform_;
     NotificationCenter notifications_;
     LazyInstance<Defaults> defaults_;
@@ -67,6 +75,7 @@ private:
     LazyInstance<ReplaceDialog> replaceDialog_;
     LazyInstance<FileUtil> fileUtil_;
     LazyInstance<BookmarkManager> bookmarkManager_;
+    LazyInstance<UpdateManager> updateManager_;
 };
 
 }  // namespace waypointer

@@ -76,7 +76,10 @@ void WaypointerDesktop::installFixtureApp(const std::string& id, const std::stri
 }
 
 void WaypointerDesktop::writePreferences(const nlohmann::json& preferences) {
-    writePreferencesText(preferences.dump());
+    nlohmann::json pastFirstLaunch = {
+        {"lastVersion", "1"}, {"reticleFlags", 0x180000}, {"reticleDisplayMinDist", 5}};
+    pastFirstLaunch.update(preferences);
+    writePreferencesText(pastFirstLaunch.dump());
 }
 
 void WaypointerDesktop::writePreferencesText(const std::string& text) {
@@ -84,12 +87,14 @@ void WaypointerDesktop::writePreferencesText(const std::string& text) {
 }
 
 std::map<std::string, std::string> WaypointerDesktop::environment() const {
-    return {
+    std::map<std::string, std::string> variables{
         {"XDG_CONFIG_HOME", configHome_.string()},
         {"XDG_DATA_HOME", dataHome_.string()},
         {"XDG_STATE_HOME", (root_ / "state").string()},
         {"XDG_CONFIG_DIRS", (root_ / "etc-xdg").string()},
     };
+    variables.insert(extraEnvironment_.begin(), extraEnvironment_.end());
+    return variables;
 }
 
 void WaypointerDesktop::startWaypointer(const std::vector<std::string>& arguments) {

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "platform/Window.hpp"
+
+namespace waypointer {
+
+// The window in which the user configures the program. It tells its delegate each time it
+// becomes the key window, so the catalogue of installed applications can be renewed.
+class PreferencesWindow : public Window {};
+
+}  // namespace waypointer
