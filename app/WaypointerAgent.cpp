@@ -14,6 +14,7 @@
 #include "shell/AppContext.hpp"
 #include "shell/AppDelegate.hpp"
 #include "shell/DBusUserAlerts.hpp"
+#include "workspace/GioApplicationCatalogue.hpp"
 #include "workspace/LinuxConventions.hpp"
 #include "workspace/LinuxWorkspace.hpp"
 #include "x11/QtPointerLocator.hpp"
@@ -41,6 +42,7 @@ WaypointerAgent::WaypointerAgent()
       bookmarks_(std::make_unique<PathBookmarks>()),
       userAlerts_(std::make_unique<DBusUserAlerts>(*log_, QDBusConnection::sessionBus())),
       mountTable_(std::make_unique<LinuxMountTable>()),
+      catalogue_(std::make_unique<GioApplicationCatalogue>()),
       backgroundQueue_(std::make_unique<ThreadedBackgroundQueue>(*mainQueue_)),
       reticleWindow_(std::make_unique<QtReticleWindow>()),
       replaceWindow_(std::make_unique<QtReplaceWindow>()) {
@@ -50,10 +52,11 @@ WaypointerAgent::WaypointerAgent()
     reticleWindow_->winId();
     Conventions conventions = linuxConventions();
     conventions.bundleVersion = std::string(BuildInfo::buildNumber);
-    context_ = std::make_unique<AppContext>(Platform{
-        *mainQueue_, *backgroundQueue_, *preferences_, *eventMonitors_, *pointer_, *hotKeys_,
-        *workspace_, *log_, *fileInfo_, *fileManager_, *bookmarks_, *userAlerts_, *mountTable_,
-        reticleWindow_.get(), reticleWindow_.get(), replaceWindow_.get(), conventions});
+    context_ = std::make_unique<AppContext>(
+        Platform{*mainQueue_, *backgroundQueue_, *preferences_, *eventMonitors_, *pointer_,
+                 *hotKeys_, *workspace_, *log_, *fileInfo_, *fileManager_, *bookmarks_,
+                 *userAlerts_, *mountTable_, *catalogue_, reticleWindow_.get(),
+                 reticleWindow_.get(), replaceWindow_.get(), conventions});
     delegate_ = context_->makeAppDelegate();
 }
 

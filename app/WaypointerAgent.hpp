@@ -10,6 +10,7 @@ class AppDelegate;
 
 namespace linux_platform {
 class DBusUserAlerts;
+class GioApplicationCatalogue;
 class JsonPreferencesStore;
 class LinuxFileInfo;
 class LinuxFileManager;
@@ -51,6 +52,7 @@ private:
     std::unique_ptr<linux_platform::PathBookmarks> bookmarks_;
     std::unique_ptr<linux_platform::DBusUserAlerts> userAlerts_;
     std::unique_ptr<linux_platform::LinuxMountTable> mountTable_;
+    std::unique_ptr<linux_platform::GioApplicationCatalogue> catalogue_;
     // Ends before the file manager its work uses.
     std::unique_ptr<linux_platform::ThreadedBackgroundQueue> backgroundQueue_;
     std::unique_ptr<linux_platform::QtReticleWindow> reticleWindow_;

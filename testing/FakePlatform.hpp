@@ -2,6 +2,7 @@
 
 #include "shell/Platform.hpp"
 #include "testing/DocumentedConventions.hpp"
+#include "testing/FakeApplicationCatalogue.hpp"
 #include "testing/FakeBackgroundQueue.hpp"
 #include "testing/FakeBookmarks.hpp"
 #include "testing/FakeEventMonitorService.hpp"
@@ -36,6 +37,7 @@ struct FakePlatform {
     FakeBookmarks bookmarks;
     FakeUserAlerts alerts;
     FakeMountTable mounts;
+    FakeApplicationCatalogue catalogue;
     FakeReticleWindow window;
     FakeReticleView view;
     FakeReplaceWindow replaceWindow;
@@ -54,6 +56,7 @@ struct FakePlatform {
                         bookmarks,
                         alerts,
                         mounts,
+                        catalogue,
                         withReticleWindow ? &window : nullptr,
                         withReticleWindow ? &view : nullptr,
                         &replaceWindow,

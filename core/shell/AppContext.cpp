@@ -2,6 +2,7 @@
 
 #include "apps/ActionExecutor.hpp"
 #include "apps/FrontmostAppDetection.hpp"
+#include "apps/InstalledApps.hpp"
 #include "files/BookmarkManager.hpp"
 #include "files/FileUtil.hpp"
 #include "files/ReplaceDialog.hpp"
@@ -9,6 +10,8 @@
 #include "hotkeys/HotKeys.hpp"
 #include "icons/ImageManager.hpp"
 #include "model/ReticleSpecModel.hpp"
+#include "preferences/AppListViewController.hpp"
+#include "preferences/ViewController.hpp"
 #include "reticle/ReticleManager.hpp"
 #include "reticle/ReticleViewController.hpp"
 #include "reticle/ReticleWindowController.hpp"
@@ -65,6 +68,10 @@ BookmarkManager& AppContext::bookmarkManager() {
                                 platform_.mainQueue);
 }
 
+InstalledApps& AppContext::installedApps() {
+    return installedApps_.get(platform_.applications, platform_.mainQueue);
+}
+
 std::unique_ptr<AppDelegate> AppContext::makeAppDelegate() {
     return std::make_unique<AppDelegate>(AppDelegate::Services{
         platform_.mainQueue, defaults(), bookmarkManager(), imageManager(), platform_.reticleView,
@@ -98,6 +105,23 @@ std::unique_ptr<ReticleManager> AppContext::makeReticleManager() {
                                  platform_.fileInfo, platform_.conventions, frontmostAppDetection(),
                                  hotKeys(), imageManager(), actionExecutor()},
         std::move(windowController), std::move(viewController));
+}
+
+std::unique_ptr<ViewController> AppContext::makePreferencesViewController(PreferencesView& view,
+                                                                          PreferencesShell& shell) {
+    return std::make_unique<ViewController>(
+        ViewController::Services{
+            defaults(), reticleSpecModel(), notifications_, installedApps(), hotKeys(),
+            hotKeyRegistry(), shell,
+            AppButton::Services{imageManager(), installedApps(), bookmarkManager(),
+                                platform_.workspace, platform_.fileInfo, platform_.conventions}},
+        view);
+}
+
+std::unique_ptr<AppListViewController> AppContext::makeAppListViewController(AppListView& view) {
+    return std::make_unique<AppListViewController>(
+        AppListViewController::Services{installedApps(), platform_.workspace, actionExecutor()},
+        view);
 }
 
 }  // namespace waypointer

@@ -10,6 +10,8 @@ namespace waypointer {
 
 class ActionExecutor;
 class AppDelegate;
+class AppListView;
+class AppListViewController;
 class BookmarkManager;
 class CarbonKeyboardShortcuts;
 class Defaults;
@@ -17,10 +19,14 @@ class FileUtil;
 class FrontmostAppDetection;
 class HotKeys;
 class ImageManager;
+class InstalledApps;
 class MouseGestureManager;
+class PreferencesShell;
+class PreferencesView;
 class ReplaceDialog;
 class ReticleManager;
 class ReticleSpecModel;
+class ViewController;
 
 // The composition point: the process-wide shared instances, each created on first use and kept
 // until the context ends (first uses never race: everything runs on the main thread), and the
@@ -44,11 +50,16 @@ public:
     ActionExecutor& actionExecutor();
     FileUtil& fileUtil();
     BookmarkManager& bookmarkManager();
+    InstalledApps& installedApps();
 
     std::unique_ptr<AppDelegate> makeAppDelegate();
     std::unique_ptr<MouseGestureManager> makeMouseGestureManager();
     // With the reticle's window and view controllers when the platform has a window for it.
     std::unique_ptr<ReticleManager> makeReticleManager();
+    // The preferences window's controller over its view; it lives as long as the window.
+    std::unique_ptr<ViewController> makePreferencesViewController(PreferencesView& view,
+                                                                  PreferencesShell& shell);
+    std::unique_ptr<AppListViewController> makeAppListViewController(AppListView& view);
 
 private:
     Platform platform_;
@@ -63,6 +74,7 @@ private:
     LazyInstance<ReplaceDialog> replaceDialog_;
     LazyInstance<FileUtil> fileUtil_;
     LazyInstance<BookmarkManager> bookmarkManager_;
+    LazyInstance<InstalledApps> installedApps_;
 };
 
 }  // namespace waypointer

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ApplicationCatalogue.hpp"
 #include "platform/BackgroundQueue.hpp"
 #include "platform/Bookmarks.hpp"
 #include "platform/Conventions.hpp"
@@ -35,6 +36,7 @@ struct Platform {
     Bookmarks& bookmarks;
     UserAlerts& userAlerts;
     MountTable& mountTable;
+    ApplicationCatalogue& applications;
     // The reticle's window and view, and the window that asks about name clashes; absent
     // when they could not be created.
     ReticleWindow* reticleWindow = nullptr;
