@@ -23,8 +23,9 @@ std::vector<InstalledApp> GioApplicationCatalogue::installedApplications() const
         if (!G_IS_DESKTOP_APP_INFO(item->data)) {
             continue;
         }
+        // GIO leaves out hidden entries and those whose TryExec program is missing itself.
         auto* info = G_DESKTOP_APP_INFO(item->data);
-        if (g_desktop_app_info_get_is_hidden(info) || !g_app_info_should_show(G_APP_INFO(info))) {
+        if (!g_app_info_should_show(G_APP_INFO(info))) {
             continue;
         }
         DesktopEntry entry = DesktopEntryIndex::describe(info);
