@@ -9,6 +9,10 @@
 #include "foundation/StderrLog.hpp"
 #include "foundation/ThreadedBackgroundQueue.hpp"
 #include "icons/LinuxFileInfo.hpp"
+#include "preferences/AppListViewController.hpp"
+#include "preferences/QtAppListWindow.hpp"
+#include "preferences/QtPreferencesWindow.hpp"
+#include "preferences/ViewController.hpp"
 #include "reticle/QtReticleWindow.hpp"
 #include "settings/JsonPreferencesStore.hpp"
 #include "shell/AppContext.hpp"
@@ -61,6 +65,23 @@ WaypointerAgent::WaypointerAgent()
 }
 
 WaypointerAgent::~WaypointerAgent() = default;
+
+void WaypointerAgent::openPreferencesWindow() {
+    if (!preferencesWindow_) {
+        preferencesWindow_ = std::make_unique<QtPreferencesWindow>();
+        preferencesController_ =
+            context_->makePreferencesViewController(*preferencesWindow_, *this);
+    }
+    preferencesWindow_->present();
+}
+
+void WaypointerAgent::openAppListWindow() {
+    if (!appListWindow_) {
+        appListWindow_ = std::make_unique<QtAppListWindow>();
+        appListController_ = context_->makeAppListViewController(*appListWindow_);
+    }
+    appListWindow_->present();
+}
 
 void WaypointerAgent::finishLaunching() {
     delegate_->finishLaunching();

@@ -17,9 +17,17 @@ const std::string openFileTitle = "Open File or Folder";
 const std::string lastAppTitle = "Last Frontmost App";
 const std::string emptyDescription = "Empty";
 
-// The picture of an empty position: it invites adding something.
+// The picture of an empty position: a small sign in its middle that invites adding something.
 Image addImage() {
-    return ImageManager::iconImage(IconRef{"list-add", {"add"}});
+    constexpr double signShare = 0.3;
+    const IconRef sign{"list-add", {"add"}};
+    return Image{
+        {ImageManager::pictureSize, ImageManager::pictureSize},
+        [sign](Canvas& canvas, const Rect& rect) {
+            const Size size{rect.size.width * signShare, rect.size.height * signShare};
+            const Point centre = rect.center();
+            canvas.drawIcon(sign, {{centre.x - size.width / 2, centre.y - size.height / 2}, size});
+        }};
 }
 
 Image openFileImage() {

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QWidget>
+#include <array>
+#include <map>
+
+#include "platform/PreferencesView.hpp"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QTabWidget;
+class QToolButton;
+
+namespace waypointer::linux_platform {
+
+class DistanceControl;
+class MessageCheckboxPopover;
+class MessagePopover;
+class QtAppButton;
+
+// The preferences window: a Near and a Far tab, each with eight position buttons laid out as
+// the reticle's outer cells; the summoning modifier keys and the touchpad gesture; the four
+// distances; the behaviour checkboxes; info buttons with their popovers. Every control can
+// be reached with the keyboard and has an accessible name.
+class QtPreferencesWindow : public QWidget, public PreferencesView {
+public:
+    QtPreferencesWindow();
+    ~QtPreferencesWindow() override;
+
+    // Shows the window in front, with the keyboard focus.
+    void present();
+
+    void setDelegate(PreferencesViewDelegate* delegate) override { delegate_ = delegate; }
+    AppButtonView& appButton(Directional d, bool far) override;
+    void setModifierChecked(std::uint64_t flag, bool checked) override;
+    void selectGestureItem(std::int64_t tag) override;
+    void setGestureInfoVisible(bool visible) override;
+    void setSliderValue(DistanceSlider slider, std::int64_t value) override;
+    void setCheckboxChecked(BehaviourCheckbox checkbox, bool checked) override;
+    void setArrowKeysEnabled(bool enabled) override;
+    void selectTab(int index) override;
+    void setFarControlsVisible(bool visible) override;
+    void setNearControlsVisible(bool visible) override;
+    void showHotKeyProblem(const std::string& text) override;
+    void showMessage(InfoButton button, const std::string& text) override;
+    void showCheckboxMessage(InfoButton button, const std::string& text,
+                             const std::string& checkboxTitle, bool checked,
+                             std::function<void(bool)> toggled) override;
+
+private:
+    QWidget* buildPositions(bool far);
+    QWidget* buildDistances(const std::array<DistanceSlider, 2>& sliders);
+    QWidget* buildAppListRow();
+    QWidget* buildSummoning();
+    QWidget* buildBehaviour();
+    QWidget* withInfo(QWidget* control, InfoButton button);
+
+    PreferencesViewDelegate* delegate_ = nullptr;
+    QTabWidget* tabs_ = nullptr;
+    std::array<QtAppButton*, 9> nearButtons_{};
+    std::array<QtAppButton*, 9> farButtons_{};
+    std::map<std::uint64_t, QCheckBox*> modifiers_;
+    std::map<DistanceSlider, DistanceControl*> distances_;
+    std::map<BehaviourCheckbox, QCheckBox*> checkboxes_;
+    std::map<InfoButton, QToolButton*> infoButtons_;
+    QComboBox* gesture_ = nullptr;
+    QWidget* nearControls_ = nullptr;
+    QWidget* farControls_ = nullptr;
+    QWidget* hotKeyProblem_ = nullptr;
+    QLabel* hotKeyProblemText_ = nullptr;
+    MessagePopover* messagePopover_ = nullptr;
+    MessageCheckboxPopover* checkboxPopover_ = nullptr;
+};
+
+}  // namespace waypointer::linux_platform
