@@ -4,7 +4,7 @@
 #include <set>
 
 #include "platform/FileInfo.hpp"
-#include "testing/DocumentedConventions.hpp"
+#include "testing/FakeConventions.hpp"
 
 namespace waypointer::testing {
 
@@ -37,7 +37,7 @@ public:
     }
     bool isPackage(const std::string& path) const override { return packages.contains(path); }
     bool isApplicationFile(const std::string& path) const override {
-        return path.ends_with("." + documentedConventions().applicationExtension);
+        return path.ends_with("." + fakeConventions().applicationExtension);
     }
     bool isDirectory(const std::string& path) const override { return directories.contains(path); }
     std::vector<std::string> standardFolders() const override { return standard; }

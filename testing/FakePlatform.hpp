@@ -1,10 +1,10 @@
 #pragma once
 
 #include "shell/Platform.hpp"
-#include "testing/DocumentedConventions.hpp"
 #include "testing/FakeApplicationCatalogue.hpp"
 #include "testing/FakeBackgroundQueue.hpp"
 #include "testing/FakeBookmarks.hpp"
+#include "testing/FakeConventions.hpp"
 #include "testing/FakeEventMonitorService.hpp"
 #include "testing/FakeFileInfo.hpp"
 #include "testing/FakeFileManager.hpp"
@@ -60,7 +60,7 @@ struct FakePlatform {
                         withReticleWindow ? &window : nullptr,
                         withReticleWindow ? &view : nullptr,
                         &replaceWindow,
-                        documentedConventions()};
+                        fakeConventions()};
     }
 };
 

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include <nlohmann/json.hpp>
+
 namespace waypointer {
 
 BookmarkManager::BookmarkManager(Bookmarks& bookmarks, PreferencesStore& store, Defaults& defaults,

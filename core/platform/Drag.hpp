@@ -6,8 +6,8 @@
 
 namespace waypointer {
 
-// What a drag over a drop target would do, shown as the pointer's feedback; the values are
-// drag-operation mask bits.
+// What a drag over a drop target would do, shown as the pointer's feedback. Each value is one bit
+// of a drag-operation mask; none is the empty mask.
 enum class DragOperation { none = 0, copy = 1, link = 2, generic = 4, move = 16 };
 
 // What a drag carries: its number of items, the files among them and the other URLs.

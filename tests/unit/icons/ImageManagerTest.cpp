@@ -252,7 +252,7 @@ TEST_F(ImageManagerTest, AppPicturesAreReusedUntilTheirBadgeChanges) {
 
     // An application that is not there has no picture and is looked for every time.
     EXPECT_FALSE(images().cellImage(app("com.example.gone"), false));
-    fakes.workspace.installedApps["com.example.gone"] = "/apps/gone.app";
+    fakes.workspace.installedApps["com.example.gone"] = "/apps/gone.desktop";
     EXPECT_TRUE(images().cellImage(app("com.example.gone"), false));
 }
 

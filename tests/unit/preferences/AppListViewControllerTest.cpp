@@ -16,7 +16,7 @@ protected:
         for (const auto& [id, name] :
              {std::pair{"mail", "Mail"}, {"maps", "maps"}, {"editor", "Text Editor"}}) {
             install(id);
-            fakes.catalogue.apps.push_back({name, id, "/apps/" + std::string(id) + ".app"});
+            fakes.catalogue.apps.push_back({name, id, "/apps/" + std::string(id) + ".desktop"});
         }
         context().installedApps().refresh();
         fakes.queue.runPending();
@@ -35,10 +35,10 @@ TEST_F(AppListViewControllerTest, ListsTheCatalogueByNameAndNarrowsItToTheSearch
     EXPECT_EQ(view.names, (Strings{"Mail", "maps"}));
     list().searchChanged("edit");
     EXPECT_EQ(view.names, (Strings{"Text Editor"}));
-    EXPECT_EQ(list().app(0).path, "/apps/editor.app");
+    EXPECT_EQ(list().app(0).path, "/apps/editor.desktop");
 
     // A new scan shows at once, still searched.
-    fakes.catalogue.apps.push_back({"Code Editor", "code", "/apps/code.app"});
+    fakes.catalogue.apps.push_back({"Code Editor", "code", "/apps/code.desktop"});
     fakes.queue.advance(InstalledApps::minimumScanInterval);
     context().installedApps().refresh();
     fakes.queue.runPending();
@@ -60,7 +60,7 @@ TEST_F(AppListViewControllerTest, ADoubleClickOrReturnOpensTheSelectedApp) {
          "\r",
          AppListViewController::returnKeyCode,
          true,
-         {"openApplication /apps/editor.app"}},
+         {"openApplication /apps/editor.desktop"}},
         {"Return typing nothing (a dead key)",
          2,
          "",
@@ -86,7 +86,7 @@ TEST_F(AppListViewControllerTest, ADoubleClickOrReturnOpensTheSelectedApp) {
     fakes.workspace.calls.clear();
     view.selection = 0;
     list().openSelectedApp();
-    EXPECT_EQ(fakes.workspace.calls, (Strings{"openApplication /apps/mail.app"}));
+    EXPECT_EQ(fakes.workspace.calls, (Strings{"openApplication /apps/mail.desktop"}));
 }
 
 }  // namespace

@@ -131,7 +131,7 @@ TEST_F(ReticleManagerTest, AnEmptyFarCellPerformsTheMainCellBeneathIt) {
     ASSERT_TRUE(manager().far());
     close();
 
-    EXPECT_EQ(launched(), std::vector<std::string>{"/apps/main-b.app"});
+    EXPECT_EQ(launched(), std::vector<std::string>{"/apps/main-b.desktop"});
     EXPECT_EQ(delegate.closes, 1);
 }
 
@@ -214,7 +214,7 @@ INSTANTIATE_TEST_SUITE_P(
             "leftMonitorsTopRight", {{{-1280, 0}, {1280, 1024}}, primary}, {-2, 1020}, {-286, 738}},
         // A monitor smaller than the panel keeps the panel's top-left corner on it.
         MonitorCase{"tinyMonitor", {{{0, 0}, {200, 200}}}, {100, 100}, {0, -86}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(ReticleManagerTest, AtAnEdgeThePointerFollowsTheAnchorOnceThePanelShows) {
     install("top-left");
@@ -235,7 +235,7 @@ TEST_F(ReticleManagerTest, AtAnEdgeThePointerFollowsTheAnchorOnceThePanelShows) 
     manager().pointerMoved(53, 1027);
     EXPECT_EQ(manager().directional(), Directional::tl);
     close();
-    EXPECT_EQ(launched(), std::vector<std::string>{"/apps/top-left.app"});
+    EXPECT_EQ(launched(), std::vector<std::string>{"/apps/top-left.desktop"});
     EXPECT_EQ(fakes.pointer.warps.size(), 1u);
 }
 
@@ -250,7 +250,7 @@ TEST_F(ReticleManagerTest, OneFastMoveOntoACellShowsThePanelAndSelectsIt) {
     moveBy(101, 0);
     EXPECT_EQ(manager().inButton(), Directional::r);
     close();
-    EXPECT_EQ(launched(), std::vector<std::string>{"/apps/right.app"});
+    EXPECT_EQ(launched(), std::vector<std::string>{"/apps/right.desktop"});
 }
 
 TEST_F(ReticleManagerTest, ADisplayDistanceOfZeroShowsAtOnceForThatSummoningOnly) {
@@ -335,8 +335,8 @@ TEST_F(ReticleManagerTest, RestingOnACellPerformsItOnceAndKeepsTheLeftAppInTheCe
     install("editor");
     fakes.store.seed("hoverMillis", 800);
     seedCells("mainReticleSpec", {{"id", 0}, {"r", appCell("right")}});
-    fakes.workspace.frontmost =
-        (RunningApplication{42, "editor", "Editor", "/apps/editor.app", ActivationPolicy::regular});
+    fakes.workspace.frontmost = (RunningApplication{42, "editor", "Editor", "/apps/editor.desktop",
+                                                    ActivationPolicy::regular});
     summon(0);
 
     moveBy(100, 0);  // onto the picture of the right cell
@@ -344,7 +344,7 @@ TEST_F(ReticleManagerTest, RestingOnACellPerformsItOnceAndKeepsTheLeftAppInTheCe
     fakes.queue.advance(0.79);
     EXPECT_TRUE(launched().empty());
     fakes.queue.advance(0.02);
-    EXPECT_EQ(launched(), std::vector<std::string>{"/apps/right.app"});
+    EXPECT_EQ(launched(), std::vector<std::string>{"/apps/right.desktop"});
     EXPECT_TRUE(manager().reticleDisplayed());
     EXPECT_EQ(context().reticleSpecModel().mainSpec().actionAt(Directional::c),
               (Action{"editor", ActionType::app}));
@@ -370,7 +370,7 @@ TEST_F(ReticleManagerTest, ReleasingOnTheCellTheHoverPerformedPerformsNothingMor
     summon(0);
     moveBy(100, 0);
     fakes.queue.advance(1);
-    ASSERT_EQ(launched(), std::vector<std::string>{"/apps/right.app"});
+    ASSERT_EQ(launched(), std::vector<std::string>{"/apps/right.desktop"});
     close();
     EXPECT_EQ(launched().size(), 1u);
 
@@ -381,7 +381,7 @@ TEST_F(ReticleManagerTest, ReleasingOnTheCellTheHoverPerformedPerformsNothingMor
     moveBy(0, 100);
     moveBy(100, 0);
     close();
-    EXPECT_EQ(launched(), std::vector<std::string>(3, "/apps/right.app"));
+    EXPECT_EQ(launched(), std::vector<std::string>(3, "/apps/right.desktop"));
 }
 
 // A document opens by resting on it only when it is the front application's own file; folders
@@ -393,9 +393,9 @@ TEST(ReticleManagerHover, RestingOnADocumentOpensItOnlyFromItsOwnApplication) {
         std::string frontPath;
         bool opened;
     } cases[] = {
-        {"a folder", "/docs/Projects", "/apps/editor.app", true},
-        {"an application file", "/apps/viewer.app", "/apps/editor.app", true},
-        {"a document", "/docs/a.txt", "/apps/editor.app", false},
+        {"a folder", "/docs/Projects", "/apps/editor.desktop", true},
+        {"an application file", "/apps/viewer.desktop", "/apps/editor.desktop", true},
+        {"a document", "/docs/a.txt", "/apps/editor.desktop", false},
         {"the front application's own file", "/docs/a.txt", "/docs/a.txt", true},
     };
     for (const auto& c : cases) {

@@ -56,14 +56,14 @@ TEST_F(ReticleViewControllerTest, TheFarRingFallsBackToTheMainSetCellByCell) {
 TEST(ReticleViewController, RunningMarksShowOnlyWithTheBackground) {
     for (const bool background : {false, true}) {
         testing::FakePlatform fakes;
-        fakes.workspace.installedApps["mail"] = "/apps/mail.app";
+        fakes.workspace.installedApps["mail"] = "/apps/mail.desktop";
         fakes.store.seed("mainReticleSpec", R"({"id":0,"t":{"stringValue":"mail","type":0},)"
                                             R"("l":{"stringValue":"idle","type":0},)"
-                                            R"("r":{"stringValue":"/apps/mail.app","type":1},)"
+                                            R"("r":{"stringValue":"/apps/mail.desktop","type":1},)"
                                             R"("b":{"stringValue":"/docs/a.txt","type":1}})");
         fakes.store.seed("background", background ? 1 : 0);
         fakes.workspace.running.push_back(
-            RunningApplication{7, "mail", "Mail", "/apps/mail.app", ActivationPolicy::regular});
+            RunningApplication{7, "mail", "Mail", "/apps/mail.desktop", ActivationPolicy::regular});
         AppContext context(fakes.platform());
         const auto manager = context.makeReticleManager();
         manager->showReticle(0);

@@ -164,7 +164,7 @@ TEST_F(AppDelegateTest, ExtremeStoredNumbersStillLetASummoningRun) {
         }
         fresh.store.seed("lastVersion", "1");
         fresh.store.seed("mainReticleSpec", R"({"id":0,"r":{"stringValue":"right","type":0}})");
-        fresh.workspace.installedApps["right"] = "/apps/right.app";
+        fresh.workspace.installedApps["right"] = "/apps/right.desktop";
         AppContext context(fresh.platform());
         const auto launched = context.makeAppDelegate();
         launched->finishLaunching();
