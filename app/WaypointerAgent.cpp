@@ -9,15 +9,16 @@
 #include "foundation/StderrLog.hpp"
 #include "foundation/ThreadedBackgroundQueue.hpp"
 #include "icons/LinuxFileInfo.hpp"
-#include "preferences/AppListViewController.hpp"
-#include "preferences/QtAppListWindow.hpp"
-#include "preferences/QtPreferencesWindow.hpp"
-#include "preferences/ViewController.hpp"
 #include "reticle/QtReticleWindow.hpp"
 #include "settings/JsonPreferencesStore.hpp"
 #include "shell/AppContext.hpp"
 #include "shell/AppDelegate.hpp"
 #include "shell/DBusUserAlerts.hpp"
+#include "shell/QtApplication.hpp"
+#include "shell/QtStatusBar.hpp"
+#include "shell/QtUpdateFeed.hpp"
+#include "shell/QtUpdateWindow.hpp"
+#include "shell/QtWindowFactory.hpp"
 #include "workspace/GioApplicationCatalogue.hpp"
 #include "workspace/LinuxConventions.hpp"
 #include "workspace/LinuxWorkspace.hpp"
@@ -49,39 +50,48 @@ WaypointerAgent::WaypointerAgent()
       catalogue_(std::make_unique<GioApplicationCatalogue>()),
       backgroundQueue_(std::make_unique<ThreadedBackgroundQueue>(*mainQueue_)),
       reticleWindow_(std::make_unique<QtReticleWindow>()),
-      replaceWindow_(std::make_unique<QtReplaceWindow>()) {
+      replaceWindow_(std::make_unique<QtReplaceWindow>()),
+      application_(std::make_unique<QtApplication>()),
+      statusBar_(std::make_unique<QtStatusBar>(*log_)),
+      windows_(std::make_unique<QtWindowFactory>()),
+      updateFeed_(std::make_unique<QtUpdateFeed>()),
+      updateWindow_(std::make_unique<QtUpdateWindow>()) {
     // Before any drop can start a file operation of this run.
     fileManager_->recoverInterruptedOperations(*log_);
     // The panel's native window exists from the start, so the first summoning only maps it.
     reticleWindow_->winId();
     Conventions conventions = linuxConventions();
     conventions.bundleVersion = std::string(BuildInfo::buildNumber);
-    context_ = std::make_unique<AppContext>(
-        Platform{*mainQueue_, *backgroundQueue_, *preferences_, *eventMonitors_, *pointer_,
-                 *hotKeys_, *workspace_, *log_, *fileInfo_, *fileManager_, *bookmarks_,
-                 *userAlerts_, *mountTable_, *catalogue_, reticleWindow_.get(),
-                 reticleWindow_.get(), replaceWindow_.get(), conventions});
+    conventions.bundleShortVersion = std::string(BuildInfo::version);
+    conventions.humanReadableCopyright = std::string(BuildInfo::copyright);
+    conventions.updateFeedURL = std::string(BuildInfo::updateFeedURL);
+    context_ = std::make_unique<AppContext>(Platform{*mainQueue_,
+                                                     *backgroundQueue_,
+                                                     *preferences_,
+                                                     *eventMonitors_,
+                                                     *pointer_,
+                                                     *hotKeys_,
+                                                     *workspace_,
+                                                     *log_,
+                                                     *fileInfo_,
+                                                     *fileManager_,
+                                                     *bookmarks_,
+                                                     *userAlerts_,
+                                                     *mountTable_,
+                                                     *catalogue_,
+                                                     *application_,
+                                                     *statusBar_,
+                                                     *windows_,
+                                                     *updateFeed_,
+                                                     *updateWindow_,
+                                                     reticleWindow_.get(),
+                                                     reticleWindow_.get(),
+                                                     replaceWindow_.get(),
+                                                     conventions});
     delegate_ = context_->makeAppDelegate();
 }
 
 WaypointerAgent::~WaypointerAgent() = default;
-
-void WaypointerAgent::openPreferencesWindow() {
-    if (!preferencesWindow_) {
-        preferencesWindow_ = std::make_unique<QtPreferencesWindow>();
-        preferencesController_ =
-            context_->makePreferencesViewController(*preferencesWindow_, *this);
-    }
-    preferencesWindow_->present();
-}
-
-void WaypointerAgent::openAppListWindow() {
-    if (!appListWindow_) {
-        appListWindow_ = std::make_unique<QtAppListWindow>();
-        appListController_ = context_->makeAppListViewController(*appListWindow_);
-    }
-    appListWindow_->present();
-}
 
 void WaypointerAgent::finishLaunching() {
     delegate_->finishLaunching();
@@ -93,6 +103,10 @@ void WaypointerAgent::handleURLs(const QStringList& urls) {
         texts.push_back(url.toStdString());
     }
     delegate_->handleURLs(texts);
+}
+
+void WaypointerAgent::reopen() {
+    delegate_->applicationShouldHandleReopen();
 }
 
 }  // namespace waypointer

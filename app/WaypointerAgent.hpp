@@ -3,18 +3,19 @@
 #include <QStringList>
 #include <memory>
 
-#include "preferences/PreferencesShell.hpp"
-
 namespace waypointer {
 
 class AppContext;
 class AppDelegate;
-class AppListViewController;
-class ViewController;
 
 namespace linux_platform {
 class DBusUserAlerts;
 class GioApplicationCatalogue;
+class QtApplication;
+class QtStatusBar;
+class QtUpdateFeed;
+class QtUpdateWindow;
+class QtWindowFactory;
 class JsonPreferencesStore;
 class LinuxFileInfo;
 class LinuxFileManager;
@@ -22,8 +23,6 @@ class LinuxMountTable;
 class LinuxWorkspace;
 class QtMainQueue;
 class PathBookmarks;
-class QtAppListWindow;
-class QtPreferencesWindow;
 class QtPointerLocator;
 class QtReplaceWindow;
 class QtReticleWindow;
@@ -36,24 +35,17 @@ class XInputEventMonitorService;
 
 // The running program: the Linux services, the shared context over them, and the application
 // delegate that wires the rest together.
-class WaypointerAgent : private PreferencesShell {
+class WaypointerAgent {
 public:
     WaypointerAgent();
-    ~WaypointerAgent() override;
+    ~WaypointerAgent();
 
     void finishLaunching();
     void handleURLs(const QStringList& urls);
-    // Opens the preferences window, made on first use and kept.
-    void openPreferencesWindow();
+    // The user started the program again, without a URL.
+    void reopen();
 
 private:
-    void openAppListWindow() override;
-    // The login registration, the wake registration and the tray item belong to the
-    // application shell; until it has them, their settings are only stored.
-    void setLaunchOnLogin(bool) override {}
-    void installStatusItem() override {}
-    void updateWakeRegistration() override {}
-
     std::unique_ptr<linux_platform::StderrLog> log_;
     std::unique_ptr<linux_platform::QtMainQueue> mainQueue_;
     std::unique_ptr<linux_platform::JsonPreferencesStore> preferences_;
@@ -72,14 +64,13 @@ private:
     std::unique_ptr<linux_platform::ThreadedBackgroundQueue> backgroundQueue_;
     std::unique_ptr<linux_platform::QtReticleWindow> reticleWindow_;
     std::unique_ptr<linux_platform::QtReplaceWindow> replaceWindow_;
+    std::unique_ptr<linux_platform::QtApplication> application_;
+    std::unique_ptr<linux_platform::QtStatusBar> statusBar_;
+    std::unique_ptr<linux_platform::QtWindowFactory> windows_;
+    std::unique_ptr<linux_platform::QtUpdateFeed> updateFeed_;
+    std::unique_ptr<linux_platform::QtUpdateWindow> updateWindow_;
     std::unique_ptr<AppContext> context_;
     std::unique_ptr<AppDelegate> delegate_;
-    // Each window goes before the context its controller draws on, and the controller before
-    // its window.
-    std::unique_ptr<linux_platform::QtPreferencesWindow> preferencesWindow_;
-    std::unique_ptr<ViewController> preferencesController_;
-    std::unique_ptr<linux_platform::QtAppListWindow> appListWindow_;
-    std::unique_ptr<AppListViewController> appListController_;
 };
 
 }  // namespace waypointer

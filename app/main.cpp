@@ -69,9 +69,8 @@ int main(int argc, char** argv) {
     waypointer::WaypointerAgent agent;
     QObject::connect(&singleInstance, &DBusSingleInstance::urlsRequested,
                      [&agent](const QStringList& requested) { agent.handleURLs(requested); });
-    // A plain second start asks for the preferences.
     QObject::connect(&singleInstance, &DBusSingleInstance::reopenRequested,
-                     [&agent] { agent.openPreferencesWindow(); });
+                     [&agent] { agent.reopen(); });
     agent.finishLaunching();
     agent.handleURLs(urls);
     return QApplication::exec();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/Platform.hpp"
+#include "testing/FakeApplication.hpp"
 #include "testing/FakeApplicationCatalogue.hpp"
 #include "testing/FakeBackgroundQueue.hpp"
 #include "testing/FakeBookmarks.hpp"
@@ -16,7 +17,11 @@
 #include "testing/FakeReplaceWindow.hpp"
 #include "testing/FakeReticleView.hpp"
 #include "testing/FakeReticleWindow.hpp"
+#include "testing/FakeStatusBar.hpp"
+#include "testing/FakeUpdateFeed.hpp"
+#include "testing/FakeUpdateWindow.hpp"
 #include "testing/FakeUserAlerts.hpp"
+#include "testing/FakeWindows.hpp"
 #include "testing/FakeWorkspace.hpp"
 #include "testing/MemoryPreferencesStore.hpp"
 
@@ -41,6 +46,11 @@ struct FakePlatform {
     FakeReticleWindow window;
     FakeReticleView view;
     FakeReplaceWindow replaceWindow;
+    FakeApplication application;
+    FakeStatusBar statusBar;
+    FakeWindowFactory windows;
+    FakeUpdateFeed updateFeed;
+    FakeUpdateWindow updateWindow;
 
     Platform platform(bool withReticleWindow = true) {
         return Platform{queue,
@@ -57,6 +67,11 @@ struct FakePlatform {
                         alerts,
                         mounts,
                         catalogue,
+                        application,
+                        statusBar,
+                        windows,
+                        updateFeed,
+                        updateWindow,
                         withReticleWindow ? &window : nullptr,
                         withReticleWindow ? &view : nullptr,
                         &replaceWindow,

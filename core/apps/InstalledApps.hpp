@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "apps/InstalledApp.hpp"
+#include "apps/InstalledAppsCatalogue.hpp"
 #include "foundation/ObserverList.hpp"
 #include "foundation/ScheduledWork.hpp"
 #include "platform/ApplicationCatalogue.hpp"
@@ -18,7 +19,7 @@ namespace waypointer {
 // The catalogue of installed applications the preferences offer: one record per bundle
 // identifier, and the same records sorted by name. It is empty until the first scan, and each
 // scan replaces it as a whole in one turn of the main queue, so readers never see half of one.
-class InstalledApps {
+class InstalledApps : public InstalledAppsCatalogue {
 public:
     // Scans run at most this often, in seconds: the preferences ask for one every time their
     // window comes forward.
@@ -30,7 +31,7 @@ public:
 
     // Queues a scan on the main queue, unless the last one ran less than
     // `minimumScanInterval` ago (in either direction, should the clock be set back).
-    void refresh();
+    void refresh() override;
 
     const std::map<std::string, InstalledApp>& all() const { return all_; }
     const std::vector<InstalledApp>& sorted() const { return sorted_; }

@@ -1,6 +1,6 @@
 #include "preferences/AppButton.hpp"
 
-#include "apps/ApplicationName.hpp"
+#include "apps/ApplicationNames.hpp"
 #include "apps/InstalledApps.hpp"
 #include "files/BookmarkManager.hpp"
 #include "files/PathNames.hpp"

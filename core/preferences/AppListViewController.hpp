@@ -8,6 +8,7 @@
 #include "foundation/Subscription.hpp"
 #include "platform/AppListView.hpp"
 #include "platform/Workspace.hpp"
+#include "shell/WindowController.hpp"
 
 namespace waypointer {
 
@@ -17,7 +18,7 @@ class InstalledApps;
 // The app list window's content: the catalogue's applications in name order, narrowed to those
 // whose name holds the search text. A row is dragged onto a position button, or opened with a
 // double-click or Return.
-class AppListViewController : public AppListViewDelegate {
+class AppListViewController : public WindowController::Content, public AppListViewDelegate {
 public:
     // The key that opens the selected application.
     static constexpr std::int64_t returnKeyCode = 36;

@@ -12,6 +12,7 @@
 #include "platform/Event.hpp"
 #include "platform/PreferencesView.hpp"
 #include "preferences/AppButton.hpp"
+#include "shell/WindowController.hpp"
 
 namespace waypointer {
 
@@ -24,7 +25,7 @@ class ReticleSpecModel;
 // The preferences window's content. Every control writes its setting the moment the user
 // changes it, and the running program follows at once: through the setting itself, which the
 // other parts read when they need it, or through the notification or call that tells them.
-class ViewController : public PreferencesViewDelegate {
+class ViewController : public WindowController::Content, public PreferencesViewDelegate {
 public:
     // The modifier checkboxes, each named by its modifier flag.
     static constexpr std::array<std::uint64_t, 5> modifierFlags = {

@@ -1,6 +1,6 @@
 #include "reticle/ReticleButton.hpp"
 
-#include "apps/ApplicationName.hpp"
+#include "apps/ApplicationNames.hpp"
 #include "apps/FrontmostAppDetection.hpp"
 #include "files/FileUtil.hpp"
 #include "graphics/TintedCopy.hpp"

@@ -4,12 +4,12 @@
 
 #include "foundation/NotificationCenter.hpp"
 #include "settings/LazyInstance.hpp"
+#include "shell/AppDelegate.hpp"
 #include "shell/Platform.hpp"
 
 namespace waypointer {
 
 class ActionExecutor;
-class AppDelegate;
 class AppListView;
 class AppListViewController;
 class BookmarkManager;
@@ -26,6 +26,7 @@ class PreferencesView;
 class ReplaceDialog;
 class ReticleManager;
 class ReticleSpecModel;
+class UpdateManager;
 class ViewController;
 
 // The composition point: the process-wide shared instances, each created on first use and kept
@@ -51,8 +52,15 @@ public:
     FileUtil& fileUtil();
     BookmarkManager& bookmarkManager();
     InstalledApps& installedApps();
+    UpdateManager& updateManager();
 
+    // What the application delegate is handed; a test may replace parts before making one.
+    AppDelegate::Services appDelegateServices();
     std::unique_ptr<AppDelegate> makeAppDelegate();
+    // Absent when the platform has no such window. The preferences ask `shell` for what
+    // belongs to the application shell.
+    std::unique_ptr<WindowController> makeWindowController(AuxiliaryWindow kind,
+                                                           PreferencesShell& shell);
     std::unique_ptr<MouseGestureManager> makeMouseGestureManager();
     // With the reticle's window and view controllers when the platform has a window for it.
     std::unique_ptr<ReticleManager> makeReticleManager();
@@ -62,6 +70,10 @@ public:
     std::unique_ptr<AppListViewController> makeAppListViewController(AppListView& view);
 
 private:
+    std::unique_ptr<WindowController> aboutWindowController();
+    std::unique_ptr<WindowController> preferencesWindowController(PreferencesShell& shell);
+    std::unique_ptr<WindowController> appListWindowController();
+
     Platform platform_;
     NotificationCenter notifications_;
     LazyInstance<Defaults> defaults_;
@@ -75,6 +87,7 @@ private:
     LazyInstance<FileUtil> fileUtil_;
     LazyInstance<BookmarkManager> bookmarkManager_;
     LazyInstance<InstalledApps> installedApps_;
+    LazyInstance<UpdateManager> updateManager_;
 };
 
 }  // namespace waypointer

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Application.hpp"
 #include "platform/ApplicationCatalogue.hpp"
 #include "platform/BackgroundQueue.hpp"
 #include "platform/Bookmarks.hpp"
@@ -16,7 +17,11 @@
 #include "platform/ReplaceWindow.hpp"
 #include "platform/ReticleView.hpp"
 #include "platform/ReticleWindow.hpp"
+#include "platform/StatusBar.hpp"
+#include "platform/UpdateFeed.hpp"
+#include "platform/UpdateWindow.hpp"
 #include "platform/UserAlerts.hpp"
+#include "platform/WindowFactory.hpp"
 #include "platform/Workspace.hpp"
 
 namespace waypointer {
@@ -37,6 +42,11 @@ struct Platform {
     UserAlerts& userAlerts;
     MountTable& mountTable;
     ApplicationCatalogue& applications;
+    Application& application;
+    StatusBar& statusBar;
+    WindowFactory& windows;
+    UpdateFeed& updateFeed;
+    UpdateWindow& updateWindow;
     // The reticle's window and view, and the window that asks about name clashes; absent
     // when they could not be created.
     ReticleWindow* reticleWindow = nullptr;

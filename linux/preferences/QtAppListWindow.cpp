@@ -50,10 +50,8 @@ QtAppListWindow::QtAppListWindow()
 
 QtAppListWindow::~QtAppListWindow() = default;
 
-void QtAppListWindow::present() {
-    show();
-    raise();
-    activateWindow();
+void QtAppListWindow::showWindow() {
+    QtShellWindow::showWindow();
     search_->setFocus();
 }
 

@@ -143,12 +143,6 @@ QtPreferencesWindow::QtPreferencesWindow() {
 
 QtPreferencesWindow::~QtPreferencesWindow() = default;
 
-void QtPreferencesWindow::present() {
-    show();
-    raise();
-    activateWindow();
-}
-
 QWidget* QtPreferencesWindow::buildPositions(bool far) {
     auto* page = new QWidget;
     auto* grid = new QGridLayout(page);

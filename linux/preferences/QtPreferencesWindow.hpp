@@ -1,10 +1,11 @@
 #pragma once
 
-#include <QWidget>
 #include <array>
 #include <map>
 
 #include "platform/PreferencesView.hpp"
+#include "platform/PreferencesWindow.hpp"
+#include "shell/QtShellWindow.hpp"
 
 class QCheckBox;
 class QComboBox;
@@ -23,14 +24,14 @@ class QtAppButton;
 // the reticle's outer cells; the summoning modifier keys and the touchpad gesture; the four
 // distances; the behaviour checkboxes; info buttons with their popovers. Every control can
 // be reached with the keyboard and has an accessible name.
-class QtPreferencesWindow : public QWidget, public PreferencesView {
+class QtPreferencesWindow : public QtShellWindow<PreferencesWindow>, public PreferencesView {
 public:
     QtPreferencesWindow();
     ~QtPreferencesWindow() override;
 
-    // Shows the window in front, with the keyboard focus.
-    void present();
+    PreferencesView& view() override { return *this; }
 
+    using QtShellWindow<PreferencesWindow>::setDelegate;
     void setDelegate(PreferencesViewDelegate* delegate) override { delegate_ = delegate; }
     AppButtonView& appButton(Directional d, bool far) override;
     void setModifierChecked(std::uint64_t flag, bool checked) override;

@@ -76,7 +76,10 @@ void WaypointerDesktop::installFixtureApp(const std::string& id, const std::stri
 }
 
 void WaypointerDesktop::writePreferences(const nlohmann::json& preferences) {
-    writePreferencesText(preferences.dump());
+    nlohmann::json pastFirstLaunch = {
+        {"lastVersion", "1"}, {"reticleFlags", 0x180000}, {"reticleDisplayMinDist", 5}};
+    pastFirstLaunch.update(preferences);
+    writePreferencesText(pastFirstLaunch.dump());
 }
 
 void WaypointerDesktop::writePreferencesText(const std::string& text) {

@@ -24,6 +24,9 @@ protected:
     void installFixtureApp(const std::string& id, const std::string& windowClass,
                            const std::string& icon = "utilities-terminal",
                            const std::string& options = "");
+    // The preferences of a user past the first launch (which would show the welcome window
+    // over the screen's centre), with the modifiers and display distance it leaves, unless
+    // the test sets them.
     void writePreferences(const nlohmann::json& preferences);
     void writePreferencesText(const std::string& text);
     // Starts the program (with these arguments) and waits until it runs.
