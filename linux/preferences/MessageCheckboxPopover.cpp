@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace waypointer::linux_platform {
@@ -16,7 +17,7 @@ MessageCheckboxPopover::MessageCheckboxPopover(QWidget* parent)
     : Popover(parent), text_(addTextLabel()), checkbox_(new QCheckBox(this)) {
     checkbox_->setFixedHeight(checkboxHeight);
     column()->addWidget(checkbox_, 0, Qt::AlignHCenter);
-    connect(checkbox_, &QCheckBox::clicked, this, [this](bool checked) {
+    connect(checkbox_, &QCheckBox::toggled, this, [this](bool checked) {
         if (callback_) {
             callback_(checked);
         }
@@ -27,6 +28,7 @@ void MessageCheckboxPopover::showCheckboxMessage(const QString& text, const QStr
                                                  QWidget* anchor, bool checked, Callback callback) {
     text_->setText(text);
     checkbox_->setText(checkboxTitle);
+    const QSignalBlocker quiet(checkbox_);
     checkbox_->setChecked(checked);
     if (callback) {
         callback_ = std::move(callback);

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
@@ -211,7 +212,7 @@ QWidget* QtPreferencesWindow::buildSummoning() {
     for (const ModifierBox& box : modifierBoxes) {
         auto* checkbox = new QCheckBox(tr(box.title), group);
         const std::uint64_t flag = box.flag;
-        connect(checkbox, &QCheckBox::clicked, this, [this, flag](bool checked) {
+        connect(checkbox, &QCheckBox::toggled, this, [this, flag](bool checked) {
             if (delegate_) {
                 delegate_->modifierChanged(flag, checked);
             }
@@ -247,7 +248,7 @@ QWidget* QtPreferencesWindow::buildSummoning() {
         gesture_->addItem(tr(item.title), QVariant::fromValue(item.tag));
     }
     gesture_->setAccessibleName(tr("Touchpad gesture"));
-    connect(gesture_, &QComboBox::activated, this, [this](int index) {
+    connect(gesture_, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (delegate_) {
             delegate_->selectGesture(gesture_->itemData(index).toLongLong());
         }
@@ -268,7 +269,7 @@ QWidget* QtPreferencesWindow::buildBehaviour() {
     for (const BehaviourBox& box : behaviourBoxes) {
         auto* checkbox = new QCheckBox(tr(box.title), group);
         const BehaviourCheckbox which = box.checkbox;
-        connect(checkbox, &QCheckBox::clicked, this, [this, which](bool checked) {
+        connect(checkbox, &QCheckBox::toggled, this, [this, which](bool checked) {
             if (delegate_) {
                 delegate_->checkboxToggled(which, checked);
             }
@@ -315,6 +316,7 @@ AppButtonView& QtPreferencesWindow::appButton(Directional d, bool far) {
 
 void QtPreferencesWindow::setModifierChecked(std::uint64_t flag, bool checked) {
     if (const auto found = modifiers_.find(flag); found != modifiers_.end()) {
+        const QSignalBlocker quiet(found->second);
         found->second->setChecked(checked);
         if (flag == ModifierFlag::function) {
             found->second->setEnabled(checked);
@@ -323,6 +325,7 @@ void QtPreferencesWindow::setModifierChecked(std::uint64_t flag, bool checked) {
 }
 
 void QtPreferencesWindow::selectGestureItem(std::int64_t tag) {
+    const QSignalBlocker quiet(gesture_);
     gesture_->setCurrentIndex(gesture_->findData(QVariant::fromValue(tag)));
 }
 
@@ -336,7 +339,9 @@ void QtPreferencesWindow::setSliderValue(DistanceSlider slider, std::int64_t val
 }
 
 void QtPreferencesWindow::setCheckboxChecked(BehaviourCheckbox checkbox, bool checked) {
-    checkboxes_.at(checkbox)->setChecked(checked);
+    QCheckBox* box = checkboxes_.at(checkbox);
+    const QSignalBlocker quiet(box);
+    box->setChecked(checked);
 }
 
 void QtPreferencesWindow::setArrowKeysEnabled(bool enabled) {

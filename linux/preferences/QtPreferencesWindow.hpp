@@ -23,7 +23,9 @@ class QtAppButton;
 // The preferences window: a Near and a Far tab, each with eight position buttons laid out as
 // the reticle's outer cells; the summoning modifier keys and the touchpad gesture; the four
 // distances; the behaviour checkboxes; info buttons with their popovers. Every control can
-// be reached with the keyboard and has an accessible name.
+// be reached with the keyboard and has an accessible name. Controls report each change of
+// state, not clicks: assistive technology toggles a checkbox or picks a menu item without a
+// click. What the controller shows is set with the signals blocked, so it is not reported back.
 class QtPreferencesWindow : public QtShellWindow<PreferencesWindow>, public PreferencesView {
 public:
     QtPreferencesWindow();

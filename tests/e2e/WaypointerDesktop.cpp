@@ -29,6 +29,14 @@ std::string shellQuote(const std::string& text) {
 
 }  // namespace
 
+nlohmann::json cellSet(int id, const std::map<std::string, std::string>& apps) {
+    nlohmann::json set = {{"id", id}};
+    for (const auto& [position, bundleId] : apps) {
+        set[position] = {{"stringValue", bundleId}, {"type", 0}};
+    }
+    return set;
+}
+
 void WaypointerDesktop::SetUp() {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run inside scripts/with-desktop-session";
     char pattern[] = "/tmp/waypointer-e2e.XXXXXX";
@@ -87,12 +95,16 @@ void WaypointerDesktop::writePreferencesText(const std::string& text) {
 }
 
 std::map<std::string, std::string> WaypointerDesktop::environment() const {
-    return {
+    std::map<std::string, std::string> variables{
         {"XDG_CONFIG_HOME", configHome_.string()},
         {"XDG_DATA_HOME", dataHome_.string()},
         {"XDG_STATE_HOME", (root_ / "state").string()},
         {"XDG_CONFIG_DIRS", (root_ / "etc-xdg").string()},
     };
+    if (accessible_) {
+        variables["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1";
+    }
+    return variables;
 }
 
 void WaypointerDesktop::startWaypointer(const std::vector<std::string>& arguments) {

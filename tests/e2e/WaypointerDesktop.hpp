@@ -11,6 +11,10 @@
 
 namespace waypointer::e2e {
 
+// A cell set (its JSON form) whose positions ("t", "r", ...) hold applications, by bundle
+// identifier.
+nlohmann::json cellSet(int id, const std::map<std::string, std::string>& apps);
+
 // A private desktop for one test: fixture applications installed as desktop entries in a
 // temporary data folder, a preferences file of the test's choosing, and the real program,
 // driven through XTest.
@@ -65,6 +69,9 @@ protected:
     std::map<std::string, std::string> environment() const;
 
     std::unique_ptr<ChildProcess> waypointer_;
+    // Whether the program offers its windows to assistive technology, for tests that drive them
+    // through the accessibility bus.
+    bool accessible_ = false;
 };
 
 }  // namespace waypointer::e2e
