@@ -137,14 +137,7 @@ void QtAppButton::dragEnterEvent(QDragEnterEvent* event) {
         event->ignore();
         return;
     }
-    const Qt::DropAction answer =
-        dragAnswer(delegate_->dragEntered(), event->proposedAction(), event->possibleActions());
-    if (answer == Qt::IgnoreAction) {
-        event->ignore();
-        return;
-    }
-    event->setDropAction(answer);
-    event->accept();
+    answerDrag(*event, delegate_->dragEntered());
 }
 
 void QtAppButton::dragLeaveEvent(QDragLeaveEvent*) {

@@ -235,14 +235,7 @@ void QtReticleWindow::dragEnterEvent(QDragEnterEvent* event) {
 
 void QtReticleWindow::dragMoveEvent(QDragMoveEvent* event) {
     moveDragTo(cellAt(event->position()), event->mimeData());
-    const Qt::DropAction action =
-        dragAnswer(dragOperation_, event->proposedAction(), event->possibleActions());
-    if (action == Qt::IgnoreAction) {
-        event->ignore();
-        return;
-    }
-    event->setDropAction(action);
-    event->accept();
+    answerDrag(*event, dragOperation_);
 }
 
 void QtReticleWindow::dragLeaveEvent(QDragLeaveEvent*) {
