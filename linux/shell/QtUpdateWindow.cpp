@@ -1,7 +1,6 @@
 #include "shell/QtUpdateWindow.hpp"
 
 #include <QDesktopServices>
-#include <QHBoxLayout>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -29,22 +28,11 @@ QtUpdateWindow::QtUpdateWindow()
     connect(download_, &QPushButton::clicked, this, &QtUpdateWindow::openDownloadPage);
     connect(close_, &QPushButton::clicked, this, &QDialog::accept);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(download_);
-    buttons->addWidget(close_);
     auto* text = new QVBoxLayout;
     text->setSpacing(10);
     text->addWidget(headline_);
     text->addWidget(details_);
-    text->addSpacing(6);
-    text->addLayout(buttons);
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(20, 20, 20, 20);
-    row->setSpacing(20);
-    row->addWidget(programIconLabel(64), 0, Qt::AlignTop);
-    row->addLayout(text);
-    row->setSizeConstraint(QLayout::SetFixedSize);
+    layOutBesideProgramIcon(*this, text, {download_, close_});
 }
 
 void QtUpdateWindow::show(const UpdateReport& report) {

@@ -1,6 +1,5 @@
 #include "shell/QtWelcomeWindow.hpp"
 
-#include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -37,18 +36,7 @@ QtWelcomeWindow::QtWelcomeWindow() {
     openPreferences->setObjectName(QStringLiteral("openPreferences"));
     openPreferences->setDefault(true);
     connect(openPreferences, &QPushButton::clicked, this, &QWidget::close);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(openPreferences);
-    text->addSpacing(6);
-    text->addLayout(buttons);
-
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(20, 20, 20, 20);
-    row->setSpacing(20);
-    row->addWidget(programIconLabel(64), 0, Qt::AlignTop);
-    row->addLayout(text);
-    row->setSizeConstraint(QLayout::SetFixedSize);
+    layOutBesideProgramIcon(*this, text, {openPreferences});
 }
 
 }  // namespace waypointer::linux_platform

@@ -1,5 +1,6 @@
 #include "shell/WindowParts.hpp"
 
+#include <QHBoxLayout>
 #include <QIcon>
 
 namespace waypointer::linux_platform {
@@ -28,6 +29,22 @@ QLabel* paragraphLabel(const QString& text, int width) {
     label->setWordWrap(true);
     label->setFixedWidth(width);
     return label;
+}
+
+void layOutBesideProgramIcon(QWidget& window, QVBoxLayout* text, const QList<QWidget*>& buttons) {
+    auto* buttonRow = new QHBoxLayout;
+    buttonRow->addStretch();
+    for (QWidget* button : buttons) {
+        buttonRow->addWidget(button);
+    }
+    text->addSpacing(6);
+    text->addLayout(buttonRow);
+    auto* row = new QHBoxLayout(&window);
+    row->setContentsMargins(20, 20, 20, 20);
+    row->setSpacing(20);
+    row->addWidget(programIconLabel(64), 0, Qt::AlignTop);
+    row->addLayout(text);
+    row->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 }  // namespace waypointer::linux_platform

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QLabel>
+#include <QList>
 #include <QString>
+#include <QVBoxLayout>
 
 namespace waypointer::linux_platform {
 
@@ -11,5 +13,8 @@ QLabel* programIconLabel(int size);
 QLabel* headlineLabel(const QString& text);
 // A paragraph of plain text, wrapped to the given width.
 QLabel* paragraphLabel(const QString& text, int width);
+// Lays a message window out: the program's icon on the left, the text beside it with the
+// buttons below it on the right, the window fixed to the size of its contents.
+void layOutBesideProgramIcon(QWidget& window, QVBoxLayout* text, const QList<QWidget*>& buttons);
 
 }  // namespace waypointer::linux_platform

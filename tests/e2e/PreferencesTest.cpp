@@ -10,11 +10,15 @@ namespace {
 // The preferences window driven through the accessibility bus, as assistive technology drives
 // it: controls are found by their accessible names. Every change takes effect in the running
 // program and lands in the preferences file.
+const std::string preferencesTitle = "Waypointer Preferences";
+const std::string appListTitle = "Applications";
+
 class Preferences : public WaypointerDesktop {
 protected:
     void SetUp() override {
         WaypointerDesktop::SetUp();
-        accessible_ = true;
+        // Qt offers its widgets to assistive technology only when asked to.
+        extraEnvironment_["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1";
         installFixtureApp("fixture-one", "FixtureOne");
         installFixtureApp("fixture-two", "FixtureTwo");
     }
@@ -24,7 +28,7 @@ protected:
         waitFor(
             [&] {
                 runWaypointer({});
-                return windowVisible("Waypointer Preferences");
+                return windowVisible(preferencesTitle);
             },
             20, "a second start to open the preferences");
     }
@@ -34,12 +38,25 @@ protected:
                     .output.empty();
     }
 
-    // Runs a command of the accessibility driver and returns what it printed.
-    std::string atspi(const std::string& arguments) const {
-        const auto result =
-            run("/usr/bin/python3 " WAYPOINTER_ATSPI_DRIVER " " + arguments + " 2>&1");
-        EXPECT_EQ(result.status, 0) << "atspi-driver " << arguments << ": " << result.output;
+    // Runs a command of the accessibility driver on a control of the window until the control
+    // is there, and returns what it printed.
+    static std::string atspi(const std::string& command, const std::string& window,
+                             const std::string& control, const std::string& argument = "") {
+        const std::string commandLine = "/usr/bin/python3 " WAYPOINTER_ATSPI_DRIVER " " + command +
+                                        " waypointer '" + window + "' '" + control + "' " +
+                                        argument + " 2>&1";
+        CommandResult result;
+        waitFor(
+            [&] {
+                result = run(commandLine);
+                return result.status == 0;
+            },
+            20, command + " " + control + " in " + window);
         return result.output;
+    }
+    static std::string preferences(const std::string& command, const std::string& control,
+                                   const std::string& argument = "") {
+        return atspi(command, preferencesTitle, control, argument);
     }
 
     nlohmann::json stored(const std::string& key) const {
@@ -60,8 +77,8 @@ protected:
         waitFor([&] { return stored(key) == value; }, 10, key + " to be stored as " + value.dump());
     }
 
-    std::pair<int, int> centreOf(const std::string& arguments) const {
-        std::istringstream point(atspi("centre " + arguments));
+    static std::pair<int, int> centreOf(const std::string& window, const std::string& control) {
+        std::istringstream point(atspi("centre", window, control));
         std::pair<int, int> centre{-1, -1};
         point >> centre.first >> centre.second;
         return centre;
@@ -84,10 +101,11 @@ TEST_F(Preferences, TheSummoningKeysChangeWithoutARestart) {
     writePreferences({{"mainReticleSpec", cellSet(0, {{"r", "fixture-one"}}).dump()}});
     startWaypointer();
     openPreferences();
-    EXPECT_EQ(atspi("state Fn"), "unchecked\ndisabled\n") << "X11 has no function modifier";
+    EXPECT_EQ(preferences("state", "Fn"), "unchecked\ndisabled\n")
+        << "X11 has no function modifier";
 
-    atspi("press Alt");
-    atspi("press Control");
+    preferences("press", "Alt");
+    preferences("press", "Control");
     waitForStored("reticleFlags", 0x140000);
 
     holdAndMove("alt+super", 100, 0);
@@ -108,13 +126,13 @@ TEST_F(Preferences, TheSafeAreaDecidesWhatAShortMoveSelects) {
     startWaypointer();
     openPreferences();
 
-    atspi("set-value 'Nothing selected within' 80");
+    preferences("set-value", "Nothing selected within", "80");
     waitForStored("safeAreaSize", 80);
     holdAndMove("alt+super", 50, 0);
     releaseModifiers();
     waitFor([&] { return !reticleVisible(); }, 10, "the reticle to close");
 
-    atspi("set-value 'Nothing selected within' 25");
+    preferences("set-value", "Nothing selected within", "25");
     waitForStored("safeAreaSize", 25);
     holdAndMove("alt+super", -50, 0);
     releaseModifiers();
@@ -127,14 +145,14 @@ TEST_F(Preferences, AnAppChosenFromAPositionsMenuStartsFromThatCell) {
     startWaypointer();
     openPreferences();
     screenshot("preferences-near-tab");
-    atspi("popup 'Top, near'");
+    preferences("popup", "Top, near");
     screenshot("preferences-position-menu");
     xdotool("key Escape");
 
-    atspi("choose 'Top, near' FixtureOne");
+    preferences("choose", "Top, near", "FixtureOne");
     waitFor([&] { return storedCell("mainReticleSpec", "t") == fixtureOneCell; }, 10,
             "the near top cell to be stored");
-    EXPECT_EQ(atspi("description 'Top, near'"), "FixtureOne\n");
+    EXPECT_EQ(preferences("description", "Top, near"), "FixtureOne\n");
 
     summonMoveAndRelease(0, -100);
     waitFor([&] { return startsOf("fixture-one") == 1; }, 10, "fixture-one to start");
@@ -145,16 +163,16 @@ TEST_F(Preferences, AnAppDraggedFromTheAppListFillsAFarCell) {
     writePreferences(nlohmann::json::object());
     startWaypointer();
     openPreferences();
-    atspi("press Far 'page tab'");
+    preferences("press", "Far");
     screenshot("preferences-far-tab");
-    atspi("press 'Show App List…'");
-    waitFor([] { return windowVisible("Applications"); }, 10, "the app list to show");
+    preferences("press", "Show App List…");
+    waitFor([] { return windowVisible(appListTitle); }, 10, "the app list to show");
     // Beside the preferences, not over them.
     xdotool("search --onlyvisible --name '^Waypointer Preferences$' windowmove --sync 0 0");
     xdotool("search --onlyvisible --name '^Applications$' windowmove --sync 900 0");
-    const auto [rowX, rowY] = centreOf("FixtureOne 'list item'");
+    const auto [rowX, rowY] = centreOf(appListTitle, "FixtureOne");
     screenshot("app-list");
-    const auto [buttonX, buttonY] = centreOf("'Right, far'");
+    const auto [buttonX, buttonY] = centreOf(preferencesTitle, "Right, far");
 
     xdotool("mousemove " + std::to_string(rowX) + " " + std::to_string(rowY));
     xdotool("mousedown 1");
@@ -165,7 +183,7 @@ TEST_F(Preferences, AnAppDraggedFromTheAppListFillsAFarCell) {
     xdotool("mouseup 1");
     waitFor([&] { return storedCell("farReticleSpec", "r") == fixtureOneCell; }, 10,
             "the far right cell to be stored");
-    EXPECT_EQ(atspi("description 'Right, far'"), "FixtureOne\n");
+    EXPECT_EQ(preferences("description", "Right, far"), "FixtureOne\n");
 
     summonMoveAndRelease(300, 0);
     waitFor([&] { return startsOf("fixture-one") == 1; }, 10, "fixture-one to start");

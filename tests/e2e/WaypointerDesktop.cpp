@@ -101,9 +101,7 @@ std::map<std::string, std::string> WaypointerDesktop::environment() const {
         {"XDG_STATE_HOME", (root_ / "state").string()},
         {"XDG_CONFIG_DIRS", (root_ / "etc-xdg").string()},
     };
-    if (accessible_) {
-        variables["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1";
-    }
+    variables.insert(extraEnvironment_.begin(), extraEnvironment_.end());
     return variables;
 }
 

@@ -67,11 +67,10 @@ protected:
     std::filesystem::path preferencesFile_;
     std::filesystem::path waypointerErrors_;
     std::map<std::string, std::string> environment() const;
+    // Added to the environment of every process the test starts.
+    std::map<std::string, std::string> extraEnvironment_;
 
     std::unique_ptr<ChildProcess> waypointer_;
-    // Whether the program offers its windows to assistive technology, for tests that drive them
-    // through the accessibility bus.
-    bool accessible_ = false;
 };
 
 }  // namespace waypointer::e2e
