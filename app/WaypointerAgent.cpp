@@ -9,12 +9,17 @@
 #include "foundation/StderrLog.hpp"
 #include "foundation/ThreadedBackgroundQueue.hpp"
 #include "icons/LinuxFileInfo.hpp"
+#include "model/ReticleSpecModel.hpp"
 #include "reticle/QtReticleWindow.hpp"
+#include "settings/CloudConfigSync.hpp"
+#include "settings/Defaults.hpp"
 #include "settings/JsonPreferencesStore.hpp"
+#include "settings/SyncFolderStore.hpp"
 #include "shell/AppContext.hpp"
 #include "shell/AppDelegate.hpp"
 #include "shell/DBusUserAlerts.hpp"
 #include "shell/QtApplication.hpp"
+#include "shell/QtModalAlerts.hpp"
 #include "shell/QtStatusBar.hpp"
 #include "shell/QtUpdateFeed.hpp"
 #include "shell/QtUpdateWindow.hpp"
@@ -89,12 +94,28 @@ WaypointerAgent::WaypointerAgent()
                                                      replaceWindow_.get(),
                                                      conventions});
     delegate_ = context_->makeAppDelegate();
+    makeConfigSync();
 }
 
 WaypointerAgent::~WaypointerAgent() = default;
 
+// The folder is read from the settings once, at start.
+void WaypointerAgent::makeConfigSync() {
+    const auto& folder = context_->defaults().syncFolder().value();
+    syncFolder_ = std::make_unique<SyncFolderStore>(folder && !folder->empty()
+                                                        ? std::filesystem::path(*folder)
+                                                        : SyncFolderStore::defaultFolder(),
+                                                    *log_);
+    modalAlerts_ = std::make_unique<QtModalAlerts>();
+    configSync_ = std::make_unique<CloudConfigSync>(CloudConfigSync::Services{
+        context_->defaults(), context_->reticleSpecModel(), context_->notifications(), *syncFolder_,
+        *modalAlerts_, *userAlerts_, *log_, context_->platform().conventions,
+        [] { return std::chrono::system_clock::now(); }});
+}
+
 void WaypointerAgent::finishLaunching() {
     delegate_->finishLaunching();
+    configSync_->start();
 }
 
 void WaypointerAgent::handleURLs(const QStringList& urls) {

@@ -7,6 +7,7 @@ namespace waypointer {
 
 class AppContext;
 class AppDelegate;
+class CloudConfigSync;
 
 namespace linux_platform {
 class DBusUserAlerts;
@@ -22,11 +23,13 @@ class LinuxFileManager;
 class LinuxMountTable;
 class LinuxWorkspace;
 class QtMainQueue;
+class QtModalAlerts;
 class PathBookmarks;
 class QtPointerLocator;
 class QtReplaceWindow;
 class QtReticleWindow;
 class StderrLog;
+class SyncFolderStore;
 class ThreadedBackgroundQueue;
 class XcbConnection;
 class XcbHotKeyService;
@@ -46,6 +49,8 @@ public:
     void reopen();
 
 private:
+    void makeConfigSync();
+
     std::unique_ptr<linux_platform::StderrLog> log_;
     std::unique_ptr<linux_platform::QtMainQueue> mainQueue_;
     std::unique_ptr<linux_platform::JsonPreferencesStore> preferences_;
@@ -71,6 +76,9 @@ private:
     std::unique_ptr<linux_platform::QtUpdateWindow> updateWindow_;
     std::unique_ptr<AppContext> context_;
     std::unique_ptr<AppDelegate> delegate_;
+    std::unique_ptr<linux_platform::SyncFolderStore> syncFolder_;
+    std::unique_ptr<linux_platform::QtModalAlerts> modalAlerts_;
+    std::unique_ptr<CloudConfigSync> configSync_;
 };
 
 }  // namespace waypointer

@@ -25,7 +25,7 @@ void FakeMainQueue::advance(double seconds) {
         now_ = std::max(now_, node.key().first);
         node.mapped()->perform();
     }
-    now_ = until;
+    now_ = std::max(now_, until);
 }
 
 std::size_t FakeMainQueue::pendingCount() const {

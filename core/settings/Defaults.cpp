@@ -163,6 +163,10 @@ OptionalBoolDefault& Defaults::helperRelaunch() {
     return helperRelaunch_.get(store_, "helperRelaunch");
 }
 
+StringDefault& Defaults::syncFolder() {
+    return syncFolder_.get(store_, "syncFolder");
+}
+
 std::vector<Default*> Defaults::syncedDefaults() {
     return {&mainReticleSpec(), &safeAreaSize(), &iCloudSync()};
 }
@@ -177,6 +181,10 @@ void Defaults::changesDetectedWithNotification(const CloudStoreChange& change) {
 
 void Defaults::setConfigImporter(ConfigImporter importer) {
     configImporter_ = std::move(importer);
+}
+
+Subscription Defaults::addChangeObserver(ReportingPreferencesStore::Observer observer) {
+    return store_.addObserver(std::move(observer));
 }
 
 }  // namespace waypointer

@@ -19,6 +19,7 @@
 #include "settings/LazyInstance.hpp"
 #include "settings/OptionalBoolDefault.hpp"
 #include "settings/OptionalFloatDefault.hpp"
+#include "settings/ReportingPreferencesStore.hpp"
 #include "settings/StringDefault.hpp"
 
 namespace waypointer {
@@ -75,6 +76,9 @@ public:
     OptionalBoolDefault& autoRestartOnWake();
     FloatDefault& restartOnWakeDelay();
     OptionalBoolDefault& helperRelaunch();
+    // The folder that carries the configuration document between machines; unset means the
+    // platform's default folder.
+    StringDefault& syncFolder();
 
     // The settings a configuration import applies, in the order it applies them.
     std::vector<Default*> syncedDefaults();
@@ -87,8 +91,12 @@ public:
     // The import to run; until one is set, a scheduled import does nothing.
     void setConfigImporter(ConfigImporter importer);
 
+    // Reports the key of every setting whose value changes, after it is stored (configuration
+    // import included), while the subscription lives.
+    Subscription addChangeObserver(ReportingPreferencesStore::Observer observer);
+
 private:
-    PreferencesStore& store_;
+    ReportingPreferencesStore store_;
     MainQueue& mainQueue_;
     ConfigImporter configImporter_;
     ScheduledWork pendingImport_;
@@ -132,6 +140,7 @@ private:
     LazyInstance<OptionalBoolDefault> autoRestartOnWake_;
     LazyInstance<FloatDefault> restartOnWakeDelay_;
     LazyInstance<OptionalBoolDefault> helperRelaunch_;
+    LazyInstance<StringDefault> syncFolder_;
 };
 
 }  // namespace waypointer

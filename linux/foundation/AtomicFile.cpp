@@ -72,6 +72,36 @@ void syncDirectory(const fs::path& directory) {
 
 }  // namespace
 
+std::optional<std::string> readFileContents(const fs::path& file) {
+    const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) {
+            return std::nullopt;
+        }
+        throwErrno("cannot open");
+    }
+    std::string contents;
+    char buffer[8192];
+    for (;;) {
+        const ssize_t count = read(fd, buffer, sizeof buffer);
+        if (count == 0) {
+            break;
+        }
+        if (count < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            const int error = errno;
+            close(fd);
+            errno = error;
+            throwErrno("cannot read");
+        }
+        contents.append(buffer, static_cast<size_t>(count));
+    }
+    close(fd);
+    return contents;
+}
+
 void replaceFileContents(const fs::path& file, const std::string& contents) {
     const std::string temporary = writeTemporaryBeside(file, contents);
     if (std::rename(temporary.c_str(), file.c_str()) != 0) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace waypointer::linux_platform {
@@ -10,5 +11,9 @@ namespace waypointer::linux_platform {
 // the file is either the old one or the new one, never a torn one. Nothing is left behind when
 // it fails. Throws std::system_error.
 void replaceFileContents(const std::filesystem::path& file, const std::string& contents);
+
+// The whole file, or nothing when it does not exist. Any other failure throws
+// std::system_error.
+std::optional<std::string> readFileContents(const std::filesystem::path& file);
 
 }  // namespace waypointer::linux_platform

@@ -24,41 +24,6 @@ void report(const std::string& message) {
     std::fflush(stderr);
 }
 
-[[noreturn]] void throwErrno(const std::string& what) {
-    throw std::system_error(errno, std::generic_category(), what);
-}
-
-// The whole file, or nullopt when it does not exist. Any other failure throws.
-std::optional<std::string> readWholeFile(const fs::path& file) {
-    const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT) {
-            return std::nullopt;
-        }
-        throwErrno("cannot open");
-    }
-    std::string contents;
-    char buffer[8192];
-    for (;;) {
-        const ssize_t count = read(fd, buffer, sizeof buffer);
-        if (count == 0) {
-            break;
-        }
-        if (count < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            const int error = errno;
-            close(fd);
-            errno = error;
-            throwErrno("cannot read");
-        }
-        contents.append(buffer, static_cast<size_t>(count));
-    }
-    close(fd);
-    return contents;
-}
-
 // Writes go to the file a symbolic link points at, so a linked preferences file stays linked.
 fs::path resolvedTarget(const fs::path& file) {
     std::error_code error;
@@ -109,7 +74,7 @@ void JsonPreferencesStore::setObject(const std::string& key,
 void JsonPreferencesStore::load() {
     std::optional<std::string> contents;
     try {
-        contents = readWholeFile(file_);
+        contents = readFileContents(file_);
     } catch (const std::system_error& error) {
         mayWriteFile_ = false;
         report("cannot read preferences " + file_.string() + " (" + error.code().message() +

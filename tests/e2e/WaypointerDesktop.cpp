@@ -12,8 +12,8 @@ const std::string busName = "com.quillbyte.Waypointer";
 // An answer from the program's main thread: an empty URL request is handled there, in turn
 // with the input that xdotool sent before (already in the program's X connection). The bus's
 // own ping would not do: Qt answers it from its bus thread.
-bool ping() {
-    return run("gdbus call --session --dest " + busName +
+bool ping(const std::string& desktopVariables) {
+    return run(desktopVariables + "gdbus call --session --dest " + busName +
                " --object-path /com/quillbyte/Waypointer"
                " --method com.quillbyte.Waypointer.HandleURLs '@as []' >/dev/null 2>&1")
                .status == 0;
@@ -110,7 +110,7 @@ void WaypointerDesktop::startWaypointer(const std::vector<std::string>& argument
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     waypointer_ = std::make_unique<ChildProcess>(argv, environment(), waypointerErrors_);
     // The program answers on the bus once its event loop runs, that is, once it has started.
-    waitFor([&] { return ping(); }, 20, "waypointer to finish starting");
+    waitFor([&] { return programAnswers(); }, 20, "waypointer to finish starting");
 }
 
 int WaypointerDesktop::runWaypointer(const std::vector<std::string>& arguments) {
@@ -150,21 +150,28 @@ int WaypointerDesktop::firstProcessOf(const std::string& id) const {
 }
 
 bool WaypointerDesktop::reticleVisible() const {
-    return !run("xdotool search --onlyvisible --name '^Waypointer Reticle$' 2>/dev/null")
+    return !run(desktopVariables_ +
+                "xdotool search --onlyvisible --name '^Waypointer Reticle$' 2>/dev/null")
                 .output.empty();
 }
 
 std::string WaypointerDesktop::activeWindowClass() const {
-    return run("xprop -id \"$(xdotool getactivewindow 2>/dev/null)\" WM_CLASS 2>/dev/null").output;
+    return run(desktopVariables_ + "xprop -id \"$(" + desktopVariables_ +
+               "xdotool getactivewindow 2>/dev/null)\" WM_CLASS 2>/dev/null")
+        .output;
 }
 
 void WaypointerDesktop::xdotool(const std::string& arguments) const {
-    const auto result = run("xdotool " + arguments + " 2>&1");
+    const auto result = run(desktopVariables_ + "xdotool " + arguments + " 2>&1");
     EXPECT_EQ(result.status, 0) << "xdotool " << arguments << ": " << result.output;
 }
 
+bool WaypointerDesktop::programAnswers() const {
+    return ping(desktopVariables_);
+}
+
 void WaypointerDesktop::settle() const {
-    EXPECT_TRUE(ping()) << "waypointer does not answer";
+    EXPECT_TRUE(programAnswers()) << "waypointer does not answer";
 }
 
 void WaypointerDesktop::summonAndMove(int dx, int dy) const {
@@ -192,7 +199,8 @@ void WaypointerDesktop::summonMoveAndRelease(int dx, int dy,
 std::string WaypointerDesktop::screenshot(const std::string& name) const {
     std::filesystem::create_directories(WAYPOINTER_SCREENSHOT_DIR);
     const std::string path = std::string(WAYPOINTER_SCREENSHOT_DIR) + "/" + name + ".png";
-    const auto result = run("import -window root " + shellQuote(path) + " 2>&1");
+    const auto result =
+        run(desktopVariables_ + "import -window root " + shellQuote(path) + " 2>&1");
     EXPECT_EQ(result.status, 0) << result.output;
     return path;
 }

@@ -53,6 +53,8 @@ protected:
     // pointer when it handles an event, so a move sent before it has handled a key press
     // would move the reticle's centre along.
     void settle() const;
+    // Whether the program answers on the bus, from its main thread.
+    bool programAnswers() const;
     // Holds Alt + Super with the pointer at the screen centre, then moves it by (dx, dy).
     void summonAndMove(int dx, int dy) const;
     void releaseModifiers() const;
@@ -60,6 +62,11 @@ protected:
     void summonMoveAndRelease(int dx, int dy, const std::string& screenshotName = "") const;
     // Saves the screen under build/screenshots and returns the file.
     std::string screenshot(const std::string& name) const;
+
+    // Points the helpers that drive and watch a desktop (input, window queries, the program's
+    // bus, screenshots) at another private desktop, given as variable assignments for the shell
+    // ("DISPLAY=:21 DBUS_SESSION_BUS_ADDRESS=... "); empty for the test's own desktop.
+    void driveDesktop(std::string variables) { desktopVariables_ = std::move(variables); }
 
     std::filesystem::path root_;
     std::filesystem::path configHome_;
@@ -71,6 +78,7 @@ protected:
     std::map<std::string, std::string> extraEnvironment_;
 
     std::unique_ptr<ChildProcess> waypointer_;
+    std::string desktopVariables_;
 };
 
 }  // namespace waypointer::e2e

@@ -1,0 +1,326 @@
+#include "settings/CloudConfigSync.hpp"
+
+#include <gtest/gtest.h>
+
+#include "model/ReticleSpecModel.hpp"
+#include "settings/Defaults.hpp"
+#include "shell/AppContext.hpp"
+#include "testing/FakeCloudKeyValueStore.hpp"
+#include "testing/FakeModalAlerts.hpp"
+#include "testing/FakePlatform.hpp"
+
+namespace waypointer {
+namespace {
+
+using namespace std::chrono;
+using nlohmann::json;
+using testing::FakeCloudKeyValueStore;
+using testing::FakeModalAlerts;
+
+const Config::TimePoint referenceDate = sys_days{year{2001} / 1 / 1};
+const Config::TimePoint december16 = sys_days{year{2026} / 12 / 16} + hours{20};
+
+double secondsSinceReference(Config::TimePoint time) {
+    return duration<double>(time - referenceDate).count();
+}
+
+json mainSetWithTop(const std::string& bundleId) {
+    return {{"id", 0}, {"t", {{"stringValue", bundleId}, {"type", 0}}}};
+}
+
+// A document written elsewhere at `written`, carrying the top cell and the safe area.
+std::string document(Config::TimePoint written, const std::string& top, int safeArea) {
+    return json{{"bundleId", "com.quillbyte.WaypointerPro"},
+                {"version", "2.1"},
+                {"timestamp", secondsSinceReference(written)},
+                {"defaults",
+                 {{"mainReticleSpec", {{"string", mainSetWithTop(top).dump()}}},
+                  {"safeAreaSize", {{"int", safeArea}}},
+                  {"iCloudSync", {{"int", 1}}}}}}
+        .dump();
+}
+
+// One machine with syncing on, over fake platform services; tests seed the preferences before
+// `start`.
+struct SyncedMachine {
+    SyncedMachine() { fakes.store.seed("iCloudSync", 1); }
+
+    // Starts syncing as the program does at launch.
+    void start() {
+        sync = std::make_unique<CloudConfigSync>(CloudConfigSync::Services{
+            context.defaults(), context.reticleSpecModel(), context.notifications(), cloud, alerts,
+            fakes.alerts, fakes.log, context.platform().conventions, [this] { return now; }});
+        sync->start();
+        importsSeen = context.notifications().addObserver(
+            Notifications::configImported, [this](const Notification&) { ++imports; });
+        cellUpdatesSeen = context.notifications().addObserver(
+            Notifications::appsUpdated, [this](const Notification&) { ++cellUpdates; });
+    }
+
+    // A document arrives from another machine and the changes settle.
+    void arrive(const std::string& text) {
+        cloud.arrive("config", text);
+        fakes.queue.advance(2);
+    }
+
+    Defaults& defaults() { return context.defaults(); }
+    ReticleSpecModel& model() { return context.reticleSpecModel(); }
+    std::optional<Config> lastWritten() const {
+        return cloud.writes.empty() ? std::nullopt : Config::fromJsonText(cloud.writes.back());
+    }
+
+    testing::FakePlatform fakes;
+    AppContext context{fakes.platform()};
+    FakeCloudKeyValueStore cloud;
+    FakeModalAlerts alerts;
+    Config::TimePoint now = december16;
+    int imports = 0;
+    int cellUpdates = 0;
+    std::unique_ptr<CloudConfigSync> sync;
+    Subscription importsSeen;
+    Subscription cellUpdatesSeen;
+};
+
+TEST(CloudConfigSync, AcceptingTheFirstDocumentAppliesItAtOnce) {
+    SyncedMachine machine;
+    machine.start();
+    const auto written = december16 - hours{1};
+    machine.arrive(document(written, "org.gnome.Terminal", 40));
+
+    ASSERT_EQ(machine.alerts.shown.size(), 1u);
+    EXPECT_EQ(machine.alerts.shown[0].messageText, "Existing Sync Folder Configuration");
+    EXPECT_EQ(machine.alerts.shown[0].informativeText,
+              "Do you want to import your existing sync folder configuration?");
+    EXPECT_EQ(machine.alerts.shown[0].buttons,
+              (std::vector<std::string>{"Yes", "No, upload my current configuration"}));
+
+    EXPECT_EQ(machine.model().mainSpec().actionAt(Directional::t),
+              (Action{"org.gnome.Terminal", ActionType::app}));
+    EXPECT_EQ(json::parse(machine.fakes.store.objectForKey("mainReticleSpec")->get<std::string>()),
+              mainSetWithTop("org.gnome.Terminal"));
+    EXPECT_EQ(machine.defaults().safeAreaSize().value(), 40);
+    EXPECT_EQ(machine.defaults().lastCloudSync().value(), written);
+    EXPECT_EQ(machine.imports, 1);
+    EXPECT_EQ(machine.cellUpdates, 1);
+    EXPECT_FALSE(machine.defaults().isImportingConfig);
+    // What was imported is not written back.
+    EXPECT_TRUE(machine.cloud.writes.empty());
+}
+
+TEST(CloudConfigSync, DecliningTheFirstDocumentUploadsThisMachinesConfiguration) {
+    struct Case {
+        const char* name;
+        std::optional<std::size_t> answer;
+        bool applied;
+        bool uploaded;
+    };
+    const Case cases[] = {
+        {"yes", 0, true, false},
+        {"no, upload", 1, false, true},
+        {"no answer", std::nullopt, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SyncedMachine machine;
+        machine.alerts.answer = c.answer;
+        machine.start();
+        machine.arrive(document(december16 - hours{1}, "org.gnome.Terminal", 40));
+
+        EXPECT_EQ(machine.defaults().safeAreaSize().value(), c.applied ? 40 : 25);
+        EXPECT_EQ(machine.imports, c.applied ? 1 : 0);
+        ASSERT_EQ(machine.cloud.writes.size(), c.uploaded ? 1u : 0u);
+        if (c.uploaded) {
+            const auto uploaded = machine.lastWritten();
+            ASSERT_TRUE(uploaded);
+            EXPECT_EQ(uploaded->defaults.at("safeAreaSize"), CodableDefault{.intValue = 25});
+            EXPECT_EQ(machine.defaults().lastCloudSync().value(), uploaded->timestamp);
+        } else if (!c.applied) {
+            EXPECT_EQ(machine.defaults().lastCloudSync().value(), std::nullopt);
+        }
+        // The store reports the upload too; this machine does not ask about its own document.
+        machine.fakes.queue.advance(2);
+        EXPECT_EQ(machine.alerts.shown.size(), 1u);
+    }
+}
+
+TEST(CloudConfigSync, AfterTheFirstOnlyALaterDocumentIsApplied) {
+    struct Case {
+        const char* name;
+        Config::TimePoint written;
+        bool applied;
+    };
+    const auto lastSync = december16 - hours{1};
+    const Case cases[] = {
+        {"earlier", lastSync - seconds{1}, false},
+        {"equal", lastSync, false},
+        {"a microsecond later", lastSync + microseconds{1}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SyncedMachine machine;
+        machine.fakes.store.seed("lastCloudSync", "2026-12-16T19:00:00Z");
+        machine.start();
+        machine.arrive(document(c.written, "org.gnome.Terminal", 40));
+
+        EXPECT_TRUE(machine.alerts.shown.empty());
+        EXPECT_EQ(machine.defaults().safeAreaSize().value(), c.applied ? 40 : 25);
+        EXPECT_EQ(machine.defaults().lastCloudSync().value(), c.applied ? c.written : lastSync);
+    }
+}
+
+TEST(CloudConfigSync, ABurstOfChangesLeadsToOneImportOfTheLastDocument) {
+    SyncedMachine machine;
+    machine.fakes.store.seed("lastCloudSync", "2026-12-16T19:00:00Z");
+    machine.start();
+    for (int safeArea = 30; safeArea <= 32; ++safeArea) {
+        machine.cloud.arrive(
+            "config", document(december16 + seconds{safeArea}, "org.gnome.Terminal", safeArea));
+        machine.fakes.queue.advance(1.5);
+    }
+    EXPECT_EQ(machine.imports, 0);
+    machine.fakes.queue.advance(0.5);
+    EXPECT_EQ(machine.imports, 1);
+    EXPECT_EQ(machine.defaults().safeAreaSize().value(), 32);
+}
+
+TEST(CloudConfigSync, ADocumentThatDoesNotDecodeIsLeftAsItIsAndLoggedOnce) {
+    SyncedMachine machine;
+    machine.fakes.store.seed("safeAreaSize", 30);
+    machine.start();
+    const std::string corrupt = R"({"bundleId":"w","version":"30","defaults":{}})";
+    machine.arrive(corrupt);
+
+    EXPECT_TRUE(machine.alerts.shown.empty());
+    EXPECT_EQ(machine.defaults().safeAreaSize().value(), 30);
+    EXPECT_EQ(machine.imports, 0);
+    EXPECT_EQ(machine.cloud.texts.at("config"), corrupt);
+    EXPECT_TRUE(machine.cloud.writes.empty());
+    EXPECT_EQ(machine.fakes.log.lines,
+              (std::vector<testing::FakeLog::Line>{
+                  {LogLevel::error,
+                   "com-quillbyte-Waypointer the configuration document in the sync folder is "
+                   "not valid; it is left as it is and nothing is imported"}}));
+}
+
+TEST(CloudConfigSync, ALocalChangeOfASyncedSettingWritesTheDocument) {
+    SyncedMachine machine;
+    machine.start();
+    machine.model().setMainAction(Action{"org.gnome.Terminal", ActionType::app}, Directional::t);
+
+    ASSERT_EQ(machine.cloud.writes.size(), 1u);
+    const auto written = machine.lastWritten();
+    ASSERT_TRUE(written);
+    EXPECT_EQ(written->bundleId, "waypointer");
+    EXPECT_EQ(written->version, "30");
+    EXPECT_EQ(written->timestamp, december16);
+    EXPECT_EQ(written->defaults.at("mainReticleSpec").stringValue,
+              machine.defaults().mainReticleSpec().value());
+    EXPECT_EQ(written->defaults.at("safeAreaSize"), CodableDefault{.intValue = 25});
+    EXPECT_EQ(written->defaults.at("iCloudSync"), CodableDefault{.intValue = 1});
+    EXPECT_EQ(machine.defaults().lastCloudSync().value(), december16);
+
+    machine.now += seconds{5};
+    machine.defaults().safeAreaSize().setValue(40);
+    ASSERT_EQ(machine.cloud.writes.size(), 2u);
+    EXPECT_EQ(machine.lastWritten()->defaults.at("safeAreaSize"), CodableDefault{.intValue = 40});
+
+    // The store reports both writes; neither is imported back.
+    machine.fakes.queue.advance(2);
+    EXPECT_TRUE(machine.alerts.shown.empty());
+    EXPECT_EQ(machine.imports, 0);
+}
+
+TEST(CloudConfigSync, NothingIsWrittenForOtherSettingsOrWhileSyncIsOff) {
+    SyncedMachine machine;
+    machine.start();
+    const Action terminal{"org.gnome.Terminal", ActionType::app};
+    machine.model().setFarAction(terminal, Directional::t);
+    machine.model().setMainAction(terminal, Directional::c);
+    machine.defaults().firstRingDist().setValue(300);
+    EXPECT_TRUE(machine.cloud.writes.empty());
+
+    machine.defaults().iCloudSync().setBool(false);
+    EXPECT_FALSE(machine.cloud.observed());
+    machine.model().setMainAction(terminal, Directional::t);
+    machine.defaults().safeAreaSize().setValue(40);
+    EXPECT_TRUE(machine.cloud.writes.empty());
+}
+
+// The document of another machine is never overwritten unasked when syncing is switched on.
+TEST(CloudConfigSync, SwitchingSyncOnLooksAtTheDocumentFirstAndWritesOnlyWithoutOne) {
+    SyncedMachine machine;
+    machine.fakes.store.seed("iCloudSync", 0);
+    machine.start();
+    EXPECT_FALSE(machine.cloud.observed());
+
+    machine.defaults().iCloudSync().setBool(true);
+    EXPECT_TRUE(machine.cloud.observed());
+    ASSERT_EQ(machine.cloud.writes.size(), 1u);
+    EXPECT_EQ(machine.lastWritten()->defaults.at("iCloudSync"), CodableDefault{.intValue = 1});
+
+    machine.defaults().iCloudSync().setBool(false);
+    machine.cloud.texts["config"] = document(december16 + hours{1}, "org.gnome.Terminal", 40);
+    machine.defaults().iCloudSync().setBool(true);
+    EXPECT_EQ(machine.cloud.writes.size(), 1u);
+    machine.fakes.queue.advance(2);
+    EXPECT_EQ(machine.defaults().safeAreaSize().value(), 40);
+}
+
+TEST(CloudConfigSync, AtStartTheDocumentAlreadyThereIsLookedAtAndNothingIsWritten) {
+    SyncedMachine empty;
+    empty.start();
+    empty.fakes.queue.advance(2);
+    EXPECT_TRUE(empty.cloud.observed());
+    EXPECT_TRUE(empty.cloud.writes.empty());
+
+    SyncedMachine machine;
+    machine.cloud.texts["config"] = document(december16 - hours{1}, "org.gnome.Terminal", 40);
+    machine.start();
+    EXPECT_TRUE(machine.alerts.shown.empty());
+    machine.fakes.queue.advance(2);
+    EXPECT_EQ(machine.alerts.shown.size(), 1u);
+    EXPECT_EQ(machine.defaults().safeAreaSize().value(), 40);
+}
+
+// Changes keep arriving while the person decides; they are looked at once the answer is in,
+// instead of asking a second time over the first question.
+TEST(CloudConfigSync, ChangesArrivingWhileTheQuestionIsOpenWaitForTheAnswer) {
+    SyncedMachine machine;
+    machine.start();
+    machine.alerts.whileShown = [&machine] {
+        machine.cloud.arrive("config", document(december16, "org.gnome.Terminal", 50));
+        machine.fakes.queue.advance(2);
+    };
+    machine.arrive(document(december16 - hours{1}, "org.gnome.Terminal", 40));
+    machine.alerts.whileShown = nullptr;
+    EXPECT_EQ(machine.defaults().safeAreaSize().value(), 40);
+
+    machine.fakes.queue.advance(2);
+    EXPECT_EQ(machine.alerts.shown.size(), 1u);
+    EXPECT_EQ(machine.defaults().safeAreaSize().value(), 50);
+}
+
+TEST(CloudConfigSync, ADocumentWrittenHereIsLaterThanTheLastOneTakenWhateverTheClock) {
+    SyncedMachine machine;
+    machine.fakes.store.seed("lastCloudSync", "2026-12-16T21:00:00Z");
+    machine.start();
+    machine.defaults().safeAreaSize().setValue(40);
+    ASSERT_TRUE(machine.lastWritten());
+    EXPECT_EQ(machine.lastWritten()->timestamp, december16 + hours{1} + microseconds{1});
+}
+
+TEST(CloudConfigSync, AFailedWriteIsShownAndLeavesTheLastSync) {
+    SyncedMachine machine;
+    machine.cloud.failWritesWith = "/sync/config.json: Permission denied";
+    machine.start();
+    machine.defaults().safeAreaSize().setValue(40);
+
+    EXPECT_EQ(machine.defaults().lastCloudSync().value(), std::nullopt);
+    ASSERT_EQ(machine.fakes.alerts.shown.size(), 1u);
+    EXPECT_EQ(machine.fakes.alerts.shown[0].title, "Configuration not synced");
+    EXPECT_NE(machine.fakes.alerts.shown[0].message.find("Permission denied"), std::string::npos);
+    EXPECT_EQ(machine.fakes.log.lines.size(), 1u);
+}
+
+}  // namespace
+}  // namespace waypointer
