@@ -97,8 +97,11 @@ protected:
 
 const nlohmann::json fixtureOneCell = {{"stringValue", "fixture-one"}, {"type", 0}};
 
+// Alt + Super aims at the left cell and Control + Super, later, at the right one: only the
+// right one's application starts.
 TEST_F(Preferences, TheSummoningKeysChangeWithoutARestart) {
-    writePreferences({{"mainReticleSpec", cellSet(0, {{"r", "fixture-one"}}).dump()}});
+    writePreferences(
+        {{"mainReticleSpec", cellSet(0, {{"r", "fixture-one"}, {"l", "fixture-two"}}).dump()}});
     startWaypointer();
     openPreferences();
     EXPECT_EQ(preferences("state", "Fn"), "unchecked\ndisabled\n")
@@ -108,8 +111,7 @@ TEST_F(Preferences, TheSummoningKeysChangeWithoutARestart) {
     preferences("press", "Control");
     waitForStored("reticleFlags", 0x140000);
 
-    holdAndMove("alt+super", 100, 0);
-    EXPECT_FALSE(reticleVisible()) << "Alt + Super summons no more";
+    holdAndMove("alt+super", -100, 0);
     xdotool("keyup alt+super");
     settle();
 
@@ -117,6 +119,7 @@ TEST_F(Preferences, TheSummoningKeysChangeWithoutARestart) {
     waitFor([&] { return reticleVisible(); }, 10, "Control + Super to summon");
     xdotool("keyup ctrl+super");
     waitFor([&] { return startsOf("fixture-one") == 1; }, 10, "fixture-one to start");
+    EXPECT_EQ(startsOf("fixture-two"), 0) << "Alt + Super summons no more";
 }
 
 // A move of 50 points lies within a safe area of 80 but beyond one of 25.
