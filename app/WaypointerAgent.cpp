@@ -19,12 +19,13 @@
 #include "shell/AppContext.hpp"
 #include "shell/AppDelegate.hpp"
 #include "shell/DBusUserAlerts.hpp"
-#include "shell/QtModalAlerts.hpp"
 #include "shell/QtApplication.hpp"
+#include "shell/QtModalAlerts.hpp"
 #include "shell/QtStatusBar.hpp"
 #include "shell/QtUpdateFeed.hpp"
 #include "shell/QtUpdateWindow.hpp"
 #include "shell/QtWindowFactory.hpp"
+#include "workspace/GioApplicationCatalogue.hpp"
 #include "workspace/LinuxConventions.hpp"
 #include "workspace/LinuxWorkspace.hpp"
 #include "x11/QtPointerLocator.hpp"
@@ -53,6 +54,7 @@ WaypointerAgent::WaypointerAgent()
       userAlerts_(std::make_unique<DBusUserAlerts>(*log_, QDBusConnection::sessionBus())),
       mountTable_(std::make_unique<LinuxMountTable>()),
       launcherEntries_(std::make_unique<LauncherEntryTree>(QDBusConnection::sessionBus())),
+      catalogue_(std::make_unique<GioApplicationCatalogue>()),
       backgroundQueue_(std::make_unique<ThreadedBackgroundQueue>(*mainQueue_)),
       reticleWindow_(std::make_unique<QtReticleWindow>()),
       replaceWindow_(std::make_unique<QtReplaceWindow>()),
@@ -83,6 +85,7 @@ WaypointerAgent::WaypointerAgent()
                                                      *bookmarks_,
                                                      *userAlerts_,
                                                      *mountTable_,
+                                                     *catalogue_,
                                                      *application_,
                                                      *statusBar_,
                                                      *windows_,

@@ -11,6 +11,7 @@ class CloudConfigSync;
 
 namespace linux_platform {
 class DBusUserAlerts;
+class GioApplicationCatalogue;
 class QtApplication;
 class QtStatusBar;
 class QtUpdateFeed;
@@ -65,6 +66,7 @@ private:
     std::unique_ptr<linux_platform::DBusUserAlerts> userAlerts_;
     std::unique_ptr<linux_platform::LinuxMountTable> mountTable_;
     std::unique_ptr<linux_platform::LauncherEntryTree> launcherEntries_;
+    std::unique_ptr<linux_platform::GioApplicationCatalogue> catalogue_;
     // Ends before the file manager its work uses.
     std::unique_ptr<linux_platform::ThreadedBackgroundQueue> backgroundQueue_;
     std::unique_ptr<linux_platform::QtReticleWindow> reticleWindow_;

@@ -2,6 +2,7 @@
 
 #include "shell/Platform.hpp"
 #include "testing/FakeApplication.hpp"
+#include "testing/FakeApplicationCatalogue.hpp"
 #include "testing/FakeBackgroundQueue.hpp"
 #include "testing/FakeBookmarks.hpp"
 #include "testing/FakeConventions.hpp"
@@ -42,6 +43,7 @@ struct FakePlatform {
     FakeBookmarks bookmarks;
     FakeUserAlerts alerts;
     FakeMountTable mounts;
+    FakeApplicationCatalogue catalogue;
     FakeReticleWindow window;
     FakeReticleView view;
     FakeReplaceWindow replaceWindow;
@@ -68,6 +70,7 @@ struct FakePlatform {
                         bookmarks,
                         alerts,
                         mounts,
+                        catalogue,
                         application,
                         statusBar,
                         windows,

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "platform/WindowFactory.hpp"
+#include "testing/FakeAppListView.hpp"
+#include "testing/FakePreferencesView.hpp"
 
 namespace waypointer::testing {
 
@@ -56,6 +58,18 @@ public:
     bool automaticChecksOn = false;
 };
 
+class FakePreferencesWindow : public FakeWindow<PreferencesWindow> {
+public:
+    PreferencesView& view() override { return content; }
+    FakePreferencesView content;
+};
+
+class FakeAppListWindow : public FakeWindow<AppListWindow> {
+public:
+    AppListView& view() override { return content; }
+    FakeAppListView content;
+};
+
 // Makes each kind of window while the test lets it, and keeps a pointer to the last one made
 // (the program owns it).
 class FakeWindowFactory : public WindowFactory {
@@ -66,7 +80,7 @@ public:
     std::unique_ptr<AboutWindow> aboutWindow() override {
         return make(hasAbout, about, made.about);
     }
-    std::unique_ptr<Window> appListWindow() override {
+    std::unique_ptr<AppListWindow> appListWindow() override {
         return make(hasAppList, appList, made.appList);
     }
     std::unique_ptr<Window> welcomeWindow() override {
@@ -77,9 +91,9 @@ public:
     bool hasAbout = true;
     bool hasAppList = true;
     bool hasWelcome = true;
-    FakeWindow<PreferencesWindow>* preferences = nullptr;
+    FakePreferencesWindow* preferences = nullptr;
     FakeAboutWindow* about = nullptr;
-    FakeWindow<Window>* appList = nullptr;
+    FakeAppListWindow* appList = nullptr;
     FakeWindow<Window>* welcome = nullptr;
     struct Counts {
         int preferences = 0;

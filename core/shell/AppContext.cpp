@@ -2,6 +2,7 @@
 
 #include "apps/ActionExecutor.hpp"
 #include "apps/FrontmostAppDetection.hpp"
+#include "apps/InstalledApps.hpp"
 #include "files/BookmarkManager.hpp"
 #include "files/FileUtil.hpp"
 #include "files/ReplaceDialog.hpp"
@@ -10,6 +11,8 @@
 #include "icons/BadgeMonitorService.hpp"
 #include "icons/ImageManager.hpp"
 #include "model/ReticleSpecModel.hpp"
+#include "preferences/AppListViewController.hpp"
+#include "preferences/ViewController.hpp"
 #include "reticle/ReticleManager.hpp"
 #include "reticle/ReticleViewController.hpp"
 #include "reticle/ReticleWindowController.hpp"
@@ -80,6 +83,10 @@ BookmarkManager& AppContext::bookmarkManager() {
                                 platform_.mainQueue);
 }
 
+InstalledApps& AppContext::installedApps() {
+    return installedApps_.get(platform_.applications, platform_.mainQueue);
+}
+
 UpdateManager& AppContext::updateManager() {
     return updateManager_.get(UpdateManager::Services{platform_.mainQueue, defaults(),
                                                       platform_.updateFeed, platform_.updateWindow,
@@ -101,22 +108,25 @@ AppDelegate::Services AppContext::appDelegateServices() {
         platform_.reticleView,
         platform_.conventions,
         nullptr,
-        nullptr,
+        &installedApps(),
         [this] { return makeMouseGestureManager(); },
-        [this](AuxiliaryWindow kind) { return makeWindowController(kind); }};
+        [this](AuxiliaryWindow kind, PreferencesShell& shell) {
+            return makeWindowController(kind, shell);
+        }};
 }
 
 std::unique_ptr<AppDelegate> AppContext::makeAppDelegate() {
     return std::make_unique<AppDelegate>(appDelegateServices());
 }
 
-std::unique_ptr<WindowController> AppContext::makeWindowController(AuxiliaryWindow kind) {
+std::unique_ptr<WindowController> AppContext::makeWindowController(AuxiliaryWindow kind,
+                                                                   PreferencesShell& shell) {
     WindowFactory& windows = platform_.windows;
     switch (kind) {
         case AuxiliaryWindow::preferences:
-            return windowController(windows.preferencesWindow());
+            return preferencesWindowController(shell);
         case AuxiliaryWindow::appList:
-            return windowController(windows.appListWindow());
+            return appListWindowController();
         case AuxiliaryWindow::welcome:
             return windowController(windows.welcomeWindow());
         case AuxiliaryWindow::about:
@@ -134,6 +144,41 @@ std::unique_ptr<WindowController> AppContext::aboutWindowController() {
         std::make_unique<AboutViewController>(*window, updateManager(), platform_.conventions);
     content->viewDidLoad();
     return std::make_unique<WindowController>(std::move(window), std::move(content));
+}
+
+std::unique_ptr<WindowController> AppContext::preferencesWindowController(PreferencesShell& shell) {
+    auto window = platform_.windows.preferencesWindow();
+    if (!window) {
+        return nullptr;
+    }
+    auto content = makePreferencesViewController(window->view(), shell);
+    return std::make_unique<WindowController>(std::move(window), std::move(content));
+}
+
+std::unique_ptr<WindowController> AppContext::appListWindowController() {
+    auto window = platform_.windows.appListWindow();
+    if (!window) {
+        return nullptr;
+    }
+    auto content = makeAppListViewController(window->view());
+    return std::make_unique<WindowController>(std::move(window), std::move(content));
+}
+
+std::unique_ptr<ViewController> AppContext::makePreferencesViewController(PreferencesView& view,
+                                                                          PreferencesShell& shell) {
+    return std::make_unique<ViewController>(
+        ViewController::Services{
+            defaults(), reticleSpecModel(), notifications_, installedApps(), hotKeys(),
+            hotKeyRegistry(), shell,
+            AppButton::Services{imageManager(), installedApps(), bookmarkManager(),
+                                platform_.workspace, platform_.fileInfo, platform_.conventions}},
+        view);
+}
+
+std::unique_ptr<AppListViewController> AppContext::makeAppListViewController(AppListView& view) {
+    return std::make_unique<AppListViewController>(
+        AppListViewController::Services{installedApps(), platform_.workspace, actionExecutor()},
+        view);
 }
 
 std::unique_ptr<MouseGestureManager> AppContext::makeMouseGestureManager() {

@@ -87,6 +87,16 @@ void AppDelegate::finishLaunching() {
     handleURLs(std::exchange(pendingURLs_, {}));
 }
 
+void AppDelegate::setLaunchOnLogin(bool enabled) {
+    if (services_.loginAndWake) {
+        services_.loginAndWake->applyLaunchOnLogin(enabled);
+    }
+}
+
+void AppDelegate::installStatusItem() {
+    statusItem_.installStatusItem();
+}
+
 void AppDelegate::updateWakeRegistration() {
     if (services_.loginAndWake) {
         services_.loginAndWake->updateWakeRegistration();
@@ -136,7 +146,7 @@ void AppDelegate::openWelcomeWindow() {
 WindowController* AppDelegate::openWindow(std::unique_ptr<WindowController>& field,
                                           AuxiliaryWindow kind, WindowDelegate* delegate) {
     if (!field) {
-        field = services_.makeWindowController(kind);
+        field = services_.makeWindowController(kind, *this);
         if (!field) {
             return nullptr;
         }

@@ -14,6 +14,7 @@
 #include "platform/MainQueue.hpp"
 #include "platform/ReticleView.hpp"
 #include "platform/Window.hpp"
+#include "preferences/PreferencesShell.hpp"
 #include "shell/StatusItem.hpp"
 #include "shell/StatusMenuCells.hpp"
 #include "shell/WindowController.hpp"
@@ -34,7 +35,7 @@ enum class AuxiliaryWindow { preferences, about, appList, welcome };
 // Wires the program together once launching has finished, recognises a first launch, answers
 // the user starting the program again, opens the auxiliary windows and keeps the status
 // menu's cell items current.
-class AppDelegate : public WindowDelegate {
+class AppDelegate : public WindowDelegate, public PreferencesShell {
 public:
     static constexpr std::int64_t firstLaunchReticleFlags = 0x180000;  // option + command
     static constexpr float firstLaunchDisplayMinDist = 5.0f;
@@ -65,8 +66,10 @@ public:
         InstalledAppsCatalogue* installedApps;
         // Made once launching has finished.
         std::function<std::unique_ptr<MouseGestureManager>()> makeTriggerManager;
-        // Absent when the platform has no such window.
-        std::function<std::unique_ptr<WindowController>(AuxiliaryWindow)> makeWindowController;
+        // Absent when the platform has no such window. The preferences' controller asks the
+        // delegate, as the shell, for what belongs to the shell.
+        std::function<std::unique_ptr<WindowController>(AuxiliaryWindow, PreferencesShell&)>
+            makeWindowController;
     };
 
     explicit AppDelegate(Services services);
@@ -83,11 +86,16 @@ public:
 
     void openPreferencesWindow();
     void openAboutWindow();
-    void openAppListWindow();
+    void openAppListWindow() override;
     void openWelcomeWindow();
 
     // Queues a rebuild of the status menu's cell items.
     void refreshStatusMenu();
+
+    // What the preferences ask of the shell.
+    void setLaunchOnLogin(bool enabled) override;
+    void installStatusItem() override;
+    void updateWakeRegistration() override;
 
     void windowWillClose(Window& window) override;
     void windowDidBecomeKey(Window& window) override;
@@ -105,7 +113,6 @@ private:
     void handleURL(const std::string& url);
     void warmIconCache();
     void restoreBookmarks();
-    void updateWakeRegistration();
     bool isWindowOf(const std::unique_ptr<WindowController>& controller,
                     const Window& window) const;
     // Makes the window on first use (the delegate set when asked), then shows it.

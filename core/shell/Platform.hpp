@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Application.hpp"
+#include "platform/ApplicationCatalogue.hpp"
 #include "platform/BackgroundQueue.hpp"
 #include "platform/Bookmarks.hpp"
 #include "platform/Conventions.hpp"
@@ -42,6 +43,7 @@ struct Platform {
     Bookmarks& bookmarks;
     UserAlerts& userAlerts;
     MountTable& mountTable;
+    ApplicationCatalogue& applications;
     Application& application;
     StatusBar& statusBar;
     WindowFactory& windows;

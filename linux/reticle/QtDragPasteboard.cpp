@@ -1,5 +1,6 @@
 #include "reticle/QtDragPasteboard.hpp"
 
+#include <QDragMoveEvent>
 #include <QMimeData>
 #include <QSysInfo>
 #include <QUrl>
@@ -77,6 +78,17 @@ Qt::DropAction dragAnswer(DragOperation operation, Qt::DropAction proposed,
 
 // After a move a source that cannot hear "move" hears "copy"; what did not move everything
 // is never told "move".
+void answerDrag(QDragMoveEvent& event, DragOperation operation) {
+    const Qt::DropAction answer =
+        dragAnswer(operation, event.proposedAction(), event.possibleActions());
+    if (answer == Qt::IgnoreAction) {
+        event.ignore();
+        return;
+    }
+    event.setDropAction(answer);
+    event.accept();
+}
+
 Qt::DropAction finishedDropAction(DragOperation done, Qt::DropActions offered) {
     switch (done) {
         case DragOperation::move:

@@ -4,6 +4,7 @@
 
 #include "platform/ReticleView.hpp"
 
+class QDragMoveEvent;
 class QMimeData;
 
 namespace waypointer::linux_platform {
@@ -19,6 +20,10 @@ DragPasteboard dragPasteboardOf(const QMimeData& mimeData);
 // leaves the choice to the source, short of a move. IgnoreAction refuses the drag.
 Qt::DropAction dragAnswer(DragOperation operation, Qt::DropAction proposed,
                           Qt::DropActions offered);
+
+// Answers the drag event with `dragAnswer` for the operation: accepts it with that action, or
+// ignores it when the answer is IgnoreAction.
+void answerDrag(QDragMoveEvent& event, DragOperation operation);
 
 // The answer once the drop is done, for sources that read it: "move" only when the drop
 // moved every item, and always one of the actions the source offers; IgnoreAction when

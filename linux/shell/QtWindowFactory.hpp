@@ -4,13 +4,12 @@
 
 namespace waypointer::linux_platform {
 
-// The program's auxiliary windows as Qt widgets. The preferences are a placeholder for now,
-// and there is no app list window yet.
+// The program's auxiliary windows as Qt widgets.
 class QtWindowFactory : public WindowFactory {
 public:
     std::unique_ptr<PreferencesWindow> preferencesWindow() override;
     std::unique_ptr<AboutWindow> aboutWindow() override;
-    std::unique_ptr<Window> appListWindow() override;
+    std::unique_ptr<AppListWindow> appListWindow() override;
     std::unique_ptr<Window> welcomeWindow() override;
 };
 

@@ -13,8 +13,9 @@
 #include <memory>
 
 #include "DesktopSession.hpp"
+#include "preferences/QtAppListWindow.hpp"
+#include "preferences/QtPreferencesWindow.hpp"
 #include "shell/QtAboutWindow.hpp"
-#include "shell/QtPreferencesPlaceholder.hpp"
 #include "shell/QtUpdateWindow.hpp"
 #include "shell/QtWelcomeWindow.hpp"
 
@@ -82,7 +83,7 @@ TEST(QtShellWindows, TheWelcomeButtonClosesTheWindowAndThePreferencesTellWhenThe
     EXPECT_EQ(delegate.closings, 1);
     EXPECT_FALSE(welcome.isVisible());
 
-    QtPreferencesPlaceholder preferences;
+    QtPreferencesWindow preferences;
     preferences.setDelegate(&delegate);
     EXPECT_EQ(preferences.windowTitle(), QStringLiteral("Waypointer Preferences"));
     preferences.showWindow();
@@ -155,8 +156,13 @@ TEST(QtShellWindows, TheWindowsFollowALightAndADarkPalette) {
         auto about = filledAboutWindow();
         QtUpdateWindow update;
         update.show(newRelease);
-        const std::pair<const char*, QWidget*> windows[] = {
-            {"welcome", &welcome}, {"about", about.get()}, {"update", &update}};
+        QtPreferencesWindow preferences;
+        QtAppListWindow appList;
+        const std::pair<const char*, QWidget*> windows[] = {{"welcome", &welcome},
+                                                            {"about", about.get()},
+                                                            {"update", &update},
+                                                            {"preferences", &preferences},
+                                                            {"app-list", &appList}};
         for (const auto& [name, window] : windows) {
             window->show();
             const QString file = QStringLiteral("%1/window-%2-%3.png")

@@ -29,6 +29,14 @@ std::string shellQuote(const std::string& text) {
 
 }  // namespace
 
+nlohmann::json cellSet(int id, const std::map<std::string, std::string>& apps) {
+    nlohmann::json set = {{"id", id}};
+    for (const auto& [position, bundleId] : apps) {
+        set[position] = {{"stringValue", bundleId}, {"type", 0}};
+    }
+    return set;
+}
+
 void WaypointerDesktop::SetUp() {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run inside scripts/with-desktop-session";
     char pattern[] = "/tmp/waypointer-e2e.XXXXXX";

@@ -11,6 +11,10 @@
 
 namespace waypointer::e2e {
 
+// A cell set (its JSON form) whose positions ("t", "r", ...) hold applications, by bundle
+// identifier.
+nlohmann::json cellSet(int id, const std::map<std::string, std::string>& apps);
+
 // A private desktop for one test: fixture applications installed as desktop entries in a
 // temporary data folder, a preferences file of the test's choosing, and the real program,
 // driven through XTest.

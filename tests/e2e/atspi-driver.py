@@ -4,12 +4,22 @@
   atspi-driver.py windows APP           the names of APP's showing windows, one a line
   atspi-driver.py dump APP WINDOW       WINDOW's accessible objects: role, name, states
   atspi-driver.py press APP WINDOW NAME performs the first action of the object named NAME
+  atspi-driver.py state APP WINDOW NAME  "checked" or "unchecked", then "enabled" or "disabled"
+  atspi-driver.py description APP WINDOW NAME   the object's accessible description
+  atspi-driver.py centre APP WINDOW NAME the object's centre on the screen, in pixels: "X Y"
+  atspi-driver.py set-value APP WINDOW NAME VALUE   sets a slider's value
+  atspi-driver.py popup APP WINDOW NAME presses the button NAME; done once its menu shows
+  atspi-driver.py choose APP WINDOW NAME ITEM   the same, then presses the menu's item ITEM
 
-Exits 1 when the application, window or object is not there (yet).
+Exits 1 when the application, window or object is not there (yet), or no menu pops up within
+ten seconds.
 """
 import sys
 
 import pyatspi
+from gi.repository import GLib
+
+MENU_PATIENCE_MS = 10000
 
 
 def application(name):
@@ -44,6 +54,61 @@ def describe(accessible):
     return "\t".join([accessible.getRoleName(), accessible.name, ",".join(states)])
 
 
+def named(window_found, name):
+    for accessible in descendants(window_found):
+        if accessible.name == name and showing(accessible):
+            return accessible
+    return None
+
+
+def pop_up(button, item_name):
+    """Presses the button and waits for the menu it pops up: a popup is no window's child, so
+    assistive technology learns of it as it shows. Then presses the item, when one is named."""
+    outcome = []
+
+    def showing_changed(event):
+        menu = event.source
+        if event.detail1 != 1 or menu.getRoleName() != "popup menu" or menu.name != button.name:
+            return
+        found = item_name is None
+        for item in descendants(menu):
+            if not found and item.name == item_name:
+                item.queryAction().doAction(0)
+                found = True
+        outcome.append(found)
+        pyatspi.Registry.stop()
+
+    def give_up():
+        pyatspi.Registry.stop()
+        return False
+
+    pyatspi.Registry.registerEventListener(showing_changed, "object:state-changed:showing")
+    GLib.idle_add(lambda: button.queryAction().doAction(0) and False)
+    GLib.timeout_add(MENU_PATIENCE_MS, give_up)
+    pyatspi.Registry.start()
+    return 0 if outcome and outcome[0] else 1
+
+
+def act(command, accessible, rest):
+    if command == "state":
+        states = accessible.getState()
+        print("checked" if states.contains(pyatspi.STATE_CHECKED) else "unchecked")
+        print("enabled" if states.contains(pyatspi.STATE_ENABLED) else "disabled")
+    elif command == "description":
+        print(accessible.description)
+    elif command == "centre":
+        extents = accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        print("%d %d" % (extents.x + extents.width // 2, extents.y + extents.height // 2))
+    elif command == "set-value":
+        accessible.queryValue().currentValue = float(rest[0])
+    elif command in ("popup", "choose"):
+        return pop_up(accessible, rest[0] if rest else None)
+    else:
+        print(__doc__, file=sys.stderr)
+        return 2
+    return 0
+
+
 def main(arguments):
     command = arguments[0]
     if command == "windows":
@@ -67,8 +132,10 @@ def main(arguments):
                 accessible.queryAction().doAction(0)
                 return 0
         return 1
-    print(__doc__, file=sys.stderr)
-    return 2
+    accessible = named(found, arguments[3])
+    if accessible is None:
+        return 1
+    return act(command, accessible, arguments[4:])
 
 
 if __name__ == "__main__":

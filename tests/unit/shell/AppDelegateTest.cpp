@@ -97,9 +97,9 @@ TEST_F(AppDelegateTest, LaunchingRunsItsThirteenStepsInOrder) {
         return makeTriggerManager();
     };
     const auto makeWindowController = services.makeWindowController;
-    services.makeWindowController = [&](AuxiliaryWindow kind) {
+    services.makeWindowController = [&](AuxiliaryWindow kind, PreferencesShell& shell) {
         journal.note(kind == AuxiliaryWindow::welcome ? "welcome window" : "another window");
-        return makeWindowController(kind);
+        return makeWindowController(kind, shell);
     };
     AppDelegate launching(services);
     const auto menuChanges = launching.statusMenu().observeChanges([&] {
@@ -272,6 +272,37 @@ TEST_F(AppDelegateTest, ThePreferencesBecomingKeyRenewTheCatalogueOfInstalledApp
     fakes.windows.appList->becomeKey();
     fakes.windows.preferences->becomeKey();
     EXPECT_EQ(catalogue.refreshes, 2);
+}
+
+// The preferences' controller is the window's content, and the delegate is the shell it asks.
+TEST_F(AppDelegateTest, ThePreferencesWindowWorksTheShellsParts) {
+    fakes.store.seed("lastVersion", "1");
+    fakes.catalogue.apps = {{"Mail", "mail", "/apps/mail.desktop"}};
+    LaunchJournal journal(fakes);
+    auto services = context().appDelegateServices();
+    services.loginAndWake = &journal;
+    AppDelegate launched(services);
+    launched.finishLaunching();
+    launched.openPreferencesWindow();
+    fakes.queue.runPending();
+    testing::FakePreferencesView& view = fakes.windows.preferences->content;
+    ASSERT_NE(view.delegate, nullptr);
+    journal.steps.clear();
+
+    view.toggle(BehaviourCheckbox::hideMenuBarIcon, true);
+    EXPECT_FALSE(fakes.statusBar.visible);
+    view.toggle(BehaviourCheckbox::launchOnLogin, true);
+    view.delegate->showInfo(InfoButton::gesture);
+    view.checkboxToggled(true);
+    EXPECT_EQ(journal.steps,
+              (std::vector<std::string>{"store hideMenuBarIcon", "launch on login on",
+                                        "store launchOnLogin", "store autoRestartOnWake",
+                                        "update wake registration"}));
+
+    view.delegate->showAppList();
+    ASSERT_NE(fakes.windows.appList, nullptr);
+    EXPECT_TRUE(fakes.windows.appList->visible);
+    EXPECT_EQ(fakes.windows.appList->content.names, (std::vector<std::string>{"Mail"}));
 }
 
 struct ReopenCase {

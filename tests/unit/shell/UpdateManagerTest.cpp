@@ -8,6 +8,7 @@
 #include "shell/ReleaseFeed.hpp"
 #include "shell/VersionNumber.hpp"
 #include "testing/FakePlatform.hpp"
+#include "testing/FakePreferencesShell.hpp"
 
 namespace waypointer {
 namespace {
@@ -188,7 +189,8 @@ TEST_F(UpdateManagerTest, AnAnswerNoLongerAwaitedIsDropped) {
 
 TEST_F(UpdateManagerTest, TheAboutWindowShowsTheVersionAndWorksTheUpdateControls) {
     fakes.store.seed("automaticUpdateChecks", true);
-    auto controller = context.makeWindowController(AuxiliaryWindow::about);
+    testing::FakePreferencesShell shell;
+    auto controller = context.makeWindowController(AuxiliaryWindow::about, shell);
     ASSERT_NE(controller, nullptr);
     testing::FakeAboutWindow& window = *fakes.windows.about;
     EXPECT_EQ(window.versionText, "Version 1.4.0 (57)");
