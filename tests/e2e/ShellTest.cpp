@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <regex>
 #include <sstream>
+#include <thread>
 
 #include "WaypointerDesktop.hpp"
 
@@ -111,14 +113,22 @@ protected:
     }
 
     // A plain start within the first second after launching is ignored (the launch itself
-    // can ask for one), so it is repeated until it has its effect.
+    // can ask for one), so it is repeated until it has its effect. Each start is given two
+    // seconds to show it: the menu opens a moment after the request, and a newer request
+    // would put that off again.
     void startAgainUntil(const std::function<bool()>& effect, const std::string& what) {
-        waitFor(
-            [&] {
-                EXPECT_EQ(runWaypointer({}), 0);
-                return effect();
-            },
-            20, what);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (std::chrono::steady_clock::now() < deadline) {
+            EXPECT_EQ(runWaypointer({}), 0);
+            const auto patience = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+            while (std::chrono::steady_clock::now() < patience) {
+                if (effect()) {
+                    return;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        }
+        ADD_FAILURE() << "timed out after 20 s waiting for " << what;
     }
 
     // Starts the test's status area, a StatusNotifierWatcher on the session bus.
