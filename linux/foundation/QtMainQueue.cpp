@@ -4,6 +4,10 @@
 #include <cmath>
 #include <limits>
 
+#if defined(__SANITIZE_THREAD__)
+#include <sanitizer/tsan_interface.h>
+#endif
+
 namespace waypointer::linux_platform {
 
 namespace {
@@ -26,6 +30,15 @@ QtMainQueue::QtMainQueue() {
 }
 
 void QtMainQueue::async(std::function<void()> work) {
+#if defined(__SANITIZE_THREAD__)
+    // Qt hands the work to the main thread under locks of its own, which ThreadSanitizer
+    // cannot see; without this it would take what the work reads for a race.
+    __tsan_release(this);
+    work = [this, work = std::move(work)] {
+        __tsan_acquire(this);
+        work();
+    };
+#endif
     QMetaObject::invokeMethod(&context_, std::move(work), Qt::QueuedConnection);
 }
 
