@@ -268,7 +268,8 @@ TEST_F(Soak, TenThousandSummoningsHoldNoMoreThanTheFirstHundred) {
     EXPECT_EQ(late.descriptors, early.descriptors);
     EXPECT_EQ(late.xResources, early.xResources);
     EXPECT_TRUE(late.triggerGrabbed && late.arrowsFree && late.keyboardFree) << late;
-    // The allocator keeps some freed memory; a leak of even 100 bytes a summoning shows.
+    // The allocator keeps some freed memory and caches fill; a leak of 110 bytes or more a
+    // summoning shows.
     EXPECT_LE(late.residentKiB - early.residentKiB, 1024) << "from " << early.residentKiB;
     EXPECT_EQ(startsOf("fixture-right"), 1);
     EXPECT_EQ(startsOf("fixture-far"), 1);
