@@ -54,7 +54,7 @@ WaypointerAgent::WaypointerAgent()
         *mainQueue_, *backgroundQueue_, *preferences_, *eventMonitors_, *pointer_, *hotKeys_,
         *workspace_, *log_, *fileInfo_, *fileManager_, *bookmarks_, *userAlerts_, *mountTable_,
         reticleWindow_.get(), reticleWindow_.get(), replaceWindow_.get(), conventions});
-    delegate_ = std::make_unique<AppDelegate>(*context_);
+    delegate_ = context_->makeAppDelegate();
 }
 
 WaypointerAgent::~WaypointerAgent() = default;

@@ -1,52 +1,28 @@
 #include "FakeEventMonitorService.hpp"
 
-#include <vector>
-
 namespace waypointer::testing {
 
-EventMonitorService::Token FakeEventMonitorService::addGlobalMonitor(EventMask mask,
-                                                                     GlobalHandler handler) {
-    const Token token = nextToken_++;
-    globals_[token] = {mask, std::move(handler)};
-    return token;
+Subscription FakeEventMonitorService::addGlobalMonitor(EventMask mask, GlobalHandler handler) {
+    return globals_.add({mask, std::move(handler)});
 }
 
-EventMonitorService::Token FakeEventMonitorService::addLocalMonitor(EventMask mask,
-                                                                    LocalHandler handler) {
-    const Token token = nextToken_++;
-    locals_[token] = {mask, std::move(handler)};
-    return token;
-}
-
-void FakeEventMonitorService::removeMonitor(Token token) {
-    globals_.erase(token);
-    locals_.erase(token);
+Subscription FakeEventMonitorService::addLocalMonitor(EventMask mask, LocalHandler handler) {
+    return locals_.add({mask, std::move(handler)});
 }
 
 // Like the real service, each event reaches one kind of monitor: here the global ones.
 void FakeEventMonitorService::send(const Event& event) {
-    std::vector<Token> tokens;
-    for (const auto& [token, monitor] : globals_) {
+    globals_.forEach([&event](const Monitor<GlobalHandler>& monitor) {
         if (monitor.mask & eventMaskFor(event.type)) {
-            tokens.push_back(token);
+            monitor.handler(event);
         }
-    }
-    for (Token token : tokens) {
-        auto it = globals_.find(token);
-        if (it != globals_.end()) {
-            auto handler = it->second.handler;
-            handler(event);
-        }
-    }
+    });
 }
 
 bool FakeEventMonitorService::hasMonitorFor(EventType type) const {
-    for (const auto& [token, monitor] : globals_) {
-        if (monitor.mask & eventMaskFor(type)) {
-            return true;
-        }
-    }
-    return false;
+    return globals_.anyOf([type](const Monitor<GlobalHandler>& monitor) {
+        return (monitor.mask & eventMaskFor(type)) != 0;
+    });
 }
 
 }  // namespace waypointer::testing

@@ -1,7 +1,6 @@
 #pragma once
 
-#include <map>
-
+#include "foundation/ObserverList.hpp"
 #include "platform/EventMonitorService.hpp"
 
 namespace waypointer::testing {
@@ -10,9 +9,8 @@ namespace waypointer::testing {
 // the event's type, globals first.
 class FakeEventMonitorService : public EventMonitorService {
 public:
-    Token addGlobalMonitor(EventMask mask, GlobalHandler handler) override;
-    Token addLocalMonitor(EventMask mask, LocalHandler handler) override;
-    void removeMonitor(Token token) override;
+    Subscription addGlobalMonitor(EventMask mask, GlobalHandler handler) override;
+    Subscription addLocalMonitor(EventMask mask, LocalHandler handler) override;
 
     void send(const Event& event);
     std::size_t installedCount() const { return globals_.size() + locals_.size(); }
@@ -24,9 +22,8 @@ private:
         EventMask mask;
         Handler handler;
     };
-    std::map<Token, Monitor<GlobalHandler>> globals_;
-    std::map<Token, Monitor<LocalHandler>> locals_;
-    Token nextToken_ = 1;
+    ObserverList<Monitor<GlobalHandler>> globals_;
+    ObserverList<Monitor<LocalHandler>> locals_;
 };
 
 }  // namespace waypointer::testing

@@ -4,10 +4,12 @@
 #include <set>
 
 #include "platform/FileInfo.hpp"
+#include "testing/FakeConventions.hpp"
 
 namespace waypointer::testing {
 
-// File facts the test sets up; a path it never mentions is a plain file without tags.
+// File facts the test sets up; a path it never mentions is a plain file without tags. An
+// application file is one named with the fakes' application extension.
 class FakeFileInfo : public FileInfo {
 public:
     std::set<std::string> directories;
@@ -34,6 +36,9 @@ public:
         return found == customIcons.end() ? std::nullopt : std::optional(found->second);
     }
     bool isPackage(const std::string& path) const override { return packages.contains(path); }
+    bool isApplicationFile(const std::string& path) const override {
+        return path.ends_with("." + fakeConventions().applicationExtension);
+    }
     bool isDirectory(const std::string& path) const override { return directories.contains(path); }
     std::vector<std::string> standardFolders() const override { return standard; }
 };

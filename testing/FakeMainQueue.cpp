@@ -5,13 +5,17 @@
 namespace waypointer::testing {
 
 void FakeMainQueue::async(std::function<void()> work) {
-    asyncAfter(0, std::move(work));
+    enqueue(0, std::make_shared<WorkItem>(std::move(work)));
 }
 
-WorkItemPtr FakeMainQueue::asyncAfter(double seconds, std::function<void()> work) {
+ScheduledWork FakeMainQueue::asyncAfter(double seconds, std::function<void()> work) {
     auto item = std::make_shared<WorkItem>(std::move(work));
-    queue_.emplace(std::make_pair(now_ + std::max(0.0, seconds), sequence_++), item);
-    return item;
+    enqueue(seconds, item);
+    return ScheduledWork(item);
+}
+
+void FakeMainQueue::enqueue(double seconds, std::shared_ptr<WorkItem> item) {
+    queue_.emplace(std::make_pair(now_ + std::max(0.0, seconds), sequence_++), std::move(item));
 }
 
 void FakeMainQueue::advance(double seconds) {

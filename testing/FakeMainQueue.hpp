@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <utility>
 
 #include "platform/MainQueue.hpp"
@@ -13,7 +14,7 @@ namespace waypointer::testing {
 class FakeMainQueue : public MainQueue {
 public:
     void async(std::function<void()> work) override;
-    WorkItemPtr asyncAfter(double seconds, std::function<void()> work) override;
+    ScheduledWork asyncAfter(double seconds, std::function<void()> work) override;
     double now() const override { return now_; }
 
     // Runs everything due up to now + seconds, moving the clock to each item's time.
@@ -23,9 +24,11 @@ public:
     std::size_t pendingCount() const;
 
 private:
+    void enqueue(double seconds, std::shared_ptr<WorkItem> item);
+
     double now_ = 1000;
     std::uint64_t sequence_ = 0;
-    std::multimap<std::pair<double, std::uint64_t>, WorkItemPtr> queue_;
+    std::multimap<std::pair<double, std::uint64_t>, std::shared_ptr<WorkItem>> queue_;
 };
 
 }  // namespace waypointer::testing

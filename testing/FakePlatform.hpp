@@ -1,9 +1,9 @@
 #pragma once
 
 #include "shell/Platform.hpp"
-#include "testing/DocumentedConventions.hpp"
 #include "testing/FakeBackgroundQueue.hpp"
 #include "testing/FakeBookmarks.hpp"
+#include "testing/FakeConventions.hpp"
 #include "testing/FakeEventMonitorService.hpp"
 #include "testing/FakeFileInfo.hpp"
 #include "testing/FakeFileManager.hpp"
@@ -57,7 +57,7 @@ struct FakePlatform {
                         withReticleWindow ? &window : nullptr,
                         withReticleWindow ? &view : nullptr,
                         &replaceWindow,
-                        documentedConventions()};
+                        fakeConventions()};
     }
 };
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "platform/ReticleWindow.hpp"
 #include "reticle/ReticleLayout.hpp"
 
@@ -17,6 +19,9 @@ public:
     void orderFront() override {
         visible = true;
         ++showCount;
+        if (landsAt) {
+            origin = *landsAt;
+        }
     }
     void orderOut() override { visible = false; }
     void setAlpha(double a) override { alpha = a; }
@@ -26,6 +31,8 @@ public:
     }
 
     Point origin;
+    // Where the window lands when it shows, when something else (a window manager) decides.
+    std::optional<Point> landsAt;
     bool visible = false;
     double alpha = 1;
     double lastAnimationSeconds = 0;

@@ -63,25 +63,13 @@ void FakeWorkspace::unhide(const RunningApplication& app) {
     calls.push_back("unhide " + describe(app));
 }
 
-Workspace::Token FakeWorkspace::addActivationObserver(ActivationHandler handler) {
-    const Token token = nextToken_++;
-    observers_.emplace(token, std::move(handler));
-    return token;
-}
-
-void FakeWorkspace::removeActivationObserver(Token token) {
-    observers_.erase(token);
+Subscription FakeWorkspace::addActivationObserver(ActivationHandler handler) {
+    return observers_.add(std::move(handler));
 }
 
 void FakeWorkspace::fireActivation(const RunningApplication& app) {
     frontmost = app;
-    // Observers may remove themselves while being told.
-    const auto observers = observers_;
-    for (const auto& [token, handler] : observers) {
-        if (observers_.count(token) != 0) {
-            handler(app);
-        }
-    }
+    observers_.forEach([&app](const ActivationHandler& handler) { handler(app); });
 }
 
 bool FakeWorkspace::completeLaunch(const std::optional<RunningApplication>& app,

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/ObserverList.hpp"
 #include "platform/Workspace.hpp"
 
 namespace waypointer::testing {
@@ -42,8 +43,7 @@ public:
     void hide(const RunningApplication& app) override;
     void unhide(const RunningApplication& app) override;
 
-    Token addActivationObserver(ActivationHandler handler) override;
-    void removeActivationObserver(Token token) override;
+    Subscription addActivationObserver(ActivationHandler handler) override;
 
     // The icon of a path is named after the path; each request is recorded, so tests see
     // when a picture is built.
@@ -65,8 +65,7 @@ public:
     static std::string describe(const RunningApplication& app);
 
 private:
-    std::map<Token, ActivationHandler> observers_;
-    Token nextToken_ = 1;
+    ObserverList<ActivationHandler> observers_;
     std::deque<LaunchCompletion> pendingLaunches_;
 };
 

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/PreferencesStore.hpp"
 
 namespace waypointer::testing {

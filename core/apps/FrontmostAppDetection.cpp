@@ -26,18 +26,11 @@ FrontmostAppDetection::FrontmostAppDetection(Workspace& workspace,
       model_(model),
       conventions_(conventions) {}
 
-FrontmostAppDetection::~FrontmostAppDetection() {
-    // The workspace must not call back into a destroyed tracker.
-    if (activationToken_) {
-        workspace_.removeActivationObserver(*activationToken_);
-    }
-}
-
 void FrontmostAppDetection::startListening() {
     if (listening()) {
         return;
     }
-    activationToken_ = workspace_.addActivationObserver(
+    activation_ = workspace_.addActivationObserver(
         [this](const RunningApplication& app) { recordActivatedApp(app); });
     if (const auto front = workspace_.frontmostApplication()) {
         recordActivatedApp(*front);
@@ -48,8 +41,7 @@ void FrontmostAppDetection::stopListening() {
     if (!listening()) {
         return;
     }
-    workspace_.removeActivationObserver(*activationToken_);
-    activationToken_.reset();
+    activation_.cancel();
     lastAnyApp_.reset();
     lastNonReticleApp_.reset();
     currentApp_.reset();

@@ -19,7 +19,6 @@ public:
     FrontmostAppDetection(Workspace& workspace, NotificationCenter& notificationCenter,
                           Defaults& defaults, ReticleSpecModel& model,
                           const Conventions& conventions);
-    ~FrontmostAppDetection();
     FrontmostAppDetection(const FrontmostAppDetection&) = delete;
     FrontmostAppDetection& operator=(const FrontmostAppDetection&) = delete;
 
@@ -27,7 +26,7 @@ public:
     void startListening();
     // Stops observing and forgets all three applications.
     void stopListening();
-    bool listening() const { return activationToken_.has_value(); }
+    bool listening() const { return activation_.isActive(); }
 
     // The application frontmost before the current one.
     const std::optional<InstalledApp>& lastAnyApp() const { return lastAnyApp_; }
@@ -53,7 +52,7 @@ private:
     std::optional<InstalledApp> lastAnyApp_;
     std::optional<InstalledApp> lastNonReticleApp_;
     std::optional<InstalledApp> currentApp_;
-    std::optional<Workspace::Token> activationToken_;
+    Subscription activation_;
 };
 
 }  // namespace waypointer

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include <nlohmann/json.hpp>
+
 namespace waypointer {
 
 BookmarkManager::BookmarkManager(Bookmarks& bookmarks, PreferencesStore& store, Defaults& defaults,
@@ -52,8 +54,9 @@ bool BookmarkManager::open(int identifier) {
 
 void BookmarkManager::retryLater(std::vector<int> identifiers) {
     const auto delay = static_cast<double>(defaults_.bookmarkRetryDelay().value());
-    queue_.asyncAfter(delay,
-                      [this, identifiers = std::move(identifiers)] { loadBookmarks(identifiers); });
+    std::erase_if(retries_, [](const ScheduledWork& retry) { return !retry.isPending(); });
+    retries_.push_back(queue_.asyncAfter(
+        delay, [this, identifiers = std::move(identifiers)] { loadBookmarks(identifiers); }));
 }
 
 }  // namespace waypointer

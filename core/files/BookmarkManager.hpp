@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/ScheduledWork.hpp"
 #include "platform/Bookmarks.hpp"
 #include "platform/MainQueue.hpp"
 #include "platform/PreferencesStore.hpp"
@@ -12,7 +13,7 @@ namespace waypointer {
 
 // Keeps the program's access to the files and folders the user chose for cells. Each choice
 // is stored under "bookmark-" plus the identifier of the position that chose it. Lives for
-// the whole run: a scheduled retry calls back into it.
+// the whole run; a retry still scheduled when it goes is cancelled.
 class BookmarkManager {
 public:
     BookmarkManager(Bookmarks& bookmarks, PreferencesStore& store, Defaults& defaults,
@@ -40,6 +41,7 @@ private:
     MainQueue& queue_;
     // Grows for the whole run, so only the start-up load and its retries schedule more.
     int passes_ = 0;
+    std::vector<ScheduledWork> retries_;
 };
 
 }  // namespace waypointer

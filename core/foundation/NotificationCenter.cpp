@@ -1,37 +1,20 @@
 #include "foundation/NotificationCenter.hpp"
 
-#include <vector>
-
 namespace waypointer {
 
-NotificationCenter::Token NotificationCenter::addObserver(const std::string& name,
-                                                          Observer observer) {
-    const Token token = nextToken_++;
-    observers_.emplace(token, Entry{name, std::move(observer)});
-    return token;
+Subscription NotificationCenter::addObserver(const std::string& name, Observer observer) {
+    return observers_.add(Entry{name, std::move(observer)});
 }
 
-void NotificationCenter::removeObserver(Token token) {
-    observers_.erase(token);
-}
-
+// An observer may add or remove observers: those registered at posting time hear it if they
+// are still registered when their turn comes.
 void NotificationCenter::post(const std::string& name, std::any object) {
     const Notification notification{name, std::move(object)};
-    // An observer may add or remove observers; deliver to those registered at posting time
-    // that are still registered when their turn comes.
-    std::vector<Token> tokens;
-    for (const auto& [token, entry] : observers_) {
+    observers_.forEach([&](const Entry& entry) {
         if (entry.name == name) {
-            tokens.push_back(token);
+            entry.observer(notification);
         }
-    }
-    for (Token token : tokens) {
-        auto it = observers_.find(token);
-        if (it != observers_.end()) {
-            auto observer = it->second.observer;
-            observer(notification);
-        }
-    }
+    });
 }
 
 }  // namespace waypointer

@@ -1,10 +1,10 @@
 #pragma once
 
 #include <any>
-#include <cstdint>
 #include <functional>
-#include <map>
 #include <string>
+
+#include "foundation/ObserverList.hpp"
 
 namespace waypointer {
 
@@ -14,14 +14,12 @@ struct Notification {
 };
 
 // The program's internal notifications. Observers run synchronously, in the order they were
-// added, on the posting (main) thread.
+// added, on the posting (main) thread; each stays registered while its subscription lives.
 class NotificationCenter {
 public:
-    using Token = std::uint64_t;
     using Observer = std::function<void(const Notification&)>;
 
-    Token addObserver(const std::string& name, Observer observer);
-    void removeObserver(Token token);
+    Subscription addObserver(const std::string& name, Observer observer);
     void post(const std::string& name, std::any object = {});
 
 private:
@@ -29,8 +27,7 @@ private:
         std::string name;
         Observer observer;
     };
-    std::map<Token, Entry> observers_;
-    Token nextToken_ = 1;
+    ObserverList<Entry> observers_;
 };
 
 // The names of the internal notifications.

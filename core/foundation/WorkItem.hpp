@@ -1,17 +1,18 @@
 #pragma once
 
 #include <functional>
-#include <memory>
 
 namespace waypointer {
 
-// A unit of work scheduled on the main queue that can be cancelled until it runs.
+// A unit of work queued on the main queue, which can be cancelled until it runs. The queue
+// holds it; whoever scheduled it holds it through a ScheduledWork.
 class WorkItem {
 public:
     explicit WorkItem(std::function<void()> work) : work_(std::move(work)) {}
 
     void cancel() { cancelled_ = true; }
     bool isCancelled() const { return cancelled_; }
+    bool isPending() const { return !cancelled_ && work_ != nullptr; }
 
     // Runs the work unless it was cancelled; a work item runs at most once.
     void perform() {
@@ -27,7 +28,5 @@ private:
     std::function<void()> work_;
     bool cancelled_ = false;
 };
-
-using WorkItemPtr = std::shared_ptr<WorkItem>;
 
 }  // namespace waypointer

@@ -1,41 +1,32 @@
 #include "hotkeys/ModifierEncoding.hpp"
 
-#include <array>
-#include <utility>
-
+#include "foundation/BitTranslation.hpp"
 #include "platform/Event.hpp"
 
 namespace waypointer {
 
 namespace {
 
-constexpr std::array<std::pair<std::uint64_t, std::int64_t>, 4> flagToCarbon = {{
+struct ModifierBits {
+    std::uint64_t flag;
+    std::int64_t carbon;
+};
+
+constexpr ModifierBits modifiers[] = {
     {ModifierFlag::control, CarbonModifier::controlKey},
     {ModifierFlag::option, CarbonModifier::optionKey},
     {ModifierFlag::shift, CarbonModifier::shiftKey},
     {ModifierFlag::command, CarbonModifier::cmdKey},
-}};
+};
 
 }  // namespace
 
 std::int64_t carbonModifiers(std::uint64_t eventFlags) {
-    std::int64_t mask = 0;
-    for (const auto& [flag, carbon] : flagToCarbon) {
-        if (eventFlags & flag) {
-            mask |= carbon;
-        }
-    }
-    return mask;
+    return translatedBits(modifiers, eventFlags, &ModifierBits::flag, &ModifierBits::carbon);
 }
 
 std::uint64_t eventModifierFlags(std::int64_t carbonMask) {
-    std::uint64_t flags = 0;
-    for (const auto& [flag, carbon] : flagToCarbon) {
-        if (carbonMask & carbon) {
-            flags |= flag;
-        }
-    }
-    return flags;
+    return translatedBits(modifiers, carbonMask, &ModifierBits::carbon, &ModifierBits::flag);
 }
 
 }  // namespace waypointer

@@ -1,10 +1,9 @@
 #include "icons/ImageManager.hpp"
 
 #include <algorithm>
-#include <filesystem>
-#include <iostream>
 #include <set>
 
+#include "files/PathNames.hpp"
 #include "icons/BadgeManager.hpp"
 #include "icons/TagDots.hpp"
 #include "icons/UserCharacters.hpp"
@@ -30,20 +29,6 @@ void drawBase(const Image& base, Canvas& canvas, const Rect& rect) {
 Color withAlpha(Color color, double alpha) {
     color.alpha = alpha;
     return color;
-}
-
-// A path with `.` and `..` resolved and no trailing separator, so two spellings of one
-// folder compare equal.
-std::string standardized(const std::string& path) {
-    std::string normal = std::filesystem::path(path).lexically_normal().string();
-    while (normal.size() > 1 && normal.back() == '/') {
-        normal.pop_back();
-    }
-    return normal;
-}
-
-std::string lastPathComponent(const std::string& path) {
-    return std::filesystem::path(standardized(path)).filename().string();
 }
 
 // The first character of each space-separated word, at most two.
@@ -109,9 +94,7 @@ ImageManager::ImageManager(Services services) : services_(services) {
         });
 }
 
-ImageManager::~ImageManager() {
-    services_.notifications.removeObserver(appsUpdatedObserver_);
-}
+ImageManager::~ImageManager() = default;
 
 void ImageManager::startBadges() {
     badgeManager_ = std::make_unique<BadgeManager>();
@@ -192,10 +175,10 @@ void ImageManager::renewCache(bool dark, bool renew) {
         imageCache_.clear();
         infoCache_.clear();
     }
-    buildOuterCells(dark);
+    warmCache(dark);
 }
 
-void ImageManager::buildOuterCells(bool dark) {
+void ImageManager::warmCache(bool dark) {
     const auto& model = services_.model;
     for (Directional d : outerDirectionals) {
         if (const auto action = model.mainSpec().actionAt(d)) {
@@ -219,7 +202,7 @@ void ImageManager::applyBadgeSetting(bool dark) {
         badgeManager_.reset();
     }
     // Without a manager every badge is absent, so badged pictures are rebuilt without one.
-    buildOuterCells(dark);
+    warmCache(dark);
 }
 
 std::optional<std::string> ImageManager::folderLabelText(const std::string& path) const {
@@ -233,14 +216,14 @@ std::optional<std::string> ImageManager::folderLabelText(const std::string& path
 
 bool ImageManager::shouldShowFolderLabel(const std::string& path) const {
     if (!services_.files.isDirectory(path)) {
-        std::cout << "Error: URL does not refer to a directory or does not exist: " << path
-                  << std::endl;
+        services_.log.write(LogLevel::error,
+                            "Error: URL does not refer to a directory or does not exist: " + path);
         return false;
     }
-    const std::string folder = standardized(path);
+    const std::string folder = normalisedPath(path);
     const auto standard = services_.files.standardFolders();
     if (std::any_of(standard.begin(), standard.end(), [&](const std::string& excluded) {
-            return standardized(excluded) == folder;
+            return normalisedPath(excluded) == folder;
         })) {
         return false;
     }
@@ -270,6 +253,13 @@ std::optional<Image> ImageManager::applicationIcon(const std::string& bundleId) 
         }
     }
     return std::nullopt;
+}
+
+Image ImageManager::applicationIcon(const InstalledApp& app) const {
+    if (auto icon = applicationIcon(app.bundleId)) {
+        return *icon;
+    }
+    return iconImage(services_.workspace.iconForFile(app.path));
 }
 
 std::optional<Image> ImageManager::runningAppIcon(const RunningApplication& app) const {

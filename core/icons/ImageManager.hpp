@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "apps/InstalledApp.hpp"
 #include "foundation/NotificationCenter.hpp"
 #include "graphics/Image.hpp"
 #include "icons/ImageInfo.hpp"
@@ -53,8 +54,11 @@ public:
     // pictures the reticle view finds itself, and for applications that are not there.
     std::optional<Image> cellImage(const Action& action, bool dark);
     // Empties the caches when asked to and the last emptying is more than `cacheTimeout`
-    // ago, then builds the pictures of every outer cell of both sets.
+    // ago, then warms them.
     void renewCache(bool dark, bool renew);
+    // Builds the pictures of every outer cell of both sets, so that the next summoning finds
+    // them ready.
+    void warmCache(bool dark);
     // Creates or drops the badge manager for the `showBadges` setting; dropping it rebuilds
     // the application pictures without badges.
     void applyBadgeSetting(bool dark);
@@ -67,7 +71,11 @@ public:
     bool shouldShowFolderLabel(const std::string& path) const;
     std::optional<std::vector<std::string>> fileTagNames(const std::string& path) const;
 
+    // The icon of an installed application, else of a running one with that identifier; none
+    // when there is neither.
     std::optional<Image> applicationIcon(const std::string& bundleId) const;
+    // The same for a recorded application, else the icon of the file it was recorded with.
+    Image applicationIcon(const InstalledApp& app) const;
     std::optional<Image> runningAppIcon(const RunningApplication& app) const;
     // The program's own picture for the application being left, when it has no icon.
     Image lastAppImage() const;
@@ -82,7 +90,6 @@ public:
 private:
     std::optional<Image> fileImage(const Action& action, bool dark);
     std::optional<Image> appImage(const Action& action);
-    void buildOuterCells(bool dark);
     void startBadges();
 
     Services services_;
@@ -90,7 +97,7 @@ private:
     std::unordered_map<Action, std::shared_ptr<const ImageInfo>> infoCache_;
     double lastCacheRefresh_ = -std::numeric_limits<double>::infinity();
     std::unique_ptr<BadgeManager> badgeManager_;
-    NotificationCenter::Token appsUpdatedObserver_ = 0;
+    Subscription appsUpdatedObserver_;
 };
 
 }  // namespace waypointer

@@ -1,5 +1,7 @@
 #include "model/ReticleSpec.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include "foundation/JsonInteger.hpp"
 
 namespace waypointer {

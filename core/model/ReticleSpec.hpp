@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "model/Action.hpp"
 #include "model/Directional.hpp"
@@ -22,7 +22,7 @@ namespace waypointer {
 class ReticleSpec {
 public:
     ReticleSpec() = default;
-    explicit ReticleSpec(std::int64_t id) : id(id) {}
+    explicit ReticleSpec(std::int64_t setId) : id(setId) {}
 
     std::int64_t id = 0;
 

@@ -23,6 +23,15 @@ ReticleSpecModel::ReticleSpecModel(Defaults& defaults, const Conventions& conven
     anyFarSpecConfigured_ = !farSpec_.outerActions().empty();
 }
 
+OptionalAction ReticleSpecModel::displayedAction(Directional at, bool far) const {
+    if (far) {
+        if (auto action = farSpec_.actionAt(at)) {
+            return action;
+        }
+    }
+    return mainSpec_.actionAt(at);
+}
+
 // The centre only ever holds the application a hover left behind: saving it would make it a
 // cell of the next launch, which a small wiggle then selects instead of cancelling.
 void ReticleSpecModel::setMainAction(const OptionalAction& action, Directional at) {

@@ -19,6 +19,9 @@ public:
     const ReticleSpec& farSpec() const { return farSpec_; }
     // Whether the far set has an Action in an outer cell; the centre does not count.
     bool anyFarSpecConfigured() const { return anyFarSpecConfigured_; }
+    // The Action a cell shows and performs: while the far ring is shown the far set's, or the
+    // main set's where the far set has none; otherwise the main set's.
+    OptionalAction displayedAction(Directional at, bool far) const;
 
     // The centre cell is transient (filled during a hover): it is never saved, neither when
     // it changes nor along with the main set when an outer cell changes.

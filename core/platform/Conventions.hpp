@@ -5,8 +5,8 @@
 namespace waypointer {
 
 // Identifiers and names that differ between desktop platforms. The Linux adapters fill it
-// from the desktop's defaults; the test fakes use the documented values
-// (testing/DocumentedConventions).
+// from the desktop's defaults; the test fakes use fixed values of a GNOME desktop
+// (testing/FakeConventions).
 struct Conventions {
     // This program's own bundle identifier.
     std::string ownBundleId;

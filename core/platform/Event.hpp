@@ -5,8 +5,8 @@
 
 namespace waypointer {
 
-// Input event types, numbered as the documented platform numbers them; a mask has bit n set
-// for type n.
+// Input event types. The numbers are fixed: an event mask has bit n set for type n, and the
+// trigger manager's masks are written in them.
 enum class EventType : int {
     leftMouseDown = 1,
     leftMouseUp = 2,

@@ -8,7 +8,7 @@
 
 namespace waypointer {
 
-// Facts about files that cell pictures show.
+// Facts about files: what cell pictures show, and what kind of item a path names.
 class FileInfo {
 public:
     virtual ~FileInfo() = default;
@@ -20,6 +20,9 @@ public:
     virtual std::optional<IconRef> customIcon(const std::string& path) const = 0;
     // Whether the path is a package: a folder or file the desktop presents as one document.
     virtual bool isPackage(const std::string& path) const = 0;
+    // Whether the path names an application's own file, the one the workspace launches it
+    // from; told by the name alone, so the file need not be there.
+    virtual bool isApplicationFile(const std::string& path) const = 0;
     virtual bool isDirectory(const std::string& path) const = 0;
     // The user's standard folders (home, desktop, documents, downloads, ..., trash, the
     // Developer folder in the home folder), as absolute paths; missing ones are left out.

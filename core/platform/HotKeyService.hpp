@@ -11,8 +11,9 @@ struct HotKeyId {
     bool operator==(const HotKeyId&) const = default;
 };
 
-// System-wide hot keys. Key codes are the documented virtual key codes and modifiers a
-// Carbon modifier mask; the service maps both to the platform's own.
+// System-wide hot keys. Key codes are the virtual key codes that shortcuts store (a key's
+// position on the ANSI keyboard, whatever the layout: 49 space, 123 left arrow, 0 the key of
+// "a") and modifiers a Carbon modifier mask; the service maps both to the platform's own.
 class HotKeyService {
 public:
     using Handler = std::function<void(HotKeyId id, bool pressed)>;

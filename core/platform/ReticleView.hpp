@@ -17,8 +17,8 @@ enum class ContainerLook {
     nearlyHidden  // an empty cell: alpha 0.002 over a faint grey, still taking the pointer
 };
 
-// What a drag over a cell would do, shown as the pointer's feedback. The values are the
-// documented operation masks.
+// What a drag over a cell would do, shown as the pointer's feedback. Each value is one bit of a
+// drag-operation mask; none is the empty mask.
 enum class DragOperation { none = 0, copy = 1, link = 2, generic = 4, move = 16 };
 
 // What a drag carries: its number of items, the files among them and the other URLs.

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/Subscription.hpp"
 #include "graphics/IconRef.hpp"
 
 namespace waypointer {
@@ -36,7 +37,6 @@ struct ApplicationFile {
 // Installed and running applications, launching, activating and opening files.
 class Workspace {
 public:
-    using Token = std::uint64_t;
     using LaunchCompletion = std::function<void(const std::optional<RunningApplication>& app,
                                                 const std::optional<std::string>& error)>;
     using ActivationHandler = std::function<void(const RunningApplication& app)>;
@@ -71,9 +71,8 @@ public:
     virtual void hide(const RunningApplication& app) = 0;
     virtual void unhide(const RunningApplication& app) = 0;
 
-    // Told each time an application becomes frontmost.
-    virtual Token addActivationObserver(ActivationHandler handler) = 0;
-    virtual void removeActivationObserver(Token token) = 0;
+    // Told each time an application becomes frontmost, while the subscription lives.
+    virtual Subscription addActivationObserver(ActivationHandler handler) = 0;
 
     virtual IconRef iconForFile(const std::string& path) const = 0;
 };

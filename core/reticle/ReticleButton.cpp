@@ -1,16 +1,13 @@
 #include "reticle/ReticleButton.hpp"
 
-#include <filesystem>
-
 #include "apps/FrontmostAppDetection.hpp"
 #include "files/FileUtil.hpp"
 #include "graphics/TintedCopy.hpp"
 #include "model/AppUpdate.hpp"
 #include "model/ReticleSpecModel.hpp"
-#include "reticle/ReticleManager.hpp"
+#include "reticle/ReticleSelectionDelegate.hpp"
 #include "reticle/ReticleViewController.hpp"
 #include "settings/Defaults.hpp"
-#include "shell/AppContext.hpp"
 
 namespace waypointer {
 
@@ -26,9 +23,9 @@ void removeEvery(std::string& text, const std::string& part) {
 
 }  // namespace
 
-ReticleButton::ReticleButton(AppContext& context, ReticleViewController& controller,
+ReticleButton::ReticleButton(Services services, ReticleViewController& controller,
                              Directional position)
-    : context_(context), controller_(controller), position_(position) {}
+    : services_(services), controller_(controller), position_(position) {}
 
 DragOperation ReticleButton::dropOperationFor(const DragPasteboard& pasteboard) {
     if (isReplacementCandidate(pasteboard)) {
@@ -44,11 +41,11 @@ DragOperation ReticleButton::dropOperationFor(const DragPasteboard& pasteboard) 
         return DragOperation::link;
     }
     const std::string& path = action->stringValue;
-    if (isApplicationFile(path)) {
+    const FileInfo& fileInfo = services_.files;
+    if (fileInfo.isApplicationFile(path)) {
         return DragOperation::link;
     }
-    return context_.platform().fileInfo.isDirectory(path) ? DragOperation::move
-                                                          : DragOperation::generic;
+    return fileInfo.isDirectory(path) ? DragOperation::move : DragOperation::generic;
 }
 
 void ReticleButton::dragExited() {
@@ -74,30 +71,29 @@ DragOperation ReticleButton::performDrop(const DragPasteboard& pasteboard) {
 // Exactly one application file among the dropped files, onto an outer cell, unless the user
 // turned replacing off.
 bool ReticleButton::isReplacementCandidate(const DragPasteboard& pasteboard) const {
-    return !context_.defaults().dropInReticleReplaces().isUserDisabled() &&
+    return !services_.defaults.dropInReticleReplaces().isUserDisabled() &&
            position_ != Directional::c && pasteboard.files.size() == 1 &&
-           hasApplicationExtension(pasteboard.files.front());
+           services_.files.isApplicationFile(pasteboard.files.front());
 }
 
 bool ReticleButton::takeOverCell(const std::string& applicationPath) {
-    ReticleManager* manager = controller_.delegate();
-    const auto application = context_.platform().workspace.applicationAtPath(applicationPath);
-    if (!manager || !application || application->bundleIdentifier.empty()) {
+    const auto application = services_.workspace.applicationAtPath(applicationPath);
+    if (!selection_ || !application || application->bundleIdentifier.empty()) {
         return false;
     }
-    const bool far = manager->far();
+    const bool far = selection_->far();
     std::string name = application->displayName;
-    removeEvery(name, "." + context_.platform().conventions.applicationExtension);
+    removeEvery(name, "." + services_.conventions.applicationExtension);
     const Action action{application->bundleIdentifier, ActionType::app};
-    auto& model = context_.reticleSpecModel();
+    auto& model = services_.model;
     if (far) {
         model.setFarAction(action, position_);
     } else {
         model.setMainAction(action, position_);
     }
     controller_.refreshCells();
-    manager->clearSelection();
-    auto& notifications = context_.notifications();
+    selection_->cellTakenOver();
+    auto& notifications = services_.notifications;
     notifications.post(
         Notifications::appUpdatedInReticle,
         AppUpdate{action, position_, far,
@@ -119,7 +115,7 @@ DragOperation ReticleButton::performGeneralDrop(const DragPasteboard& pasteboard
         case ActionType::runningApp:
             return openWithApplication(pasteboard, action->stringValue);
         case ActionType::lastApp:
-            if (const auto record = context_.frontmostAppDetection().effectiveLastApp()) {
+            if (const auto record = services_.frontmostApp.effectiveLastApp()) {
                 return openWithApplication(pasteboard, record->bundleId);
             }
             return DragOperation::none;
@@ -132,8 +128,8 @@ DragOperation ReticleButton::performGeneralDrop(const DragPasteboard& pasteboard
 // An application file opens the items; a folder takes the files (links are not moved); a
 // plain file ignores the drop, and a document package refuses it.
 DragOperation ReticleButton::dropOnFile(const std::string& path, const DragPasteboard& pasteboard) {
-    const FileInfo& fileInfo = context_.platform().fileInfo;
-    if (isApplicationFile(path)) {
+    const FileInfo& fileInfo = services_.files;
+    if (fileInfo.isApplicationFile(path)) {
         return openWithApplicationAt(pasteboard, path);
     }
     if (!fileInfo.isDirectory(path) || fileInfo.isPackage(path)) {
@@ -148,7 +144,7 @@ DragOperation ReticleButton::dropOnFile(const std::string& path, const DragPaste
 // items moved, it hears "copy", which makes no source remove anything.
 DragOperation ReticleButton::moveIntoFolder(const std::string& folder,
                                             const DragPasteboard& pasteboard) {
-    const auto outcome = context_.fileUtil().moveFiles(pasteboard.files, folder, true);
+    const auto outcome = services_.fileUtil.moveFiles(pasteboard.files, folder, true);
     if (outcome.placed == pasteboard.itemCount) {
         return DragOperation::move;
     }
@@ -160,7 +156,7 @@ DragOperation ReticleButton::moveIntoFolder(const std::string& folder,
 
 DragOperation ReticleButton::openWithApplication(const DragPasteboard& pasteboard,
                                                  const std::string& bundleId) {
-    if (const auto path = context_.platform().workspace.pathForApplication(bundleId)) {
+    if (const auto path = services_.workspace.pathForApplication(bundleId)) {
         return openWithApplicationAt(pasteboard, *path);
     }
     return DragOperation::none;
@@ -172,7 +168,7 @@ DragOperation ReticleButton::openWithApplicationAt(const DragPasteboard& pastebo
     if (pasteboard.files.empty() && pasteboard.urls.empty()) {
         return DragOperation::none;
     }
-    auto& workspace = context_.platform().workspace;
+    auto& workspace = services_.workspace;
     if (!pasteboard.files.empty()) {
         workspace.openFiles(pasteboard.files, applicationPath);
     }
@@ -182,33 +178,15 @@ DragOperation ReticleButton::openWithApplicationAt(const DragPasteboard& pastebo
     return DragOperation::link;
 }
 
-// An application bundle is a folder on some desktops; a desktop entry is a file the file
-// information reports as a package.
-bool ReticleButton::isApplicationFile(const std::string& path) const {
-    const FileInfo& fileInfo = context_.platform().fileInfo;
-    return hasApplicationExtension(path) &&
-           (fileInfo.isDirectory(path) || fileInfo.isPackage(path));
-}
-
-bool ReticleButton::hasApplicationExtension(const std::string& path) const {
-    return std::filesystem::path(path).extension() ==
-           "." + context_.platform().conventions.applicationExtension;
-}
-
 void ReticleButton::setReceivingDrag(bool receiving) {
     isReceivingDrag_ = receiving;
     updateDragTint();
 }
 
 void ReticleButton::updateDragTint() {
-    ReticleManager* manager = controller_.delegate();
     if (isReceivingDrag_ && controller_.hasImage(position_)) {
-        if (manager) {
-            manager->setReceivingDrag(true);
-            if (const auto selected = manager->directional()) {
-                controller_.hideHighlight(*selected);
-                manager->setDirectional(std::nullopt);
-            }
+        if (selection_) {
+            selection_->dragEnteredCell();
         }
         // A second entry must not take the tinted picture for the real one.
         if (!untintedImage_) {
@@ -216,8 +194,8 @@ void ReticleButton::updateDragTint() {
             controller_.displayImage(position_, tintedCopy(*untintedImage_, dragTint));
         }
     } else if (!isReceivingDrag_ && untintedImage_) {
-        if (manager) {
-            manager->setReceivingDrag(false);
+        if (selection_) {
+            selection_->dragLeftCell();
         }
         controller_.displayImage(position_, *untintedImage_);
         untintedImage_.reset();

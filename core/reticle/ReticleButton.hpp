@@ -7,11 +7,19 @@
 #include "graphics/Image.hpp"
 #include "model/Action.hpp"
 #include "model/Directional.hpp"
+#include "platform/Conventions.hpp"
+#include "platform/FileInfo.hpp"
 #include "platform/ReticleView.hpp"
+#include "platform/Workspace.hpp"
 
 namespace waypointer {
 
-class AppContext;
+class Defaults;
+class FileUtil;
+class FrontmostAppDetection;
+class NotificationCenter;
+class ReticleSelectionDelegate;
+class ReticleSpecModel;
 class ReticleViewController;
 
 // One cell of the reticle as a drop target. A single dropped application takes the cell over;
@@ -19,7 +27,20 @@ class ReticleViewController;
 // into the cell's folder. While a drag is over the cell its picture is shown darkened.
 class ReticleButton {
 public:
-    ReticleButton(AppContext& context, ReticleViewController& controller, Directional position);
+    struct Services {
+        Defaults& defaults;
+        ReticleSpecModel& model;
+        NotificationCenter& notifications;
+        FrontmostAppDetection& frontmostApp;
+        Workspace& workspace;
+        FileInfo& files;
+        FileUtil& fileUtil;
+        const Conventions& conventions;
+    };
+
+    ReticleButton(Services services, ReticleViewController& controller, Directional position);
+
+    void setSelection(ReticleSelectionDelegate* selection) { selection_ = selection; }
 
     DragOperation dropOperationFor(const DragPasteboard& pasteboard);
     void dragExited();
@@ -39,13 +60,12 @@ private:
                                       const std::string& bundleId);
     DragOperation openWithApplicationAt(const DragPasteboard& pasteboard,
                                         const std::string& applicationPath);
-    bool isApplicationFile(const std::string& path) const;
-    bool hasApplicationExtension(const std::string& path) const;
     void setReceivingDrag(bool receiving);
     void updateDragTint();
 
-    AppContext& context_;
+    Services services_;
     ReticleViewController& controller_;
+    ReticleSelectionDelegate* selection_ = nullptr;
     const Directional position_;
     std::optional<Image> untintedImage_;
     bool isReceivingDrag_ = false;

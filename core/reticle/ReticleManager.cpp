@@ -1,21 +1,16 @@
 #include "reticle/ReticleManager.hpp"
 
 #include <cmath>
-#include <filesystem>
 
 #include "apps/ActionExecutor.hpp"
 #include "apps/FrontmostAppDetection.hpp"
-#include "hotkeys/HotKeys.hpp"
-#include "hotkeys/ModifierEncoding.hpp"
 #include "icons/ImageManager.hpp"
 #include "model/ReticleSpecModel.hpp"
-#include "platform/Event.hpp"
 #include "reticle/ReticleLayout.hpp"
 #include "reticle/ReticleManagerDelegate.hpp"
 #include "reticle/ReticleViewController.hpp"
 #include "reticle/ReticleWindowController.hpp"
 #include "settings/Defaults.hpp"
-#include "shell/AppContext.hpp"
 
 namespace waypointer {
 
@@ -32,36 +27,31 @@ std::optional<float> lengthOrNone(std::optional<float> distance) {
 
 }  // namespace
 
-ReticleManager::ReticleManager(AppContext& context) : context_(context) {
+ReticleManager::ReticleManager(Services services,
+                               std::unique_ptr<ReticleWindowController> windowController,
+                               std::unique_ptr<ReticleViewController> viewController)
+    : services_(services),
+      windowController_(std::move(windowController)),
+      viewController_(std::move(viewController)),
+      arrowKeys_(
+          services_.hotKeys, services_.defaults, [this](Directional key) { arrowKeyPressed(key); },
+          [this](Directional key) { viewController_->moveSelection(key); }) {
     minDist_ = configuredMinDist();
-    Platform& platform = context_.platform();
-    if (platform.reticleWindow && platform.reticleView) {
-        windowController_ =
-            std::make_unique<ReticleWindowController>(context_, *platform.reticleWindow);
+    if (windowController_ && viewController_) {
         windowController_->setCloseCompletion([this] { windowClosed(); });
-        viewController_ = std::make_unique<ReticleViewController>(context_, *platform.reticleView);
         viewController_->setDelegate(this);
     }
-    if (context_.reticleSpecModel().hasLastAppAction()) {
-        context_.frontmostAppDetection().startListening();
+    if (services_.model.hasLastAppAction()) {
+        services_.frontmostApp.startListening();
     }
     observeNotifications();
-    updateArrowHotKeys(false);
+    arrowKeys_.start();
 }
 
-ReticleManager::~ReticleManager() {
-    for (auto token : observers_) {
-        context_.notifications().removeObserver(token);
-    }
-    for (const auto& item : {hoverWorkItem_, skipInButtonReset_}) {
-        if (item) {
-            item->cancel();
-        }
-    }
-}
+ReticleManager::~ReticleManager() = default;
 
 void ReticleManager::observeNotifications() {
-    auto& center = context_.notifications();
+    auto& center = services_.notifications;
     observers_.push_back(center.addObserver(
         Notifications::appsUpdated, [this](const Notification&) { updateLastAppTracking(); }));
     // A modal alert takes the pointer and keyboard: the summoning ends without performing.
@@ -69,33 +59,7 @@ void ReticleManager::observeNotifications() {
                                             [this](const Notification&) { closeReticle(false); }));
     observers_.push_back(
         center.addObserver(Notifications::arrowDisplaysToggled,
-                           [this](const Notification&) { arrowDisplaysToggled(); }));
-}
-
-// With the arrow-key option on, the navigation keys stay registered to summon the reticle,
-// unless the trigger itself uses the function key (the arrow keys carry it on some keyboards)
-// or has no modifier the keys could go with: bare arrow keys taken from every application
-// would summon a panel that only a modifier press ends.
-void ReticleManager::updateArrowHotKeys(bool remove) {
-    auto& arrowKeysDisplays = context_.defaults().arrowKeysDisplays();
-    if (arrowKeysDisplays.isUserEnabled()) {
-        const auto flags = static_cast<std::uint64_t>(context_.defaults().reticleFlags().value());
-        if ((flags & ModifierFlag::function) || carbonModifiers(flags) == 0) {
-            return;
-        }
-        context_.hotKeys().registerDirectionKeys([this](Directional key) { arrowKeyPressed(key); });
-    } else if (arrowKeysDisplays.isUserDisabled() && remove) {
-        context_.hotKeys().unregisterDirectionKeys();
-    }
-}
-
-void ReticleManager::arrowDisplaysToggled() {
-    auto& arrowKeysDisplays = context_.defaults().arrowKeysDisplays();
-    if (arrowKeysDisplays.isUserDisabled()) {
-        context_.hotKeys().unregisterDirectionKeys();
-    } else if (arrowKeysDisplays.isUserEnabled()) {
-        updateArrowHotKeys(false);
-    }
+                           [this](const Notification&) { arrowKeys_.optionChanged(); }));
 }
 
 void ReticleManager::arrowKeyPressed(Directional key) {
@@ -107,15 +71,14 @@ void ReticleManager::arrowKeyPressed(Directional key) {
         showStep();
         // The pointer sits where the panel opens: keep it from taking over the selection.
         skipInButton_ = true;
-        skipInButtonReset_ =
-            context_.platform().mainQueue.asyncAfter(0.1, [this] { skipInButton_ = false; });
+        skipInButtonReset_ = services_.mainQueue.asyncAfter(0.1, [this] { skipInButton_ = false; });
     }
     viewController_->moveSelection(key);
 }
 
 void ReticleManager::updateLastAppTracking() {
-    auto& detection = context_.frontmostAppDetection();
-    if (context_.reticleSpecModel().hasLastAppAction()) {
+    auto& detection = services_.frontmostApp;
+    if (services_.model.hasLastAppAction()) {
         detection.startListening();
     } else {
         detection.stopListening();
@@ -143,7 +106,7 @@ void ReticleManager::positionAtPointer() {
     if (!windowController_) {
         return;
     }
-    const PointerLocator& pointer = context_.platform().pointer;
+    const PointerLocator& pointer = services_.pointer;
     const Point p = pointer.mouseLocation();
     cursorOrigin_ = p;
     ReticleWindow& window = windowController_->window();
@@ -166,7 +129,7 @@ void ReticleManager::anchorOnPanelCentre() {
     }
     const Point centre{reticleWindowPosition_->x + size.width * 0.5,
                        reticleWindowPosition_->y + size.height * 0.5};
-    PointerLocator& pointer = context_.platform().pointer;
+    PointerLocator& pointer = services_.pointer;
     const Point p = pointer.mouseLocation();
     pointer.warp({centre.x + p.x - cursorOrigin_->x, centre.y + p.y - cursorOrigin_->y});
     cursorOrigin_ = centre;
@@ -175,10 +138,22 @@ void ReticleManager::anchorOnPanelCentre() {
 void ReticleManager::showStep() {
     anchorOnPanelCentre();
     viewController_->viewWillAppear();
+    arrowKeys_.panelWillAppear();
     windowController_->showWindow();
-    viewController_->viewDidAppear();
+    anchorWhereTheWindowIs();
     reticleDisplayed_ = true;
     recordFrontApp();
+}
+
+// If the window ended up elsewhere than where it was anchored (a screen edge), selection is
+// measured from where it really is.
+void ReticleManager::anchorWhereTheWindowIs() {
+    const ReticleWindow& window = windowController_->window();
+    const Point origin = window.frameOrigin();
+    if (reticleWindowPosition_ != origin) {
+        const Size size = window.frameSize();
+        cursorOrigin_ = Point{origin.x + size.width / 2, origin.y + size.height / 2};
+    }
 }
 
 void ReticleManager::recordFrontApp() {
@@ -187,13 +162,13 @@ void ReticleManager::recordFrontApp() {
         currentFrontApp_.reset();
         return;
     }
-    const auto lastApp = context_.frontmostAppDetection().effectiveLastApp();
+    const auto lastApp = services_.frontmostApp.effectiveLastApp();
     lastReadFrontAppId_ = lastApp ? std::optional<std::string>(lastApp->bundleId) : std::nullopt;
-    currentFrontApp_ = context_.platform().workspace.frontmostApplication();
+    currentFrontApp_ = services_.workspace.frontmostApplication();
 }
 
 float ReticleManager::configuredMinDist() const {
-    return lengthOrNone(context_.defaults().reticleDisplayMinDist().value()).value_or(0);
+    return lengthOrNone(services_.defaults.reticleDisplayMinDist().value()).value_or(0);
 }
 
 void ReticleManager::showReticle(std::optional<float> displayDistance) {
@@ -250,9 +225,9 @@ bool ReticleManager::pointerMoved(double x, double y) {
     const Point origin = *cursorOrigin_;
     dist_ = std::hypot(static_cast<float>(x - origin.x), static_cast<float>(y - origin.y));
 
-    Defaults& defaults = context_.defaults();
+    Defaults& defaults = services_.defaults;
     const float firstRingDist = defaults.firstRingDist().value();
-    if (!far_ && firstRingDist > 0 && context_.reticleSpecModel().anyFarSpecConfigured() &&
+    if (!far_ && firstRingDist > 0 && services_.model.anyFarSpecConfigured() &&
         dist_ > firstRingDist) {
         setFar(true);
         viewController_->showHighlight(directional_);
@@ -320,6 +295,30 @@ void ReticleManager::select(std::optional<Directional> d) {
     directional_ = d;
 }
 
+void ReticleManager::showFarRing(bool far) {
+    setFar(far);
+}
+
+void ReticleManager::cellClicked() {
+    closeReticle(true);
+}
+
+void ReticleManager::dragEnteredCell() {
+    isReceivingDrag_ = true;
+    if (directional_) {
+        viewController_->hideHighlight(*directional_);
+        select(std::nullopt);
+    }
+}
+
+void ReticleManager::dragLeftCell() {
+    isReceivingDrag_ = false;
+}
+
+void ReticleManager::cellTakenOver() {
+    clearSelection();
+}
+
 // Resting on a cell already performed it: letting go there must not open a second window or
 // start a slow application twice.
 bool ReticleManager::wasPerformedByHover(Directional d) const {
@@ -341,17 +340,11 @@ void ReticleManager::setInButton(std::optional<Directional> d) {
 }
 
 OptionalAction ReticleManager::actionFor(Directional d) const {
-    const auto& model = context_.reticleSpecModel();
-    if (far_) {
-        if (auto action = model.farSpec().actionAt(d)) {
-            return action;
-        }
-    }
-    return model.mainSpec().actionAt(d);
+    return services_.model.displayedAction(d, far_);
 }
 
 void ReticleManager::performAction(const Action& action) {
-    context_.actionExecutor().performAction(action, currentFrontApp_, lastReadFrontAppId_);
+    services_.actions.performAction(action, currentFrontApp_, lastReadFrontAppId_);
 }
 
 void ReticleManager::closeReticle(bool perform) {
@@ -368,9 +361,10 @@ void ReticleManager::closeReticle(bool perform) {
         reticleDisplayed_ = false;
         recordFrontApp();
         reticleWindowPosition_.reset();
+        arrowKeys_.panelWillClose();
         windowController_->close();
     }
-    auto& model = context_.reticleSpecModel();
+    auto& model = services_.model;
     if (model.mainSpec().actionAt(Directional::c)) {
         model.setMainAction(std::nullopt, Directional::c);
         if (viewController_) {
@@ -395,20 +389,17 @@ void ReticleManager::windowClosed() {
 }
 
 void ReticleManager::updateHover() {
-    const std::int64_t hoverMillis = context_.defaults().hoverMillis().value();
+    const std::int64_t hoverMillis = services_.defaults.hoverMillis().value();
     if (hoverMillis < 1) {
         return;
     }
-    if (hoverWorkItem_) {
-        hoverWorkItem_->cancel();
-    }
+    hoverWorkItem_.cancel();
     if (!inButton_) {
-        hoverWorkItem_.reset();
         return;
     }
     const Directional d = *inButton_;
-    hoverWorkItem_ = context_.platform().mainQueue.asyncAfter(
-        static_cast<double>(hoverMillis) / 1000.0, [this, d] { hoverFired(d); });
+    hoverWorkItem_ = services_.mainQueue.asyncAfter(static_cast<double>(hoverMillis) / 1000.0,
+                                                    [this, d] { hoverFired(d); });
 }
 
 // A document (not a folder, not an application) is only "performed" by resting on it when
@@ -417,12 +408,8 @@ bool ReticleManager::isPlainDocument(const Action& action) const {
     if (action.type != ActionType::file) {
         return false;
     }
-    std::error_code error;
-    const std::filesystem::path path(action.stringValue);
-    const bool isDirectory = std::filesystem::is_directory(path, error);
-    const std::string applicationExtension =
-        "." + context_.platform().conventions.applicationExtension;
-    return !isDirectory && path.extension() != applicationExtension;
+    const FileInfo& files = services_.files;
+    return !files.isDirectory(action.stringValue) && !files.isApplicationFile(action.stringValue);
 }
 
 void ReticleManager::hoverFired(Directional d) {
@@ -430,7 +417,7 @@ void ReticleManager::hoverFired(Directional d) {
     if (!action) {
         return;
     }
-    const auto front = context_.platform().workspace.frontmostApplication();
+    const auto front = services_.workspace.frontmostApplication();
     if (isPlainDocument(*action)) {
         const std::optional<std::string> frontPath = front ? front->bundlePath : std::nullopt;
         if (frontPath != std::optional<std::string>(action->stringValue)) {
@@ -459,16 +446,16 @@ void ReticleManager::hoverFired(Directional d) {
 // Leaves the application being left behind in the centre cell, one move away.
 void ReticleManager::keepLeftAppInCentre(const RunningApplication& front) {
     const std::string& b = *front.bundleIdentifier;
-    const Conventions& conventions = context_.platform().conventions;
-    auto& model = context_.reticleSpecModel();
-    if (b == conventions.ownBundleId || !context_.platform().workspace.pathForApplication(b) ||
+    const Conventions& conventions = services_.conventions;
+    auto& model = services_.model;
+    if (b == conventions.ownBundleId || !services_.workspace.pathForApplication(b) ||
         model.mainSpec().containsApp(b, conventions.fileManagerId)) {
         return;
     }
     model.setMainAction(Action{b, ActionType::app}, Directional::c);
     if (viewController_) {
-        auto image = context_.imageManager().runningAppIcon(front);
-        viewController_->setCentreImage(image ? image : context_.imageManager().lastAppImage());
+        auto image = services_.images.runningAppIcon(front);
+        viewController_->setCentreImage(image ? image : services_.images.lastAppImage());
     }
 }
 

@@ -4,33 +4,64 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "foundation/NotificationCenter.hpp"
-#include "foundation/WorkItem.hpp"
+#include "foundation/ScheduledWork.hpp"
 #include "geometry/Geometry.hpp"
 #include "model/Action.hpp"
 #include "model/Directional.hpp"
+#include "platform/Conventions.hpp"
+#include "platform/FileInfo.hpp"
+#include "platform/MainQueue.hpp"
+#include "platform/PointerLocator.hpp"
 #include "platform/Workspace.hpp"
+#include "reticle/ArrowKeyRegistration.hpp"
+#include "reticle/ReticleSelectionDelegate.hpp"
 
 namespace waypointer {
 
-class AppContext;
+class ActionExecutor;
+class Defaults;
+class FrontmostAppDetection;
+class HotKeys;
+class ImageManager;
 class ReticleManagerDelegate;
+class ReticleSpecModel;
 class ReticleViewController;
 class ReticleWindowController;
 
 // Turns pointer positions into a selected cell and the end of a summoning into a performed
 // Action: selection by angle, the safe area near the centre, the far ring, the optional outer
-// limit and hover.
-class ReticleManager {
+// limit and hover. The reticle's view and cells reach the selection through the
+// ReticleSelectionDelegate it implements.
+class ReticleManager : public ReticleSelectionDelegate {
 public:
     static constexpr double posHighBound = 1.0471975511965976;  // pi / 3
     static constexpr double negHighBound = -1.0471975511965976;
     static constexpr double posLowBound = 0.5235987755982988;  // pi / 6
     static constexpr double negLowBound = -0.5235987755982988;
 
-    explicit ReticleManager(AppContext& context);
-    ~ReticleManager();
+    struct Services {
+        Defaults& defaults;
+        ReticleSpecModel& model;
+        NotificationCenter& notifications;
+        MainQueue& mainQueue;
+        PointerLocator& pointer;
+        Workspace& workspace;
+        FileInfo& files;
+        const Conventions& conventions;
+        FrontmostAppDetection& frontmostApp;
+        HotKeys& hotKeys;
+        ImageManager& images;
+        ActionExecutor& actions;
+    };
+
+    // The window's and view's controllers come together, or neither when there is no window:
+    // the manager then only keeps the state of a summoning.
+    ReticleManager(Services services, std::unique_ptr<ReticleWindowController> windowController,
+                   std::unique_ptr<ReticleViewController> viewController);
+    ~ReticleManager() override;
 
     void setDelegate(ReticleManagerDelegate* delegate) { delegate_ = delegate; }
 
@@ -42,41 +73,42 @@ public:
     void closeReticle(bool perform);
     // A permanently registered navigation key: summons the reticle when needed and steers.
     void arrowKeyPressed(Directional key);
-    // Nothing selected, hover renewed (unless held off) and no highlight.
-    void clearSelection();
 
     // The position selected by a pointer offset from the reticle's centre.
     static Directional directionalForOffset(double dx, double dy);
 
     bool reticleDisplayed() const { return reticleDisplayed_; }
-    std::optional<Directional> directional() const { return directional_; }
-    void setDirectional(std::optional<Directional> d) { select(d); }
-    bool far() const { return far_; }
-    // Goes through the far ring's change handling: the cells are refreshed.
-    void setFar(bool far);
+    std::optional<Directional> directional() const override { return directional_; }
+    bool far() const override { return far_; }
     std::optional<Point> cursorOrigin() const { return cursorOrigin_; }
-    void setCursorOrigin(std::optional<Point> origin) { cursorOrigin_ = origin; }
-    std::optional<Point> reticleWindowPosition() const { return reticleWindowPosition_; }
     float dist() const { return dist_; }
     float minDist() const { return minDist_; }
     std::optional<Directional> inButton() const { return inButton_; }
     bool isReceivingDrag() const { return isReceivingDrag_; }
-    void setReceivingDrag(bool receiving) { isReceivingDrag_ = receiving; }
     const std::optional<std::string>& lastReadFrontAppId() const { return lastReadFrontAppId_; }
 
     ReticleViewController* viewController() { return viewController_.get(); }
 
 private:
+    void showFarRing(bool far) override;
+    void select(std::optional<Directional> d) override;
+    void cellClicked() override;
+    void dragEnteredCell() override;
+    void dragLeftCell() override;
+    void cellTakenOver() override;
+
     void observeNotifications();
-    void updateArrowHotKeys(bool remove);
-    void arrowDisplaysToggled();
     void updateLastAppTracking();
     float configuredMinDist() const;
     void positionAtPointer();
     void anchorOnPanelCentre();
     void showStep();
+    void anchorWhereTheWindowIs();
     void recordFrontApp();
-    void select(std::optional<Directional> d);
+    // Nothing selected, hover renewed (unless held off) and no highlight.
+    void clearSelection();
+    // Through the far ring's change handling: the cells are refreshed.
+    void setFar(bool far);
     bool wasPerformedByHover(Directional d) const;
     void setInButton(std::optional<Directional> d);
     void leaveFarRingQuietly();
@@ -89,10 +121,11 @@ private:
     void performAction(const Action& action);
     void windowClosed();
 
-    AppContext& context_;
+    Services services_;
     std::unique_ptr<ReticleWindowController> windowController_;
     std::unique_ptr<ReticleViewController> viewController_;
     ReticleManagerDelegate* delegate_ = nullptr;
+    ArrowKeyRegistration arrowKeys_;
 
     std::optional<Point> cursorOrigin_;
     std::optional<Directional> directional_;
@@ -101,7 +134,7 @@ private:
     std::optional<Directional> inButton_;
     bool skipInButton_ = false;
     bool isReceivingDrag_ = false;
-    WorkItemPtr hoverWorkItem_;
+    ScheduledWork hoverWorkItem_;
     // The cell (and ring) a hover performed while it has stayed selected since.
     std::optional<std::pair<Directional, bool>> hoverPerformed_;
     bool reticleDisplayed_ = false;
@@ -109,8 +142,8 @@ private:
     std::optional<std::string> lastReadFrontAppId_;
     std::optional<RunningApplication> currentFrontApp_;
     float minDist_ = 0;
-    std::vector<NotificationCenter::Token> observers_;
-    WorkItemPtr skipInButtonReset_;
+    std::vector<Subscription> observers_;
+    ScheduledWork skipInButtonReset_;
 };
 
 }  // namespace waypointer

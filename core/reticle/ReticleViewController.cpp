@@ -1,29 +1,25 @@
 #include "reticle/ReticleViewController.hpp"
 
-#include <filesystem>
-
 #include "apps/FrontmostAppDetection.hpp"
-#include "hotkeys/HotKeys.hpp"
 #include "icons/ImageManager.hpp"
 #include "model/ReticleSpecModel.hpp"
 #include "reticle/ArrowKeySteering.hpp"
-#include "reticle/ReticleButton.hpp"
 #include "reticle/ReticleLayout.hpp"
-#include "reticle/ReticleManager.hpp"
+#include "reticle/ReticleSelectionDelegate.hpp"
 #include "settings/Defaults.hpp"
-#include "shell/AppContext.hpp"
 
 namespace waypointer {
 
-ReticleViewController::ReticleViewController(AppContext& context, ReticleView& view)
-    : context_(context), view_(view) {
+ReticleViewController::ReticleViewController(const ReticleButton::Services& services,
+                                             ImageManager& pictures, ReticleView& view)
+    : services_(services), pictures_(pictures), view_(view) {
     for (Directional d : allDirectionals) {
         view_.setHighlightVisible(d, false);
         view_.setRunningMarkVisible(d, false);
     }
     view_.setClickHandler([this](Directional d) { onCellClicked(d); });
     for (Directional d : allDirectionals) {
-        buttons_[indexOf(d)] = std::make_unique<ReticleButton>(context_, *this, d);
+        buttons_[indexOf(d)] = std::make_unique<ReticleButton>(services_, *this, d);
     }
     view_.setDropTarget(this);
     refreshCells();
@@ -33,13 +29,17 @@ ReticleViewController::ReticleViewController(AppContext& context, ReticleView& v
 
 ReticleViewController::~ReticleViewController() {
     view_.setDropTarget(nullptr);
-    for (auto token : observers_) {
-        context_.notifications().removeObserver(token);
+}
+
+void ReticleViewController::setDelegate(ReticleSelectionDelegate* selection) {
+    delegate_ = selection;
+    for (auto& button : buttons_) {
+        button->setSelection(selection);
     }
 }
 
 void ReticleViewController::observeNotifications() {
-    auto& center = context_.notifications();
+    auto& center = services_.notifications;
     observers_.push_back(center.addObserver(Notifications::appsUpdated,
                                             [this](const Notification&) { refreshCells(); }));
     observers_.push_back(center.addObserver(Notifications::backgroundUpdated,
@@ -51,18 +51,12 @@ void ReticleViewController::observeNotifications() {
 }
 
 void ReticleViewController::badgesToggled() {
-    context_.imageManager().applyBadgeSetting(view_.isDarkAppearance());
+    pictures_.applyBadgeSetting(view_.isDarkAppearance());
     refreshCells();
 }
 
 OptionalAction ReticleViewController::displayedAction(Directional d) const {
-    const auto& model = context_.reticleSpecModel();
-    if (delegate_ && delegate_->far()) {
-        if (auto action = model.farSpec().actionAt(d)) {
-            return action;
-        }
-    }
-    return model.mainSpec().actionAt(d);
+    return services_.model.displayedAction(d, delegate_ && delegate_->far());
 }
 
 // A cell with a picture is fully visible, whichever way it got the picture (the cell set, the
@@ -71,7 +65,7 @@ OptionalAction ReticleViewController::displayedAction(Directional d) const {
 void ReticleViewController::setImage(Directional d, const std::optional<Image>& image) {
     images_[indexOf(d)] = image;
     view_.setCellImage(d, image);
-    if (!context_.defaults().background().isUserEnabled()) {
+    if (!services_.defaults.background().isUserEnabled()) {
         view_.setContainerLook(d, image ? ContainerLook::plain : ContainerLook::nearlyHidden);
     }
 }
@@ -122,58 +116,39 @@ void ReticleViewController::refreshCells() {
 std::optional<Image> ReticleViewController::cellPicture(const Action& action, bool dark) const {
     switch (action.type) {
         case ActionType::lastApp: {
-            const auto record = context_.frontmostAppDetection().effectiveLastApp();
-            return record ? lastAppIcon(*record) : std::nullopt;
+            const auto record = services_.frontmostApp.effectiveLastApp();
+            return record ? std::optional(pictures_.applicationIcon(*record)) : std::nullopt;
         }
         case ActionType::runningApp:
-            return context_.imageManager().applicationIcon(action.stringValue);
+            return pictures_.applicationIcon(action.stringValue);
         default:
-            return context_.imageManager().cellImage(action, dark);
+            return pictures_.cellImage(action, dark);
     }
-}
-
-std::optional<Image> ReticleViewController::lastAppIcon(const InstalledApp& app) const {
-    auto& images = context_.imageManager();
-    auto& workspace = context_.platform().workspace;
-    if (const auto path = workspace.pathForApplication(app.bundleId)) {
-        return images.iconImage(workspace.iconForFile(*path));
-    }
-    for (const auto& running : workspace.runningApplications()) {
-        if (running.bundleIdentifier == app.bundleId) {
-            if (auto icon = images.runningAppIcon(running)) {
-                return icon;
-            }
-            break;
-        }
-    }
-    return images.iconImage(workspace.iconForFile(app.path));
 }
 
 void ReticleViewController::refreshLastAppCells() {
-    const auto record = context_.frontmostAppDetection().effectiveLastApp();
+    const auto record = services_.frontmostApp.effectiveLastApp();
     if (!record) {
         return;
     }
     for (Directional d : lastAppCells_) {
-        setImage(d, lastAppIcon(*record));
+        setImage(d, pictures_.applicationIcon(*record));
     }
 }
 
 void ReticleViewController::frontAppChanged() {
     const bool someLacksImage = std::any_of(lastAppCells_.begin(), lastAppCells_.end(),
                                             [this](Directional d) { return !hasImage(d); });
-    if (someLacksImage && context_.frontmostAppDetection().effectiveLastApp()) {
+    if (someLacksImage && services_.frontmostApp.effectiveLastApp()) {
         refreshCells();
     }
 }
 
 void ReticleViewController::updateRunningMarks() {
-    const auto running = context_.platform().workspace.runningApplications();
+    const auto running = services_.workspace.runningApplications();
     const auto runs = [&running](auto matches) {
         return std::any_of(running.begin(), running.end(), matches);
     };
-    const std::string applicationExtension =
-        "." + context_.platform().conventions.applicationExtension;
     for (Directional d : allDirectionals) {
         bool visible = false;
         const auto action = backgroundVisible_ ? displayedAction(d) : std::nullopt;
@@ -181,10 +156,10 @@ void ReticleViewController::updateRunningMarks() {
             visible =
                 runs([&](const auto& app) { return app.bundleIdentifier == action->stringValue; });
         } else if (action && action->type == ActionType::file &&
-                   std::filesystem::path(action->stringValue).extension() == applicationExtension) {
+                   services_.files.isApplicationFile(action->stringValue)) {
             visible = runs([&](const auto& app) { return app.bundlePath == action->stringValue; });
         } else if (action && action->type == ActionType::lastApp) {
-            const auto record = context_.frontmostAppDetection().effectiveLastApp();
+            const auto record = services_.frontmostApp.effectiveLastApp();
             visible = record && runs([&](const auto& app) {
                           return app.bundleIdentifier == record->bundleId;
                       });
@@ -194,7 +169,7 @@ void ReticleViewController::updateRunningMarks() {
 }
 
 void ReticleViewController::applyBackground() {
-    backgroundVisible_ = context_.defaults().background().isUserEnabled();
+    backgroundVisible_ = services_.defaults.background().isUserEnabled();
     view_.setBackgroundVisible(backgroundVisible_);
     if (backgroundVisible_) {
         for (Directional d : allDirectionals) {
@@ -240,10 +215,6 @@ void ReticleViewController::setCentreImage(const std::optional<Image>& image) {
 void ReticleViewController::viewWillAppear() {
     refreshLastAppCells();
     updateRunningMarks();
-    // With the arrow-key option on, the keys are registered for good by the manager.
-    if (!context_.defaults().arrowKeysDisplays().isUserEnabled()) {
-        context_.hotKeys().registerDirectionKeys([this](Directional key) { moveSelection(key); });
-    }
 }
 
 void ReticleViewController::moveSelection(Directional key) {
@@ -251,36 +222,22 @@ void ReticleViewController::moveSelection(Directional key) {
         return;
     }
     const auto step = arrowKeyStep(delegate_->directional(), delegate_->far(), key);
-    const auto& model = context_.reticleSpecModel();
+    const auto& model = services_.model;
     // Without any far Action the ring never changes.
     if (model.anyFarSpecConfigured() && step.far != delegate_->far()) {
-        delegate_->setFar(step.far);
+        delegate_->showFarRing(step.far);
     }
     // An empty cell of the near ring is not entered: the selection stays where it was.
     if (step.position && !delegate_->far() && !model.mainSpec().actionAt(*step.position)) {
         return;
     }
-    delegate_->setDirectional(step.position);
+    delegate_->select(step.position);
     showHighlight(step.position);
-}
-
-// If the window ended up elsewhere than where it was anchored (a screen edge), selection is
-// measured from where it really is.
-void ReticleViewController::viewDidAppear() {
-    ReticleWindow* window = context_.platform().reticleWindow;
-    if (!delegate_ || !window) {
-        return;
-    }
-    const Point origin = window->frameOrigin();
-    if (delegate_->reticleWindowPosition() != origin) {
-        const Size size = window->frameSize();
-        delegate_->setCursorOrigin(Point{origin.x + size.width / 2, origin.y + size.height / 2});
-    }
 }
 
 void ReticleViewController::onCellClicked(Directional) {
     if (delegate_) {
-        delegate_->closeReticle(true);
+        delegate_->cellClicked();
     }
 }
 

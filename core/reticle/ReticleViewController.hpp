@@ -10,24 +10,25 @@
 #include "model/Action.hpp"
 #include "model/Directional.hpp"
 #include "platform/ReticleView.hpp"
+#include "reticle/ReticleButton.hpp"
 
 namespace waypointer {
 
-class AppContext;
-class ReticleButton;
-class ReticleManager;
-struct InstalledApp;
+class ImageManager;
+class ReticleSelectionDelegate;
 
 // What the reticle's nine cells show: pictures from the displayed cell set, the selection
 // highlight, running marks and the optional panel background. The platform view only draws;
 // drags over its cells go to one ReticleButton per cell.
 class ReticleViewController : public ReticleDropTarget {
 public:
-    ReticleViewController(AppContext& context, ReticleView& view);
+    // The panel draws on what its cells use, and on the pictures.
+    ReticleViewController(const ReticleButton::Services& services, ImageManager& pictures,
+                          ReticleView& view);
     ~ReticleViewController() override;
 
-    void setDelegate(ReticleManager* manager) { delegate_ = manager; }
-    ReticleManager* delegate() const { return delegate_; }
+    // The selection the panel shows; handed on to every cell.
+    void setDelegate(ReticleSelectionDelegate* selection);
 
     void refreshCells();
     void updateRunningMarks();
@@ -40,7 +41,6 @@ public:
     void setCentreImage(const std::optional<Image>& image);
 
     void viewWillAppear();
-    void viewDidAppear();
 
     bool hasImage(Directional d) const { return images_[indexOf(d)].has_value(); }
     // The cell's own picture.
@@ -62,21 +62,21 @@ private:
     void setImage(Directional d, const std::optional<Image>& image);
     void setHighlightVisible(Directional d, bool visible);
     std::optional<Image> cellPicture(const Action& action, bool dark) const;
-    std::optional<Image> lastAppIcon(const InstalledApp& app) const;
     void refreshLastAppCells();
     void frontAppChanged();
     void applyBackground();
     void onCellClicked(Directional d);
 
-    AppContext& context_;
+    const ReticleButton::Services services_;
+    ImageManager& pictures_;
     ReticleView& view_;
-    ReticleManager* delegate_ = nullptr;
+    ReticleSelectionDelegate* delegate_ = nullptr;
     std::array<std::optional<Image>, 9> images_;
     std::array<std::unique_ptr<ReticleButton>, 9> buttons_;
     std::array<bool, 9> highlightVisible_{};
     bool backgroundVisible_ = false;
     std::vector<Directional> lastAppCells_;
-    std::vector<NotificationCenter::Token> observers_;
+    std::vector<Subscription> observers_;
 };
 
 }  // namespace waypointer

@@ -1,45 +1,34 @@
 #include "reticle/ReticleWindowController.hpp"
 
-#include "hotkeys/HotKeys.hpp"
 #include "icons/ImageManager.hpp"
 #include "settings/Defaults.hpp"
-#include "shell/AppContext.hpp"
 
 namespace waypointer {
 
-ReticleWindowController::ReticleWindowController(AppContext& context, ReticleWindow& window)
-    : context_(context), window_(window) {}
+ReticleWindowController::ReticleWindowController(Services services, ReticleWindow& window,
+                                                 const ReticleView& view)
+    : services_(services), window_(window), view_(view) {}
 
 bool ReticleWindowController::fades() const {
-    return !context_.defaults().reticleFade().isUserDisabled();
+    return !services_.defaults.reticleFade().isUserDisabled();
 }
 
 void ReticleWindowController::showWindow() {
     // A reticle summoned again while its fade-out runs stays open and opaque.
     if (fades()) {
-        if (closeWorkItem_) {
-            closeWorkItem_->cancel();
-            closeWorkItem_.reset();
-        }
+        closeWorkItem_.cancel();
         window_.setAlpha(1.0);
     }
     window_.orderFront();
 }
 
 void ReticleWindowController::close() {
-    // The navigation keys belong to the other applications again once the panel goes.
-    if (!context_.defaults().arrowKeysDisplays().isUserEnabled()) {
-        context_.hotKeys().unregisterDirectionKeys();
-    }
     if (!fades()) {
         closeNow();
         return;
     }
     window_.animateAlpha(0.0, fadeDuration);
-    closeWorkItem_ = context_.platform().mainQueue.asyncAfter(closeDelay, [this] {
-        closeWorkItem_.reset();
-        closeNow();
-    });
+    closeWorkItem_ = services_.mainQueue.asyncAfter(closeDelay, [this] { closeNow(); });
 }
 
 void ReticleWindowController::closeNow() {
@@ -48,10 +37,9 @@ void ReticleWindowController::closeNow() {
     }
     window_.orderOut();
     // Pictures are renewed while the panel is away, so the next summoning finds them ready.
-    AppContext& context = context_;
-    context.platform().mainQueue.async([&context] {
-        const ReticleView* view = context.platform().reticleView;
-        context.imageManager().renewCache(view && view->isDarkAppearance(), true);
+    // The renewal cannot be cancelled: it holds only what outlives this controller.
+    services_.mainQueue.async([&images = services_.images, &view = view_] {
+        images.renewCache(view.isDarkAppearance(), true);
     });
 }
 

@@ -2,12 +2,15 @@
 
 #include <functional>
 
-#include "foundation/WorkItem.hpp"
+#include "foundation/ScheduledWork.hpp"
+#include "platform/MainQueue.hpp"
+#include "platform/ReticleView.hpp"
 #include "platform/ReticleWindow.hpp"
 
 namespace waypointer {
 
-class AppContext;
+class Defaults;
+class ImageManager;
 
 // Shows the reticle's window and closes it, fading out unless fading is switched off.
 class ReticleWindowController {
@@ -16,7 +19,13 @@ public:
     // The window closes before the fade has ended.
     static constexpr double closeDelay = 0.29;
 
-    ReticleWindowController(AppContext& context, ReticleWindow& window);
+    struct Services {
+        Defaults& defaults;
+        MainQueue& mainQueue;
+        ImageManager& images;
+    };
+
+    ReticleWindowController(Services services, ReticleWindow& window, const ReticleView& view);
 
     ReticleWindow& window() { return window_; }
     // Run each time the window closes.
@@ -31,10 +40,11 @@ private:
     bool fades() const;
     void closeNow();
 
-    AppContext& context_;
+    Services services_;
     ReticleWindow& window_;
+    const ReticleView& view_;
     std::function<void()> closeCompletion_;
-    WorkItemPtr closeWorkItem_;
+    ScheduledWork closeWorkItem_;
 };
 
 }  // namespace waypointer

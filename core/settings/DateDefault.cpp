@@ -1,5 +1,7 @@
 #include "settings/DateDefault.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include "settings/Iso8601.hpp"
 #include "settings/PreferenceReads.hpp"
 

@@ -1,9 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "platform/PreferencesStore.hpp"
 #include "settings/CodableDefault.hpp"
@@ -29,6 +30,8 @@ protected:
     const PreferencesStore& store() const { return store_; }
     // The single write path: an absent value removes the key.
     void storeValue(const std::optional<nlohmann::json>& value) { store_.setObject(key_, value); }
+    // For settings defined in headers, which see only the JSON declarations.
+    void storeInteger(std::int64_t value);
 
 private:
     PreferencesStore& store_;

@@ -5,12 +5,7 @@ namespace waypointer {
 Defaults::Defaults(PreferencesStore& store, MainQueue& mainQueue)
     : store_(store), mainQueue_(mainQueue) {}
 
-Defaults::~Defaults() {
-    // The scheduled import refers to this registry.
-    if (pendingImport_) {
-        pendingImport_->cancel();
-    }
-}
+Defaults::~Defaults() = default;
 
 JSONDefault<ReticleSpec>& Defaults::mainReticleSpec() {
     return mainReticleSpec_.get(store_, "mainReticleSpec");
@@ -169,9 +164,6 @@ std::vector<Default*> Defaults::syncedDefaults() {
 }
 
 void Defaults::changesDetectedWithNotification(const CloudStoreChange& change) {
-    if (pendingImport_) {
-        pendingImport_->cancel();
-    }
     pendingImport_ = mainQueue_.asyncAfter(2, [this, change] {
         if (configImporter_) {
             configImporter_(change);

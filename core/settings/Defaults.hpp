@@ -3,7 +3,7 @@
 #include <functional>
 #include <vector>
 
-#include "foundation/WorkItem.hpp"
+#include "foundation/ScheduledWork.hpp"
 #include "hotkeys/Shortcut.hpp"
 #include "model/ReticleSpec.hpp"
 #include "platform/MainQueue.hpp"
@@ -89,7 +89,7 @@ private:
     PreferencesStore& store_;
     MainQueue& mainQueue_;
     ConfigImporter configImporter_;
-    WorkItemPtr pendingImport_;
+    ScheduledWork pendingImport_;
 
     LazyInstance<JSONDefault<ReticleSpec>> mainReticleSpec_;
     LazyInstance<JSONDefault<ReticleSpec>> farReticleSpec_;

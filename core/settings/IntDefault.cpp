@@ -1,5 +1,7 @@
 #include "settings/IntDefault.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include "settings/PreferenceReads.hpp"
 
 namespace waypointer {

@@ -26,14 +26,14 @@ public:
             return;
         }
         value_ = value;
-        storeValue(rawValue(value_));
+        storeInteger(rawValue(value_));
     }
 
     // An imported integer that names no case stores the default case instead.
     void importValue(const CodableDefault& value) override {
         if (value.intValue && *value.intValue != rawValue(value_)) {
             value_ = caseOf(*value.intValue);
-            storeValue(rawValue(value_));
+            storeInteger(rawValue(value_));
         }
     }
 

@@ -1,13 +1,16 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 #include "settings/StringDefault.hpp"
 
 namespace waypointer {
+
+// The text `encode` gives, or none when it fails on a value JSON cannot hold (a text that is
+// not UTF-8).
+std::optional<std::string> encodedJsonText(const std::function<std::string()>& encode);
 
 // A setting whose text is the compact JSON form of a value of T. T provides
 // `static std::optional<T> fromJsonText(const std::string&)` and `std::string toJsonText()`.
@@ -29,10 +32,8 @@ public:
             setValue(std::nullopt);
             return;
         }
-        try {
-            setValue(typedValue_->toJsonText());
-        } catch (const nlohmann::json::exception&) {
-            // The store keeps the last text that could be written.
+        if (auto text = encodedJsonText([this] { return typedValue_->toJsonText(); })) {
+            setValue(std::move(text));
         }
     }
 

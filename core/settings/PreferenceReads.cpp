@@ -7,6 +7,8 @@
 #include <limits>
 #include <string_view>
 
+#include <nlohmann/json.hpp>
+
 #include "settings/Iso8601.hpp"
 
 namespace waypointer {

@@ -3,11 +3,13 @@
 #include <memory>
 
 #include "foundation/NotificationCenter.hpp"
+#include "settings/LazyInstance.hpp"
 #include "shell/Platform.hpp"
 
 namespace waypointer {
 
 class ActionExecutor;
+class AppDelegate;
 class BookmarkManager;
 class CarbonKeyboardShortcuts;
 class Defaults;
@@ -15,11 +17,15 @@ class FileUtil;
 class FrontmostAppDetection;
 class HotKeys;
 class ImageManager;
+class MouseGestureManager;
 class ReplaceDialog;
+class ReticleManager;
 class ReticleSpecModel;
 
-// The process-wide shared instances, each created on first use and kept until the context
-// ends. The composition root makes one; each test makes a fresh one.
+// The composition point: the process-wide shared instances, each created on first use and kept
+// until the context ends (first uses never race: everything runs on the main thread), and the
+// objects made for one owner, each handed what it uses. The composition root makes one
+// context; each test makes a fresh one.
 class AppContext {
 public:
     explicit AppContext(Platform platform);
@@ -39,19 +45,24 @@ public:
     FileUtil& fileUtil();
     BookmarkManager& bookmarkManager();
 
+    std::unique_ptr<AppDelegate> makeAppDelegate();
+    std::unique_ptr<MouseGestureManager> makeMouseGestureManager();
+    // With the reticle's window and view controllers when the platform has a window for it.
+    std::unique_ptr<ReticleManager> makeReticleManager();
+
 private:
     Platform platform_;
     NotificationCenter notifications_;
-    std::unique_ptr<Defaults> defaults_;
-    std::unique_ptr<ReticleSpecModel> reticleSpecModel_;
-    std::unique_ptr<FrontmostAppDetection> frontmostAppDetection_;
-    std::unique_ptr<CarbonKeyboardShortcuts> hotKeyRegistry_;
-    std::unique_ptr<HotKeys> hotKeys_;
-    std::unique_ptr<ImageManager> imageManager_;
-    std::unique_ptr<ActionExecutor> actionExecutor_;
-    std::unique_ptr<ReplaceDialog> replaceDialog_;
-    std::unique_ptr<FileUtil> fileUtil_;
-    std::unique_ptr<BookmarkManager> bookmarkManager_;
+    LazyInstance<Defaults> defaults_;
+    LazyInstance<ReticleSpecModel> reticleSpecModel_;
+    LazyInstance<FrontmostAppDetection> frontmostAppDetection_;
+    LazyInstance<CarbonKeyboardShortcuts> hotKeyRegistry_;
+    LazyInstance<HotKeys> hotKeys_;
+    LazyInstance<ImageManager> imageManager_;
+    LazyInstance<ActionExecutor> actionExecutor_;
+    LazyInstance<ReplaceDialog> replaceDialog_;
+    LazyInstance<FileUtil> fileUtil_;
+    LazyInstance<BookmarkManager> bookmarkManager_;
 };
 
 }  // namespace waypointer

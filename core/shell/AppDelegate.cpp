@@ -7,9 +7,7 @@
 #include "files/BookmarkManager.hpp"
 #include "foundation/UrlComponents.hpp"
 #include "icons/ImageManager.hpp"
-#include "model/ReticleSpecModel.hpp"
 #include "settings/Defaults.hpp"
-#include "shell/AppContext.hpp"
 #include "trigger/MouseGestureManager.hpp"
 
 namespace waypointer {
@@ -40,39 +38,31 @@ std::optional<T> parseComplete(const std::optional<std::string>& text) {
 
 }  // namespace
 
-AppDelegate::AppDelegate(AppContext& context) : context_(context) {}
+AppDelegate::AppDelegate(Services services) : services_(std::move(services)) {}
 
 AppDelegate::~AppDelegate() = default;
 
 void AppDelegate::finishLaunching() {
-    appLaunchedTime_ = context_.platform().mainQueue.now();
+    appLaunchedTime_ = services_.mainQueue.now();
     checkVersion();
-    mouseGestureManager_ = std::make_unique<MouseGestureManager>(context_);
+    mouseGestureManager_ = services_.makeTriggerManager();
     mouseGestureManager_->startMonitors();
     restoreBookmarks();
     handleURLs(std::exchange(pendingURLs_, {}));
-    context_.platform().mainQueue.async([this] { warmIconCache(); });
+    services_.mainQueue.async([this] { warmIconCache(); });
 }
 
 // Cells configured with a file or folder keep a bookmark under their button's identifier.
 void AppDelegate::restoreBookmarks() {
     std::vector<int> identifiers(bookmarkIdentifierCount);
     std::iota(identifiers.begin(), identifiers.end(), 0);
-    context_.bookmarkManager().loadBookmarks(identifiers);
+    services_.bookmarks.loadBookmarks(identifiers);
 }
 
 // Builds every configured cell's picture once, so the first summoning finds them cached.
 void AppDelegate::warmIconCache() {
-    const ReticleView* view = context_.platform().reticleView;
-    const bool dark = view && view->isDarkAppearance();
-    const auto& model = context_.reticleSpecModel();
-    for (Directional d : outerDirectionals) {
-        for (const ReticleSpec* spec : {&model.mainSpec(), &model.farSpec()}) {
-            if (const auto action = spec->actionAt(d)) {
-                context_.imageManager().cellImage(*action, dark);
-            }
-        }
-    }
+    const ReticleView* view = services_.reticleView;
+    services_.images.warmCache(view && view->isDarkAppearance());
 }
 
 void AppDelegate::handleURLs(const std::vector<std::string>& urls) {
@@ -100,7 +90,7 @@ void AppDelegate::handleURL(const std::string& url) {
 }
 
 void AppDelegate::checkVersion() {
-    Defaults& defaults = context_.defaults();
+    Defaults& defaults = services_.defaults;
     if (!parseComplete<std::int64_t>(defaults.lastVersion().value())) {
         if (defaults.reticleFlags().value() != firstLaunchReticleFlags) {
             defaults.reticleFlags().setValue(firstLaunchReticleFlags);
@@ -109,7 +99,7 @@ void AppDelegate::checkVersion() {
             defaults.reticleDisplayMinDist().setValue(firstLaunchDisplayMinDist);
         }
     }
-    const std::string& version = context_.platform().conventions.bundleVersion;
+    const std::string& version = services_.conventions.bundleVersion;
     defaults.lastVersion().setValue(version.empty() ? std::nullopt
                                                     : std::optional<std::string>(version));
 }

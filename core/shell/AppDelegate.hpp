@@ -1,13 +1,20 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/Conventions.hpp"
+#include "platform/MainQueue.hpp"
+#include "platform/ReticleView.hpp"
+
 namespace waypointer {
 
-class AppContext;
+class BookmarkManager;
+class Defaults;
+class ImageManager;
 class MouseGestureManager;
 
 // Wires the program together once launching has finished, and recognises a first launch.
@@ -18,7 +25,19 @@ public:
     // Bookmarks 0 to 20 are restored at start.
     static constexpr int bookmarkIdentifierCount = 21;
 
-    explicit AppDelegate(AppContext& context);
+    struct Services {
+        MainQueue& mainQueue;
+        Defaults& defaults;
+        BookmarkManager& bookmarks;
+        ImageManager& images;
+        // The panel's view, for its appearance; absent when it could not be created.
+        const ReticleView* reticleView;
+        const Conventions& conventions;
+        // Made once launching has finished.
+        std::function<std::unique_ptr<MouseGestureManager>()> makeTriggerManager;
+    };
+
+    explicit AppDelegate(Services services);
     ~AppDelegate();
 
     void finishLaunching();
@@ -36,7 +55,7 @@ private:
     void warmIconCache();
     void restoreBookmarks();
 
-    AppContext& context_;
+    Services services_;
     std::unique_ptr<MouseGestureManager> mouseGestureManager_;
     std::optional<double> appLaunchedTime_;
     std::vector<std::string> pendingURLs_;

@@ -16,14 +16,8 @@ void EventMonitor::start() {
 }
 
 void EventMonitor::stop() {
-    if (globalMonitor_) {
-        service_.removeMonitor(*globalMonitor_);
-        globalMonitor_.reset();
-    }
-    if (localMonitor_) {
-        service_.removeMonitor(*localMonitor_);
-        localMonitor_.reset();
-    }
+    globalMonitor_.cancel();
+    localMonitor_.cancel();
 }
 
 }  // namespace waypointer

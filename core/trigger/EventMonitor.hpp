@@ -1,7 +1,6 @@
 #pragma once
 
 #include <functional>
-#include <optional>
 
 #include "platform/EventMonitorService.hpp"
 #include "trigger/EventListener.hpp"
@@ -21,15 +20,15 @@ public:
     void start() override;
     void stop() override;
 
-    bool isRunning() const { return globalMonitor_.has_value(); }
+    bool isRunning() const { return globalMonitor_.isActive(); }
     EventMask mask() const { return mask_; }
 
 private:
     EventMonitorService& service_;
-    std::optional<EventMonitorService::Token> globalMonitor_;
-    std::optional<EventMonitorService::Token> localMonitor_;
     EventMask mask_;
     Handler handler_;
+    Subscription globalMonitor_;
+    Subscription localMonitor_;
 };
 
 }  // namespace waypointer

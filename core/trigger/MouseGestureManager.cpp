@@ -3,18 +3,18 @@
 #include "hotkeys/CarbonKeyboardShortcuts.hpp"
 #include "reticle/ReticleManager.hpp"
 #include "settings/Defaults.hpp"
-#include "shell/AppContext.hpp"
 
 namespace waypointer {
 
-MouseGestureManager::MouseGestureManager(AppContext& context)
-    : context_(context),
-      reticleManager_(std::make_unique<ReticleManager>(context)),
-      modifierMonitor_(context.platform().eventMonitors, modifierMask,
+MouseGestureManager::MouseGestureManager(Services services,
+                                         std::unique_ptr<ReticleManager> reticleManager)
+    : services_(services),
+      reticleManager_(std::move(reticleManager)),
+      modifierMonitor_(services_.eventMonitors, modifierMask,
                        [this](const OptionalEvent& event) { handleFlagsChanged(event); }),
-      clickMonitor_(context.platform().eventMonitors, otherMouseMask,
+      clickMonitor_(services_.eventMonitors, otherMouseMask,
                     [this](const OptionalEvent& event) { handleOtherMouse(event); }),
-      eventMonitor_(context.platform().eventMonitors, pointerMask,
+      eventMonitor_(services_.eventMonitors, pointerMask,
                     [this](const OptionalEvent& event) { handlePointerEvent(event); }) {
     reticleManager_->setDelegate(this);
     registerTriggerShortcut();
@@ -28,12 +28,12 @@ MouseGestureManager::~MouseGestureManager() {
 
 // The shortcut and its mode are read once: a change takes effect at the next launch.
 void MouseGestureManager::registerTriggerShortcut() {
-    Defaults& defaults = context_.defaults();
+    Defaults& defaults = services_.defaults;
     const auto& shortcut = defaults.triggerShortcut().typedValue();
     if (!shortcut) {
         return;
     }
-    auto& registry = context_.hotKeyRegistry();
+    auto& registry = services_.hotKeyRegistry;
     if (defaults.triggerDownUp().isUserEnabled()) {
         registry.registerHotKey(
             shortcut->keyCode, shortcut->modifiers,
@@ -58,7 +58,7 @@ void MouseGestureManager::registerTriggerShortcut() {
 }
 
 std::optional<float> MouseGestureManager::triggerDistance() const {
-    return context_.defaults().triggerDistance().value();
+    return services_.defaults.triggerDistance().value();
 }
 
 void MouseGestureManager::startMonitors() {
@@ -71,14 +71,13 @@ void MouseGestureManager::startMonitors() {
 
 // The setting holds the button number plus one; 0, and any negative value, means no button.
 std::optional<std::int64_t> MouseGestureManager::triggerButtonNumber() const {
-    const std::int64_t setting = context_.defaults().reticleMouseButton().value();
+    const std::int64_t setting = services_.defaults.reticleMouseButton().value();
     return setting >= 1 ? std::optional(setting - 1) : std::nullopt;
 }
 
 bool MouseGestureManager::hasModifierMatch(const Event& event) const {
     const std::uint64_t flags = event.modifierFlags & ModifierFlag::deviceIndependentMask;
-    const auto reticleFlags =
-        static_cast<std::uint64_t>(context_.defaults().reticleFlags().value());
+    const auto reticleFlags = static_cast<std::uint64_t>(services_.defaults.reticleFlags().value());
     if (flags == 0 || reticleFlags == 0) {
         return false;
     }
@@ -96,7 +95,7 @@ void MouseGestureManager::stopMovingWithPointer() {
 }
 
 void MouseGestureManager::pointerMovedToCurrentLocation() {
-    const Point location = context_.platform().pointer.mouseLocation();
+    const Point location = services_.pointer.mouseLocation();
     reticleManager_->pointerMoved(location.x, location.y);
 }
 

@@ -3,13 +3,16 @@
 #include <memory>
 #include <optional>
 
+#include "platform/EventMonitorService.hpp"
+#include "platform/PointerLocator.hpp"
 #include "reticle/ReticleManagerDelegate.hpp"
 #include "trigger/EventMonitor.hpp"
 #include "trigger/TriggerSource.hpp"
 
 namespace waypointer {
 
-class AppContext;
+class CarbonKeyboardShortcuts;
+class Defaults;
 class ReticleManager;
 struct Shortcut;
 
@@ -23,7 +26,14 @@ public:
     static constexpr EventMask otherMouseMask = 0xe000000;
     static constexpr std::uint64_t capsLockRaw = 0x10000;
 
-    explicit MouseGestureManager(AppContext& context);
+    struct Services {
+        EventMonitorService& eventMonitors;
+        PointerLocator& pointer;
+        Defaults& defaults;
+        CarbonKeyboardShortcuts& hotKeyRegistry;
+    };
+
+    MouseGestureManager(Services services, std::unique_ptr<ReticleManager> reticleManager);
     ~MouseGestureManager() override;
 
     void startMonitors();
@@ -49,7 +59,7 @@ private:
     std::optional<float> triggerDistance() const;
     std::optional<std::int64_t> triggerButtonNumber() const;
 
-    AppContext& context_;
+    Services services_;
     std::unique_ptr<ReticleManager> reticleManager_;
     EventMonitor modifierMonitor_;
     EventMonitor clickMonitor_;

@@ -1,19 +1,15 @@
 #pragma once
 
-#include <optional>
-
 #include "platform/EventMonitorService.hpp"
 
 namespace waypointer {
 
 // One monitor of a single scope (global or local), removed when destroyed.
-template <typename Handler,
-          EventMonitorService::Token (EventMonitorService::*install)(EventMask, Handler)>
+template <typename Handler, Subscription (EventMonitorService::*install)(EventMask, Handler)>
 class SingleScopeEventMonitor {
 public:
     SingleScopeEventMonitor(EventMonitorService& service, EventMask mask, Handler handler)
         : service_(service), mask_(mask), handler_(std::move(handler)) {}
-    ~SingleScopeEventMonitor() { stop(); }
     SingleScopeEventMonitor(const SingleScopeEventMonitor&) = delete;
     SingleScopeEventMonitor& operator=(const SingleScopeEventMonitor&) = delete;
 
@@ -22,18 +18,13 @@ public:
         monitor_ = (service_.*install)(mask_, handler_);
     }
 
-    void stop() {
-        if (monitor_) {
-            service_.removeMonitor(*monitor_);
-            monitor_.reset();
-        }
-    }
+    void stop() { monitor_.cancel(); }
 
 private:
     EventMonitorService& service_;
-    std::optional<EventMonitorService::Token> monitor_;
     const EventMask mask_;
     const Handler handler_;
+    Subscription monitor_;
 };
 
 }  // namespace waypointer

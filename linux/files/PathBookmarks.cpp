@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include <nlohmann/json.hpp>
+
 #include "files/ItemTree.hpp"
 
 namespace waypointer::linux_platform {

@@ -42,11 +42,11 @@ void QtMainQueue::async(std::function<void()> work) {
     QMetaObject::invokeMethod(&context_, std::move(work), Qt::QueuedConnection);
 }
 
-WorkItemPtr QtMainQueue::asyncAfter(double seconds, std::function<void()> work) {
+ScheduledWork QtMainQueue::asyncAfter(double seconds, std::function<void()> work) {
     auto item = std::make_shared<WorkItem>(std::move(work));
     QTimer::singleShot(timerMilliseconds(seconds), Qt::PreciseTimer, &context_,
                        [item] { item->perform(); });
-    return item;
+    return ScheduledWork(item);
 }
 
 double QtMainQueue::now() const {

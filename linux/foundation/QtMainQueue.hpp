@@ -13,7 +13,7 @@ public:
     QtMainQueue();
 
     void async(std::function<void()> work) override;
-    WorkItemPtr asyncAfter(double seconds, std::function<void()> work) override;
+    ScheduledWork asyncAfter(double seconds, std::function<void()> work) override;
     double now() const override;
 
 private:

@@ -82,6 +82,10 @@ std::optional<IconRef> LinuxFileInfo::customIcon(const std::string& path) const 
 
 // Folders are never packages here; application files (desktop entries) are.
 bool LinuxFileInfo::isPackage(const std::string& path) const {
+    return isApplicationFile(path);
+}
+
+bool LinuxFileInfo::isApplicationFile(const std::string& path) const {
     return std::filesystem::path(path).extension() == ".desktop";
 }
 

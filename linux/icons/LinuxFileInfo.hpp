@@ -15,6 +15,7 @@ public:
     // name (metadata::custom-icon-name).
     std::optional<IconRef> customIcon(const std::string& path) const override;
     bool isPackage(const std::string& path) const override;
+    bool isApplicationFile(const std::string& path) const override;
     bool isDirectory(const std::string& path) const override;
     std::vector<std::string> standardFolders() const override;
 

@@ -29,7 +29,7 @@ xcb_atom_t internAtom(xcb_connection_t* connection, const std::string& name) {
             xcb_intern_atom(connection, 0, static_cast<uint16_t>(name.size()), name.c_str()),
             nullptr),
         &std::free);
-    return atom ? atom->atom : XCB_ATOM_NONE;
+    return atom ? atom->atom : xcb_atom_t{XCB_ATOM_NONE};
 }
 
 // A compositing manager owns the selection _NET_WM_CM_S<screen> while it runs.

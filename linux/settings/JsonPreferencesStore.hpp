@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/PreferencesStore.hpp"
 
 namespace waypointer::linux_platform {

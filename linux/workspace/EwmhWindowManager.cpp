@@ -268,7 +268,9 @@ void EwmhWindowManager::handleEvent(const xcb_generic_event_t& event) {
 
 xcb_atom_t EwmhWindowManager::internAtom(const char* name) const {
     auto reply = Reply<xcb_intern_atom_reply_t>(xcb_intern_atom_reply(
-        connection_, xcb_intern_atom(connection_, 0, std::strlen(name), name), nullptr));
+        connection_,
+        xcb_intern_atom(connection_, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
+        nullptr));
     return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
 }
 

@@ -198,14 +198,8 @@ void LinuxWorkspace::unhide(const RunningApplication& app) {
     }
 }
 
-Workspace::Token LinuxWorkspace::addActivationObserver(ActivationHandler handler) {
-    const Token token = nextToken_++;
-    observers_.emplace(token, std::move(handler));
-    return token;
-}
-
-void LinuxWorkspace::removeActivationObserver(Token token) {
-    observers_.erase(token);
+Subscription LinuxWorkspace::addActivationObserver(ActivationHandler handler) {
+    return observers_.add(std::move(handler));
 }
 
 IconRef LinuxWorkspace::iconForFile(const std::string& path) const {
@@ -283,11 +277,7 @@ void LinuxWorkspace::activeWindowChanged(WindowId window) {
         return;
     }
     frontmostIdentity_ = identity;
-    // A handler may add or remove observers.
-    const auto observers = observers_;
-    for (const auto& [token, handler] : observers) {
-        handler(front->application);
-    }
+    observers_.forEach([&front](const ActivationHandler& handler) { handler(front->application); });
 }
 
 void LinuxWorkspace::clientListChanged() {

@@ -2,11 +2,11 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "foundation/ObserverList.hpp"
 #include "platform/Log.hpp"
 #include "platform/MainQueue.hpp"
 #include "platform/Workspace.hpp"
@@ -59,8 +59,7 @@ public:
     // Restores every minimised window of the application.
     void unhide(const RunningApplication& app) override;
 
-    Token addActivationObserver(ActivationHandler handler) override;
-    void removeActivationObserver(Token token) override;
+    Subscription addActivationObserver(ActivationHandler handler) override;
 
     IconRef iconForFile(const std::string& path) const override;
     IconRef iconForApplicationId(const std::string& bundleId) const;
@@ -90,8 +89,7 @@ private:
     std::unique_ptr<GioLauncher> launcher_;
     std::unique_ptr<StartingApplications> starting_;
     std::unique_ptr<FileIcons> icons_;
-    std::map<Token, ActivationHandler> observers_;
-    Token nextToken_ = 1;
+    ObserverList<ActivationHandler> observers_;
     std::optional<std::string> frontmostIdentity_;
 };
 

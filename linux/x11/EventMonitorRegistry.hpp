@@ -1,10 +1,8 @@
 #pragma once
 
-#include <cstdint>
 #include <functional>
-#include <map>
-#include <memory>
 
+#include "foundation/ObserverList.hpp"
 #include "platform/Event.hpp"
 
 namespace waypointer::linux_platform {
@@ -17,11 +15,9 @@ enum class MonitorScope { global, local };
 // first sees the next event.
 class EventMonitorRegistry {
 public:
-    using Token = std::uint64_t;
     using Handler = std::function<void(const OptionalEvent&)>;
 
-    Token add(MonitorScope scope, EventMask mask, Handler handler);
-    void remove(Token token);
+    Subscription add(MonitorScope scope, EventMask mask, Handler handler);
 
     bool wants(EventType type) const;
     void deliver(const Event& event, MonitorScope scope);
@@ -30,11 +26,10 @@ private:
     struct Monitor {
         MonitorScope scope;
         EventMask mask;
-        std::shared_ptr<Handler> handler;
+        Handler handler;
     };
 
-    std::map<Token, Monitor> monitors_;
-    Token nextToken_ = 1;
+    ObserverList<Monitor> monitors_;
 };
 
 }  // namespace waypointer::linux_platform

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "x11/XModifierMasks.hpp"
 #include "x11/XcbXkb.hpp"
 
 namespace waypointer::linux_platform {
@@ -15,21 +16,6 @@ namespace {
 constexpr std::uint32_t rawPointerEvents = XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS |
                                            XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_RELEASE |
                                            XCB_INPUT_XI_EVENT_MASK_RAW_MOTION;
-
-std::uint64_t modifierFlagsFor(std::uint8_t xModifiers) {
-    constexpr std::pair<std::uint8_t, std::uint64_t> flagOfModifier[] = {
-        {XCB_MOD_MASK_SHIFT, ModifierFlag::shift},     {XCB_MOD_MASK_LOCK, ModifierFlag::capsLock},
-        {XCB_MOD_MASK_CONTROL, ModifierFlag::control}, {XCB_MOD_MASK_1, ModifierFlag::option},
-        {XCB_MOD_MASK_4, ModifierFlag::command},
-    };
-    std::uint64_t flags = 0;
-    for (const auto& [modifier, flag] : flagOfModifier) {
-        if ((xModifiers & modifier) != 0) {
-            flags |= flag;
-        }
-    }
-    return flags;
-}
 
 // Wheels and touchpads also report scrolling as raw motion, on axes other than x and y.
 bool movesPointer(const xcb_input_raw_motion_event_t* event) {
@@ -67,19 +53,13 @@ XInputEventMonitorService::XInputEventMonitorService(XcbConnection& connection, 
         connection_.addEventListener([this](const xcb_generic_event_t* event) { handle(event); });
 }
 
-XInputEventMonitorService::~XInputEventMonitorService() {
-    if (listener_ != 0) {
-        connection_.removeEventListener(listener_);
-    }
-}
+XInputEventMonitorService::~XInputEventMonitorService() = default;
 
-EventMonitorService::Token XInputEventMonitorService::addGlobalMonitor(EventMask mask,
-                                                                       GlobalHandler handler) {
+Subscription XInputEventMonitorService::addGlobalMonitor(EventMask mask, GlobalHandler handler) {
     return monitors_.add(MonitorScope::global, mask, std::move(handler));
 }
 
-EventMonitorService::Token XInputEventMonitorService::addLocalMonitor(EventMask mask,
-                                                                      LocalHandler handler) {
+Subscription XInputEventMonitorService::addLocalMonitor(EventMask mask, LocalHandler handler) {
     if (!handler) {
         return monitors_.add(MonitorScope::local, mask, nullptr);
     }
@@ -87,10 +67,6 @@ EventMonitorService::Token XInputEventMonitorService::addLocalMonitor(EventMask 
     return monitors_.add(
         MonitorScope::local, mask,
         [handler = std::move(handler)](const OptionalEvent& event) { handler(event); });
-}
-
-void XInputEventMonitorService::removeMonitor(Token token) {
-    monitors_.remove(token);
 }
 
 std::optional<std::string> XInputEventMonitorService::startListening() {

@@ -27,9 +27,8 @@ public:
     XInputEventMonitorService(const XInputEventMonitorService&) = delete;
     XInputEventMonitorService& operator=(const XInputEventMonitorService&) = delete;
 
-    Token addGlobalMonitor(EventMask mask, GlobalHandler handler) override;
-    Token addLocalMonitor(EventMask mask, LocalHandler handler) override;
-    void removeMonitor(Token token) override;
+    Subscription addGlobalMonitor(EventMask mask, GlobalHandler handler) override;
+    Subscription addLocalMonitor(EventMask mask, LocalHandler handler) override;
 
 private:
     // Selects the events and reads the modifiers already held; the reason when it cannot.
@@ -47,7 +46,6 @@ private:
     MonitorScope pointerScope() const;
 
     XcbConnection& connection_;
-    XcbConnection::ListenerId listener_ = 0;
     std::uint8_t inputOpcode_ = 0;
     std::uint8_t xkbFirstEvent_ = 0;
     std::uint64_t modifierFlags_ = 0;
@@ -56,6 +54,7 @@ private:
     // as the window that got the press keeps the pointer until the last release.
     std::optional<MonitorScope> pressScope_;
     EventMonitorRegistry monitors_;
+    Subscription listener_;
 };
 
 }  // namespace waypointer::linux_platform

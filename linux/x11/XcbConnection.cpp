@@ -3,7 +3,6 @@
 #include <xcb/xinput.h>
 
 #include <QAbstractEventDispatcher>
-#include <vector>
 
 #include "x11/XcbXkb.hpp"
 
@@ -86,14 +85,8 @@ void XcbConnection::watchSocket() {
     scheduleDispatch();
 }
 
-XcbConnection::ListenerId XcbConnection::addEventListener(EventListener listener) {
-    const ListenerId id = nextListenerId_++;
-    listeners_.emplace(id, std::make_shared<EventListener>(std::move(listener)));
-    return id;
-}
-
-void XcbConnection::removeEventListener(ListenerId id) {
-    listeners_.erase(id);
+Subscription XcbConnection::addEventListener(EventListener listener) {
+    return listeners_.add(std::move(listener));
 }
 
 bool XcbConnection::check(xcb_void_cookie_t cookie) {
@@ -130,20 +123,7 @@ void XcbConnection::dispatchPendingEvents() {
 }
 
 void XcbConnection::notifyListeners(const xcb_generic_event_t* event) {
-    std::vector<ListenerId> ids;
-    ids.reserve(listeners_.size());
-    for (const auto& [id, listener] : listeners_) {
-        ids.push_back(id);
-    }
-    for (const ListenerId id : ids) {
-        const auto found = listeners_.find(id);
-        if (found == listeners_.end()) {
-            continue;
-        }
-        // Holds the listener alive should it remove itself while running.
-        const std::shared_ptr<EventListener> listener = found->second;
-        (*listener)(event);
-    }
+    listeners_.forEach([event](const EventListener& listener) { listener(event); });
 }
 
 void XcbConnection::recordUserTime(const xcb_generic_event_t* event) {

@@ -7,8 +7,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
-#include <map>
 #include <memory>
+
+#include "foundation/ObserverList.hpp"
 
 namespace waypointer::linux_platform {
 
@@ -23,7 +24,6 @@ using XcbReply = std::unique_ptr<Reply, XcbFree>;
 // Needs a Qt application object to exist first.
 class XcbConnection {
 public:
-    using ListenerId = std::uint64_t;
     using EventListener = std::function<void(const xcb_generic_event_t*)>;
 
     // Connects to the named display, or to $DISPLAY when none is given.
@@ -39,10 +39,10 @@ public:
     // before the first.
     xcb_timestamp_t lastUserTime() const { return lastUserTime_; }
 
-    // Listeners run on the main thread, in the order they were added. Adding or removing a
-    // listener from inside a listener is safe; a removed listener is not called again.
-    ListenerId addEventListener(EventListener listener);
-    void removeEventListener(ListenerId id);
+    // Listeners run on the main thread, in the order they were added, while their
+    // subscriptions live. Adding or removing a listener from inside a listener is safe; a
+    // removed listener is not called again.
+    Subscription addEventListener(EventListener listener);
 
     // Waits for a request's reply; null when the server answered with an error. Events that
     // arrived meanwhile are dispatched from the event loop, not from inside this call, so the
@@ -74,8 +74,7 @@ private:
     std::uint8_t inputOpcode_ = 0;
     std::uint8_t xkbFirstEvent_ = 0;
     xcb_timestamp_t lastUserTime_ = 0;
-    std::map<ListenerId, std::shared_ptr<EventListener>> listeners_;
-    ListenerId nextListenerId_ = 1;
+    ObserverList<EventListener> listeners_;
     bool dispatchScheduled_ = false;
     QObject context_;
     std::unique_ptr<QSocketNotifier> notifier_;

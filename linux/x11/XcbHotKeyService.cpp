@@ -4,38 +4,24 @@
 #include <sstream>
 #include <utility>
 
+#include "hotkeys/ModifierEncoding.hpp"
 #include "x11/VirtualKeyTable.hpp"
+#include "x11/XModifierMasks.hpp"
 #include "x11/XcbXkb.hpp"
 
 namespace waypointer::linux_platform {
 
 namespace {
 
-constexpr std::pair<std::int64_t, std::uint16_t> modifierOfCarbonBit[] = {
-    {0x200, XCB_MOD_MASK_SHIFT},     // shiftKey
-    {0x1000, XCB_MOD_MASK_CONTROL},  // controlKey
-    {0x800, XCB_MOD_MASK_1},         // optionKey: Alt
-    {0x100, XCB_MOD_MASK_4},         // cmdKey: Super
-};
-
 // The bits of a Carbon mask that no X modifier stands for: the right-hand keys (X does not
 // tell them from the left-hand ones), caps lock (every lock state is grabbed anyway) and
 // anything unknown. Dropping them would grab a wider combination, down to the bare key.
-std::int64_t inexpressibleBits(std::int64_t carbonModifiers) {
-    for (const auto& [carbonBit, modifier] : modifierOfCarbonBit) {
-        carbonModifiers &= ~carbonBit;
-    }
-    return carbonModifiers;
+std::int64_t inexpressibleBits(std::int64_t carbonMask) {
+    return carbonMask & ~carbonModifiers(eventModifierFlags(carbonMask));
 }
 
-std::uint16_t xModifiersFor(std::int64_t carbonModifiers) {
-    std::uint16_t modifiers = 0;
-    for (const auto& [carbonBit, modifier] : modifierOfCarbonBit) {
-        if ((carbonModifiers & carbonBit) != 0) {
-            modifiers |= modifier;
-        }
-    }
-    return modifiers;
+std::uint16_t xModifiersForCarbon(std::int64_t carbonMask) {
+    return xModifiersFor(eventModifierFlags(carbonMask));
 }
 
 // The modifiers a key event's state holds, leaving out pointer buttons, keyboard groups and
@@ -61,9 +47,7 @@ XcbHotKeyService::XcbHotKeyService(XcbConnection& connection, Log& log)
 }
 
 XcbHotKeyService::~XcbHotKeyService() {
-    if (listener_ != 0) {
-        connection_.removeEventListener(listener_);
-    }
+    listener_.cancel();
     for (const Registration& registration : registrations_) {
         if (registration.grab) {
             ungrab(*registration.grab);
@@ -120,7 +104,7 @@ bool XcbHotKeyService::registerHotKey(std::int64_t keyCode, std::int64_t carbonM
         log_.write(LogLevel::error, message.str());
         return false;
     }
-    const std::uint16_t modifiers = xModifiersFor(carbonModifiers);
+    const std::uint16_t modifiers = xModifiersForCarbon(carbonModifiers);
     if (conflicts(id, *keysym, modifiers)) {
         return false;
     }

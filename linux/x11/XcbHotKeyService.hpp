@@ -65,7 +65,7 @@ private:
     XcbConnection& connection_;
     Log& log_;
     XcbKeyboardMapping mapping_;
-    XcbConnection::ListenerId listener_ = 0;
+    Subscription listener_;
     std::uint8_t xkbFirstEvent_ = 0;
     std::vector<Registration> registrations_;
     Handler handler_;

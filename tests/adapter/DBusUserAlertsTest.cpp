@@ -19,7 +19,7 @@ using testing_support::waitUntil;
 namespace {
 
 // A notification server of the test's own on the private session bus, on a connection of its
-// own, that records each Notify call.
+// own, that records each Notify call and refuses the one titled `refusedTitle`.
 class FakeNotificationServer : public QDBusVirtualObject {
 public:
     explicit FakeNotificationServer(QStringList capabilities)
@@ -44,6 +44,10 @@ public:
         }
         if (message.member() == QStringLiteral("Notify")) {
             notifications.push_back(message.arguments());
+            if (message.arguments().value(3).toString() == refusedTitle) {
+                connection.send(message.createErrorReply(QDBusError::AccessDenied, "refused"));
+                return true;
+            }
             connection.send(
                 message.createReply(QVariant::fromValue(static_cast<uint>(notifications.size()))));
             return true;
@@ -51,6 +55,7 @@ public:
         return false;
     }
 
+    static constexpr const char* refusedTitle = "refused";
     bool registered = false;
     std::vector<QList<QVariant>> notifications;
 
@@ -71,7 +76,10 @@ TEST(DBusUserAlerts, AnAlertBecomesADesktopNotification) {
     DBusUserAlerts alerts(log, QDBusConnection::sessionBus());
 
     alerts.show(title, message);
-    ASSERT_TRUE(waitUntil([&] { return server.notifications.size() == 1; }));
+    // Replies come back in order: once the refusal of a later alert is logged, the answer to
+    // the first has been handled too.
+    alerts.show(FakeNotificationServer::refusedTitle, "");
+    ASSERT_TRUE(waitUntil([&] { return !log.messages.empty(); }));
 
     const QList<QVariant> call = server.notifications.front();
     ASSERT_EQ(call.size(), 8);
@@ -81,7 +89,9 @@ TEST(DBusUserAlerts, AnAlertBecomesADesktopNotification) {
     EXPECT_EQ(call[4].toString(), QString::fromUtf8("“a &lt;b&gt; &amp; c.txt” couldn’t be moved\n"
                                                     "“r\uFFFDsum\uFFFD.txt” couldn’t be moved"));
     EXPECT_EQ(call[7].toInt(), -1) << "shown for as long as the desktop shows notifications";
-    EXPECT_TRUE(log.messages.empty());
+    ASSERT_EQ(log.messages.size(), 1u) << log.messages.front();
+    EXPECT_NE(log.messages.front().find(FakeNotificationServer::refusedTitle), std::string::npos)
+        << log.messages.front();
 }
 
 TEST(DBusUserAlerts, AServerWithoutMarkupGetsTheTextAsItIs) {

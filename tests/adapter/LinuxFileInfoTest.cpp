@@ -44,6 +44,10 @@ TEST(LinuxFileInfo, FoldersPackagesAndTheStandardFolders) {
     EXPECT_FALSE(files.isDirectory(folder.filePath("missing").toStdString()));
     EXPECT_TRUE(files.isPackage("/usr/share/applications/app.desktop"));
     EXPECT_FALSE(files.isPackage(folder.path().toStdString()));
+    // Application files are desktop entries, told by the name alone.
+    EXPECT_TRUE(files.isApplicationFile("/nowhere/app.desktop"));
+    EXPECT_FALSE(files.isApplicationFile("/docs/app.desktop.txt"));
+    EXPECT_FALSE(files.isApplicationFile(folder.path().toStdString()));
     EXPECT_EQ(files.customIcon(folder.path().toStdString()), std::nullopt);
 
     const auto standard = files.standardFolders();

@@ -78,7 +78,7 @@ protected:
 INSTANTIATE_TEST_SUITE_P(Both, LinuxFileManagerTest,
                          ::testing::Values(Destination::sameFileSystem,
                                            Destination::otherFileSystem),
-                         [](const auto& info) { return nameOf(info.param); });
+                         [](const auto& test) { return nameOf(test.param); });
 
 TEST_P(LinuxFileManagerTest, MovesAFolderTreeWithEverythingInIt) {
     makeTree(source_ / "Project");
@@ -372,7 +372,7 @@ class LinuxFileManagerAcrossFileSystemsTest : public LinuxFileManagerTest {};
 
 INSTANTIATE_TEST_SUITE_P(Only, LinuxFileManagerAcrossFileSystemsTest,
                          ::testing::Values(Destination::otherFileSystem),
-                         [](const auto& info) { return nameOf(info.param); });
+                         [](const auto& test) { return nameOf(test.param); });
 
 TEST_P(LinuxFileManagerAcrossFileSystemsTest, AMoveWhoseOriginalCouldNotBeRemovedDoesNotStart) {
     ASSERT_EQ(chmod(destination_.c_str(), 0777), 0);

@@ -192,7 +192,7 @@ TEST_F(LinuxWorkspaceTest, ActivationMakesAnApplicationFrontmostAndObserversHear
     ASSERT_TRUE(alpha && beta);
 
     std::vector<std::string> activated;
-    const auto token = workspace_->addActivationObserver([&](const RunningApplication& app) {
+    auto observer = workspace_->addActivationObserver([&](const RunningApplication& app) {
         activated.push_back(app.bundleIdentifier.value_or("<none>"));
     });
     workspace_->activate(*alpha);
@@ -208,9 +208,16 @@ TEST_F(LinuxWorkspaceTest, ActivationMakesAnApplicationFrontmostAndObserversHear
     ASSERT_TRUE(waitUntil([&] { return activated.back() == "test.alpha"; }));
     EXPECT_EQ(activated, (std::vector<std::string>{"betaapp", "test.alpha"}));
 
-    workspace_->removeActivationObserver(token);
+    // Observers hear of an activation together: once the one still added has, the cancelled one
+    // would have.
+    std::vector<std::string> heardByStillAdded;
+    const auto stillAdded = workspace_->addActivationObserver([&](const RunningApplication& app) {
+        heardByStillAdded.push_back(app.bundleIdentifier.value_or("<none>"));
+    });
+    observer.cancel();
     workspace_->activate(*beta);
-    ASSERT_TRUE(waitUntil([&] { return isFrontmost("betaapp"); }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return !heardByStillAdded.empty() && heardByStillAdded.back() == "betaapp"; }));
     EXPECT_EQ(activated.back(), "test.alpha");
 }
 

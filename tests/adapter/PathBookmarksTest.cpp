@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 using nlohmann::json;
 using waypointer::linux_platform::PathBookmarks;

@@ -7,18 +7,19 @@
 #include <string>
 #include <vector>
 
+using waypointer::ScheduledWork;
 using waypointer::linux_platform::QtMainQueue;
 
 TEST(QtMainQueue, RunsDelayedWorkInOrderAndSkipsCancelledItems) {
     QtMainQueue queue;
     std::vector<int> ran;
 
-    queue.asyncAfter(0.05, [&] { ran.push_back(2); });
+    const auto second = queue.asyncAfter(0.05, [&] { ran.push_back(2); });
     auto cancelled = queue.asyncAfter(0.01, [&] { ran.push_back(99); });
     queue.async([&] { ran.push_back(1); });
-    cancelled->cancel();
+    cancelled.cancel();
     const double start = queue.now();
-    queue.asyncAfter(0.1, [] { QCoreApplication::quit(); });
+    const auto quit = queue.asyncAfter(0.1, [] { QCoreApplication::quit(); });
     QCoreApplication::exec();
 
     EXPECT_EQ(ran, (std::vector<int>{1, 2}));
@@ -44,10 +45,11 @@ TEST(QtMainQueue, DelaysBeyondTheTimersRangeWaitInsteadOfFailing) {
     bool ran = false;
     warnings.clear();
     const QtMessageHandler previous = qInstallMessageHandler(recordWarning);
+    std::vector<ScheduledWork> waiting;
     for (const double seconds : {3e9, std::numeric_limits<double>::infinity()}) {
-        queue.asyncAfter(seconds, [&] { ran = true; });
+        waiting.push_back(queue.asyncAfter(seconds, [&] { ran = true; }));
     }
-    queue.asyncAfter(0.05, [] { QCoreApplication::quit(); });
+    const auto quit = queue.asyncAfter(0.05, [] { QCoreApplication::quit(); });
     QCoreApplication::exec();
     qInstallMessageHandler(previous);
 

@@ -12,6 +12,7 @@ using waypointer::EventType;
 using waypointer::OptionalEvent;
 using waypointer::Point;
 using waypointer::Rect;
+using waypointer::Subscription;
 using waypointer::linux_platform::QtPointerLocator;
 using waypointer::linux_platform::toQtGlobal;
 using waypointer::linux_platform::XcbConnection;
@@ -50,8 +51,8 @@ TEST(QtPointerLocator, AWarpMovesThePointerWithoutAnyMotionEvent) {
     XcbConnection connection;
     XInputEventMonitorService monitors(connection, log);
     int motions = 0;
-    monitors.addGlobalMonitor(eventMaskFor(EventType::mouseMoved),
-                              [&](const OptionalEvent&) { ++motions; });
+    const Subscription monitor = monitors.addGlobalMonitor(
+        eventMaskFor(EventType::mouseMoved), [&](const OptionalEvent&) { ++motions; });
     QtPointerLocator locator;
 
     locator.warp({300, 400});

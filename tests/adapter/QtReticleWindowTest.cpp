@@ -149,6 +149,11 @@ TEST(QtReticleView, AppearanceFollowsThePalette) {
     QApplication::setPalette(original);
 }
 
+// Qt's window ids are X window ids, which fit 32 bits.
+xcb_window_t xcbWindow(WId window) {
+    return static_cast<xcb_window_t>(window);
+}
+
 // Reads what the X server and the window manager say about windows.
 class X11Probe {
 public:
@@ -161,12 +166,13 @@ public:
     }
     bool available() const { return connection_ != nullptr; }
 
-    std::vector<uint32_t> cardinals(xcb_window_t window, const char* property) const {
+    std::vector<uint32_t> cardinals(WId window, const char* property) const {
         const xcb_atom_t atom = intern(property);
-        auto* reply = xcb_get_property_reply(
-            connection_,
-            xcb_get_property(connection_, 0, window, atom, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024),
-            nullptr);
+        auto* reply =
+            xcb_get_property_reply(connection_,
+                                   xcb_get_property(connection_, 0, xcbWindow(window), atom,
+                                                    XCB_GET_PROPERTY_TYPE_ANY, 0, 1024),
+                                   nullptr);
         std::vector<uint32_t> values;
         if (reply && reply->format == 32) {
             const auto* data = static_cast<const uint32_t*>(xcb_get_property_value(reply));
@@ -189,24 +195,25 @@ public:
     }
     std::vector<uint32_t> clientList() const { return cardinals(root_, "_NET_CLIENT_LIST"); }
 
-    bool isViewable(xcb_window_t window) const {
+    bool isViewable(WId window) const {
         auto* reply = xcb_get_window_attributes_reply(
-            connection_, xcb_get_window_attributes(connection_, window), nullptr);
+            connection_, xcb_get_window_attributes(connection_, xcbWindow(window)), nullptr);
         const bool viewable = reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
         std::free(reply);
         return viewable;
     }
-    QSize size(xcb_window_t window) const {
-        auto* reply =
-            xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, window), nullptr);
+    QSize size(WId window) const {
+        auto* reply = xcb_get_geometry_reply(
+            connection_, xcb_get_geometry(connection_, xcbWindow(window)), nullptr);
         const QSize size = reply ? QSize(reply->width, reply->height) : QSize();
         std::free(reply);
         return size;
     }
     // The window's top-left corner on the root window, in X's pixels (y down).
-    QPoint rootPosition(xcb_window_t window) const {
+    QPoint rootPosition(WId window) const {
         auto* reply = xcb_translate_coordinates_reply(
-            connection_, xcb_translate_coordinates(connection_, window, root_, 0, 0), nullptr);
+            connection_, xcb_translate_coordinates(connection_, xcbWindow(window), root_, 0, 0),
+            nullptr);
         const QPoint position = reply ? QPoint(reply->dst_x, reply->dst_y) : QPoint();
         std::free(reply);
         return position;

@@ -85,7 +85,7 @@ std::uint32_t TestDisplay::desktopOf(xcb_window_t window) {
     return desktop.empty() ? 0 : desktop.front();
 }
 
-std::vector<xcb_window_t> TestDisplay::windowsOfProcess(std::uint32_t processId) {
+std::vector<xcb_window_t> TestDisplay::windowsOfProcess(std::int64_t processId) {
     std::vector<xcb_window_t> windows = clientList();
     std::erase_if(windows, [&](xcb_window_t window) { return processIdOf(window) != processId; });
     return windows;
@@ -112,7 +112,9 @@ void TestDisplay::moveToDesktop(xcb_window_t window, std::uint32_t desktop) {
 
 xcb_atom_t TestDisplay::atom(const char* name) {
     const auto reply = owned(xcb_intern_atom_reply(
-        connection_, xcb_intern_atom(connection_, 0, std::strlen(name), name), nullptr));
+        connection_,
+        xcb_intern_atom(connection_, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
+        nullptr));
     return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
 }
 
@@ -131,8 +133,8 @@ std::vector<std::uint32_t> TestDisplay::cardinals(xcb_window_t window, xcb_atom_
 
 void TestDisplay::setText(xcb_window_t window, xcb_atom_t property, xcb_atom_t type,
                           const std::string& text) {
-    xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window, property, type, 8, text.size(),
-                        text.data());
+    xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window, property, type, 8,
+                        static_cast<std::uint32_t>(text.size()), text.data());
 }
 
 }  // namespace waypointer::testing

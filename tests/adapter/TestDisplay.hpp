@@ -36,7 +36,7 @@ public:
     std::uint32_t processIdOf(xcb_window_t window);
     std::uint32_t desktopOf(xcb_window_t window);
     // The managed windows whose _NET_WM_PID names the process.
-    std::vector<xcb_window_t> windowsOfProcess(std::uint32_t processId);
+    std::vector<xcb_window_t> windowsOfProcess(std::int64_t processId);
     // ICCCM WM_STATE is IconicState.
     bool isIconic(xcb_window_t window);
     // Asks the window manager to move the window to another desktop.

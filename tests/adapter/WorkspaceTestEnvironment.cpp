@@ -95,7 +95,7 @@ std::vector<int> WorkspaceTestEnvironment::stopRecordedApplications() const {
 
 void WorkspaceTestEnvironment::writeEntries() const {
     auto fixture = [this](const std::string& bundleId, const std::string& windowClass) {
-        return std::string(WAYPOINTER_FIXTURE_APP) + " --class " + windowClass + " --record " +
+        return WAYPOINTER_FIXTURE_APP " --class " + windowClass + " --record " +
                recordFile(bundleId).string();
     };
     // Each found by a different rule: StartupWMClass, an ID equal to the window class, and

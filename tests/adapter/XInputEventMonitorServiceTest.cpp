@@ -17,6 +17,7 @@ using waypointer::eventMaskFor;
 using waypointer::EventMonitorService;
 using waypointer::EventType;
 using waypointer::OptionalEvent;
+using waypointer::Subscription;
 using waypointer::linux_platform::XcbConnection;
 using waypointer::linux_platform::XInputEventMonitorService;
 using waypointer::testing_support::waitUntil;
@@ -92,7 +93,7 @@ protected:
 
 TEST_F(XInputEventMonitorServiceTest, ReportsModifierChangesAsFlags) {
     Recorder recorder;
-    service.addGlobalMonitor(flagsChanged, recorder.global());
+    const Subscription monitor = service.addGlobalMonitor(flagsChanged, recorder.global());
 
     ASSERT_TRUE(xdotool({"keydown", "alt", "super"}));
     ASSERT_TRUE(waitUntil([&] { return recorder.lastIs(flags(0x180000)); }));
@@ -124,7 +125,7 @@ TEST_F(XInputEventMonitorServiceTest, ReportsModifierChangesAsFlags) {
 
 TEST_F(XInputEventMonitorServiceTest, CapsLockStaysInTheFlagsWhileLocked) {
     Recorder recorder;
-    service.addGlobalMonitor(everyEvent, recorder.global());
+    const Subscription monitor = service.addGlobalMonitor(everyEvent, recorder.global());
 
     ASSERT_TRUE(xdotool({"key", "Caps_Lock"}));
     ASSERT_TRUE(waitUntil([&] { return recorder.lastIs(flags(0x10000)); }));
@@ -137,7 +138,7 @@ TEST_F(XInputEventMonitorServiceTest, CapsLockStaysInTheFlagsWhileLocked) {
 
 TEST_F(XInputEventMonitorServiceTest, MiddleButtonDragCarriesTheButtonAndTheFlags) {
     Recorder recorder;
-    service.addGlobalMonitor(otherMouse, recorder.global());
+    const Subscription monitor = service.addGlobalMonitor(otherMouse, recorder.global());
 
     ASSERT_TRUE(xdotool({"keydown", "shift", "mousedown", "2", "mousemove_relative", "5", "5",
                          "mouseup", "2", "keyup", "shift"}));
@@ -150,7 +151,7 @@ TEST_F(XInputEventMonitorServiceTest, MiddleButtonDragCarriesTheButtonAndTheFlag
 
 TEST_F(XInputEventMonitorServiceTest, NumbersButtonsAndIgnoresTheWheel) {
     Recorder recorder;
-    service.addGlobalMonitor(everyEvent, recorder.global());
+    const Subscription monitor = service.addGlobalMonitor(everyEvent, recorder.global());
 
     ASSERT_TRUE(xdotool({"click", "1", "click", "3", "click", "4", "click", "5", "click", "6",
                          "click", "7", "click", "8", "click", "9", "click", "10"}));
@@ -170,7 +171,7 @@ TEST_F(XInputEventMonitorServiceTest, NumbersButtonsAndIgnoresTheWheel) {
 
 TEST_F(XInputEventMonitorServiceTest, MotionIsADragOfTheHeldButton) {
     Recorder recorder;
-    service.addGlobalMonitor(everyEvent, recorder.global());
+    const Subscription monitor = service.addGlobalMonitor(everyEvent, recorder.global());
 
     ASSERT_TRUE(xdotool({"mousemove_relative",
                          "3",
@@ -215,9 +216,10 @@ TEST_F(XInputEventMonitorServiceTest, DeliversOnlyWhatAMaskAsksForAndNothingAfte
     Recorder flagsOnly;
     Recorder downsOnly;
     Recorder removed;
-    service.addGlobalMonitor(flagsChanged, flagsOnly.global());
-    service.addGlobalMonitor(eventMaskFor(EventType::otherMouseDown), downsOnly.global());
-    service.removeMonitor(service.addGlobalMonitor(everyEvent, removed.global()));
+    const Subscription flagsMonitor = service.addGlobalMonitor(flagsChanged, flagsOnly.global());
+    const Subscription downsMonitor =
+        service.addGlobalMonitor(eventMaskFor(EventType::otherMouseDown), downsOnly.global());
+    service.addGlobalMonitor(everyEvent, removed.global()).cancel();
 
     ASSERT_TRUE(xdotool({"click", "2", "key", "shift"}));
     ASSERT_TRUE(waitUntil([&] { return flagsOnly.lastIs(flags(0)); }));
@@ -231,17 +233,18 @@ TEST_F(XInputEventMonitorServiceTest, HandlersMayRemoveMonitorsWhileAnEventIsDel
     Recorder once;
     Recorder remover;
     Recorder removedByOther;
-    EventMonitorService::Token onceToken = 0;
-    EventMonitorService::Token laterToken = 0;
-    onceToken = service.addGlobalMonitor(downs, [&](const OptionalEvent& event) {
+    Subscription onceMonitor;
+    Subscription laterMonitor;
+    onceMonitor = service.addGlobalMonitor(downs, [&](const OptionalEvent& event) {
         once.global()(event);
-        service.removeMonitor(onceToken);
+        onceMonitor.cancel();
     });
-    service.addGlobalMonitor(downs, [&](const OptionalEvent& event) {
-        remover.global()(event);
-        service.removeMonitor(laterToken);
-    });
-    laterToken = service.addGlobalMonitor(downs, removedByOther.global());
+    const Subscription removerMonitor =
+        service.addGlobalMonitor(downs, [&](const OptionalEvent& event) {
+            remover.global()(event);
+            laterMonitor.cancel();
+        });
+    laterMonitor = service.addGlobalMonitor(downs, removedByOther.global());
 
     ASSERT_TRUE(xdotool({"click", "2", "click", "2"}));
     ASSERT_TRUE(waitUntil([&] { return remover.events().size() == 2; }));
@@ -254,8 +257,8 @@ TEST_F(XInputEventMonitorServiceTest, HandlersMayRemoveMonitorsWhileAnEventIsDel
 TEST_F(XInputEventMonitorServiceTest, EventsForOwnWindowsGoToLocalMonitorsOnly) {
     Recorder global;
     Recorder local;
-    service.addGlobalMonitor(everyEvent, global.global());
-    service.addLocalMonitor(everyEvent, local.local());
+    const Subscription globalMonitor = service.addGlobalMonitor(everyEvent, global.global());
+    const Subscription localMonitor = service.addLocalMonitor(everyEvent, local.local());
     QWidget window;
     window.setGeometry(200, 200, 300, 200);
     window.show();
@@ -297,7 +300,7 @@ TEST(XInputEventMonitorService, WithoutAServerSaysSoOnceAndDeliversNothing) {
     XcbConnection connection(":4999");
     XInputEventMonitorService service(connection, log);
     Recorder recorder;
-    service.addGlobalMonitor(everyEvent, recorder.global());
+    const Subscription monitor = service.addGlobalMonitor(everyEvent, recorder.global());
 
     ASSERT_TRUE(xdotool({"click", "2"}));
     QCoreApplication::processEvents();

@@ -104,7 +104,8 @@ public:
 private:
     xcb_keycode_t minKeycode() const { return xcb_get_setup(connection_.get())->min_keycode; }
     waypointer::linux_platform::XcbReply<xcb_get_keyboard_mapping_reply_t> keymap() {
-        const std::uint8_t count = xcb_get_setup(connection_.get())->max_keycode - minKeycode() + 1;
+        const auto count = static_cast<std::uint8_t>(xcb_get_setup(connection_.get())->max_keycode -
+                                                     minKeycode() + 1);
         return connection_.reply(xcb_get_keyboard_mapping_reply,
                                  xcb_get_keyboard_mapping(connection_.get(), minKeycode(), count));
     }
@@ -226,8 +227,8 @@ TEST_F(XcbHotKeyServiceTest, VimLettersWithControlAndOption) {
                                                  down(2), up(2)}));
 }
 
-// Each documented virtual key code reaches the key that types its character or function.
-TEST_F(XcbHotKeyServiceTest, EveryDocumentedKeyIsItsOwnHotKey) {
+// Each virtual key code of the table reaches the key that types its character or function.
+TEST_F(XcbHotKeyServiceTest, EveryVirtualKeyOfTheTableIsItsOwnHotKey) {
     const struct {
         std::int64_t keyCode;
         const char* key;
@@ -321,7 +322,7 @@ TEST_F(XcbHotKeyServiceTest, EveryDocumentedKeyIsItsOwnHotKey) {
     EXPECT_EQ(deliveries, expected);
 }
 
-TEST_F(XcbHotKeyServiceTest, RefusesKeyCodesOutsideTheDocumentedSet) {
+TEST_F(XcbHotKeyServiceTest, RefusesKeyCodesOutsideTheTable) {
     const std::int64_t unknown[] = {10, 52, 64, 127, 200, -1, space + (std::int64_t{1} << 32)};
     for (const std::int64_t keyCode : unknown) {
         EXPECT_FALSE(registerKey(keyCode, shiftKey | optionKey, 1)) << keyCode;

@@ -8,18 +8,17 @@ namespace {
 // Files dragged from another application onto a summoned reticle.
 class Drops : public WaypointerDesktop {
 protected:
-    void SetUp() override {
-        WaypointerDesktop::SetUp();
-        dragRecord_ = root_ / "drag-source.record";
-    }
-
-    // Starts a drag source that offers the items (paths or URLs) and waits for its window.
+    // Starts a drag source that offers the items (paths or URLs) and waits for its window. It
+    // takes the place of the one before, and records in a file of its own.
     void startDragSource(const std::vector<std::string>& items) {
+        const std::string name = "drag-source-" + std::to_string(++dragSources_);
+        dragRecord_ = root_ / (name + ".record");
         std::vector<std::string> argv{WAYPOINTER_FIXTURE_DRAG_SOURCE, "--record",
                                       dragRecord_.string()};
         argv.insert(argv.end(), items.begin(), items.end());
+        dragSource_.reset();
         dragSource_ = std::make_unique<ChildProcess>(argv, std::map<std::string, std::string>{},
-                                                     root_ / "drag-source.stderr");
+                                                     root_ / (name + ".stderr"));
         waitFor([&] { return countLines(dragRecord_, "ready") == 1; }, 20,
                 "the drag source to show");
     }
@@ -83,7 +82,21 @@ protected:
                     .output.empty();
     }
 
+    // Drops a new file on the folder in the left cell and waits until it is there. The program
+    // moves items one after the other, in the order they came, so whatever an earlier drop set
+    // going has been done by then.
+    void dropANewFileInto(const std::filesystem::path& folder) {
+        const auto newFile = root_ / "new-file.txt";
+        writeFile(newFile, "new");
+        startDragSource({newFile.string()});
+        dragOntoCell(-90, 0, "copy");
+        drop("copy");
+        waitFor([&] { return std::filesystem::exists(folder / newFile.filename()); }, 10,
+                "the new file to move in");
+    }
+
     std::filesystem::path dragRecord_;
+    int dragSources_ = 0;
     std::unique_ptr<ChildProcess> dragSource_;
 };
 
@@ -132,6 +145,7 @@ TEST_F(Drops, FilesDroppedOnAFolderCellMoveInAndClashesAskFirst) {
     EXPECT_EQ(readFile(target / "b.txt"), "old b");
     xdotool("key --clearmodifiers Tab space");
     waitFor([&] { return !replaceWindowVisible(); }, 10, "the replace window to close");
+    dropANewFileInto(target);
 
     EXPECT_EQ(readFile(source / "c.txt"), "new c");
     EXPECT_EQ(readFile(target / "c.txt"), "old c");
@@ -186,9 +200,13 @@ TEST_F(Drops, AWebLinkDroppedOnAFolderIsNeverReportedMoved) {
 
     dragOntoCell(-90, 0, "copy");
     drop("copy");
-
     EXPECT_EQ(countLines(dragRecord_, "action move"), 0);
-    EXPECT_TRUE(std::filesystem::is_empty(folder));
+
+    dropANewFileInto(folder);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder),
+                            std::filesystem::directory_iterator()),
+              1)
+        << "only the new file is in the folder";
 }
 
 TEST_F(Drops, FilesDroppedOnAnApplicationCellOpenWithIt) {

@@ -147,14 +147,15 @@ TEST_F(KeyboardAndUrls, UrlRequestsFromASecondStartShowAndClose) {
     waitFor([&] { return reticleVisible(); }, 10, "the reticle to show");
     EXPECT_EQ(runWaypointer({"waypointer://close?executing=false"}), 0);
     waitFor([&] { return !reticleVisible(); }, 10, "the reticle to close");
-    EXPECT_EQ(startsOf("fixture-right"), 0);
 
     EXPECT_EQ(runWaypointer({"waypointer://show?appearDist=40"}), 0);
     settle();
-    xdotool("mousemove_relative 100 0");
+    xdotool("mousemove_relative -- 0 -100");
     waitFor([&] { return reticleVisible(); }, 10, "the reticle to show again");
     EXPECT_EQ(runWaypointer({"waypointer://close"}), 0);
-    waitForStart("fixture-right");
+    waitForStart("fixture-top");
+    // The first close, had it performed the right cell, would have started its app first.
+    EXPECT_EQ(startsOf("fixture-right"), 0);
 }
 
 TEST_F(KeyboardAndUrls, UrlsGivenAtStartAreAppliedOnceTheProgramRuns) {

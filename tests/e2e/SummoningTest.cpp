@@ -52,7 +52,8 @@ TEST_F(Summoning, ReleasingOverACellStartsItsAppOnceThenBringsItForward) {
 TEST_F(Summoning, ChoosingAnAppAgainWhileItStartsBringsForwardTheOneStarting) {
     installFixtureApp("fixture-slow", "FixtureSlow", "utilities-terminal",
                       "--hold-window --no-focus-on-map");
-    writePreferences({{"mainReticleSpec", cellSet(0, {{"r", "fixture-slow"}}).dump()}});
+    writePreferences(
+        {{"mainReticleSpec", cellSet(0, {{"r", "fixture-slow"}, {"l", "fixture-one"}}).dump()}});
     startWaypointer();
 
     summonMoveAndRelease(100, 0);
@@ -62,6 +63,11 @@ TEST_F(Summoning, ChoosingAnAppAgainWhileItStartsBringsForwardTheOneStarting) {
     kill(firstProcessOf("fixture-slow"), SIGUSR1);
     waitFor([&] { return activeWindowClass().find("FixtureSlow") != std::string::npos; }, 10,
             "fixture-slow's window to appear and come to the front");
+
+    // A second start of fixture-slow, made at the second choosing, would be recorded before
+    // this later start of fixture-one.
+    summonMoveAndRelease(-100, 0);
+    waitFor([&] { return startsOf("fixture-one") == 1; }, 10, "fixture-one to start");
     EXPECT_EQ(startsOf("fixture-slow"), 1);
 }
 
@@ -219,10 +225,14 @@ TEST_F(Summoning, WithTheBackgroundARunningAppsCellCarriesItsMark) {
 }
 
 TEST_F(Summoning, ReleasingWithinTheSafeAreaPerformsNothing) {
-    writePreferences({{"mainReticleSpec", cellSet(0, {{"r", "fixture-one"}}).dump()}});
+    writePreferences(
+        {{"mainReticleSpec", cellSet(0, {{"r", "fixture-one"}, {"l", "fixture-two"}}).dump()}});
     startWaypointer();
 
     summonMoveAndRelease(20, 0);
+    // A start the first release made would be recorded before this later one.
+    summonMoveAndRelease(-100, 0);
+    waitFor([&] { return startsOf("fixture-two") == 1; }, 10, "the left cell's app to start");
 
     EXPECT_EQ(startsOf("fixture-one"), 0);
 }

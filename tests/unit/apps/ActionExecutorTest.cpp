@@ -22,10 +22,11 @@ RunningApplication runningApp(std::int64_t pid, const std::string& bundleId) {
 class ActionExecutorTest : public ::testing::Test {
 protected:
     ActionExecutorTest() {
-        workspace.installedApps = {{"com.apple.mail", "/apps/mail.desktop"},
-                                   {"com.apple.Notes", "/apps/notes.desktop"}};
-        workspace.running = {runningApp(1, "com.apple.finder"), runningApp(2, "com.apple.mail"),
-                             runningApp(3, "com.apple.mail")};
+        workspace.installedApps = {{"org.gnome.Evolution", "/apps/mail.desktop"},
+                                   {"org.gnome.TextEditor", "/apps/notes.desktop"}};
+        workspace.running = {runningApp(1, "org.gnome.Nautilus"),
+                             runningApp(2, "org.gnome.Evolution"),
+                             runningApp(3, "org.gnome.Evolution")};
     }
 
     // Performs the Action and runs the work it queued.
@@ -40,14 +41,14 @@ protected:
     testing::FakeWorkspace workspace;
     testing::FakeLog log;
     ActionExecutor executor{workspace, queue, defaults, log};
-    std::optional<RunningApplication> front = runningApp(2, "com.apple.mail");
+    std::optional<RunningApplication> front = runningApp(2, "org.gnome.Evolution");
 };
 
 TEST_F(ActionExecutorTest, AnApplicationComesForwardOnlyOnTheNextTurnOfTheQueue) {
-    executor.performAction({"com.apple.finder", ActionType::app}, front, std::nullopt);
+    executor.performAction({"org.gnome.Nautilus", ActionType::app}, front, std::nullopt);
     EXPECT_TRUE(workspace.calls.empty());
     queue.runPending();
-    EXPECT_EQ(workspace.calls, Calls{"activate com.apple.finder#1"});
+    EXPECT_EQ(workspace.calls, Calls{"activate org.gnome.Nautilus#1"});
 }
 
 TEST_F(ActionExecutorTest, EachKindOfActionDoesItsOwnThing) {
@@ -58,25 +59,25 @@ TEST_F(ActionExecutorTest, EachKindOfActionDoesItsOwnThing) {
         Calls expected;
     } cases[] = {
         {"the first of two instances",
-         {"com.apple.mail", ActionType::app},
+         {"org.gnome.Evolution", ActionType::app},
          {},
-         {"activate com.apple.mail#2"}},
+         {"activate org.gnome.Evolution#2"}},
         {"not running: launched",
-         {"com.apple.Notes", ActionType::app},
+         {"org.gnome.TextEditor", ActionType::app},
          {},
          {"openApplication /apps/notes.desktop"}},
         {"neither running nor installed", {"com.example.gone", ActionType::app}, {}, {}},
         {"file", {"/home/u/My Files", ActionType::file}, {}, {"openPath /home/u/My Files"}},
         {"last app",
          {"", ActionType::lastApp},
-         "com.apple.finder",
-         {"activate com.apple.finder#1"}},
+         "org.gnome.Nautilus",
+         {"activate org.gnome.Nautilus#1"}},
         {"no last app", {"", ActionType::lastApp}, {}, {}},
         {"running app",
-         {"com.apple.mail", ActionType::runningApp},
+         {"org.gnome.Evolution", ActionType::runningApp},
          {},
-         {"activate com.apple.mail#2"}},
-        {"running app never launches", {"com.apple.Notes", ActionType::runningApp}, {}, {}},
+         {"activate org.gnome.Evolution#2"}},
+        {"running app never launches", {"org.gnome.TextEditor", ActionType::runningApp}, {}, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -87,43 +88,43 @@ TEST_F(ActionExecutorTest, EachKindOfActionDoesItsOwnThing) {
 }
 
 TEST_F(ActionExecutorTest, HideFrontmostHidesTheApplicationAlreadyInFront) {
-    perform({"com.apple.mail", ActionType::app});
-    EXPECT_EQ(workspace.calls, Calls{"activate com.apple.mail#2"});
+    perform({"org.gnome.Evolution", ActionType::app});
+    EXPECT_EQ(workspace.calls, Calls{"activate org.gnome.Evolution#2"});
 
     defaults.hideFrontmost().setBool(true);
     workspace.calls.clear();
-    perform({"com.apple.mail", ActionType::app});
-    perform({"com.apple.finder", ActionType::app});
+    perform({"org.gnome.Evolution", ActionType::app});
+    perform({"org.gnome.Nautilus", ActionType::app});
     front.reset();
-    perform({"com.apple.mail", ActionType::app});
-    EXPECT_EQ(workspace.calls, (Calls{"hide com.apple.mail#2", "activate com.apple.finder#1",
-                                      "activate com.apple.mail#2"}));
+    perform({"org.gnome.Evolution", ActionType::app});
+    EXPECT_EQ(workspace.calls, (Calls{"hide org.gnome.Evolution#2", "activate org.gnome.Nautilus#1",
+                                      "activate org.gnome.Evolution#2"}));
 }
 
 TEST_F(ActionExecutorTest, RelaunchActiveReopensThroughTheWorkspaceEvenWhenRunning) {
     defaults.relaunchActive().setBool(true);
-    perform({"com.apple.mail", ActionType::app});
-    perform({"com.apple.finder", ActionType::app});
+    perform({"org.gnome.Evolution", ActionType::app});
+    perform({"org.gnome.Nautilus", ActionType::app});
     EXPECT_EQ(workspace.calls, Calls{"openApplication /apps/mail.desktop"});
 }
 
 TEST_F(ActionExecutorTest, BringAllWindowsFrontUnhidesAfterActivationAndAfterEveryLaunch) {
     defaults.bringAllWindowsFront().setBool(true);
-    perform({"com.apple.mail", ActionType::app});
-    perform({"com.apple.Notes", ActionType::app});
-    ASSERT_TRUE(workspace.completeLaunch(runningApp(9, "com.apple.Notes"), "no display"));
-    executor.launchViaWorkspace("com.apple.Notes");
+    perform({"org.gnome.Evolution", ActionType::app});
+    perform({"org.gnome.TextEditor", ActionType::app});
+    ASSERT_TRUE(workspace.completeLaunch(runningApp(9, "org.gnome.TextEditor"), "no display"));
+    executor.launchViaWorkspace("org.gnome.TextEditor");
     ASSERT_TRUE(workspace.completeLaunch(std::nullopt, "gone"));  // no application to unhide
 
     EXPECT_EQ(workspace.calls,
-              (Calls{"activate com.apple.mail#2", "unhide com.apple.mail#2",
-                     "openApplication /apps/notes.desktop", "unhide com.apple.Notes#9",
+              (Calls{"activate org.gnome.Evolution#2", "unhide org.gnome.Evolution#2",
+                     "openApplication /apps/notes.desktop", "unhide org.gnome.TextEditor#9",
                      "openApplication /apps/notes.desktop"}));
 }
 
 TEST_F(ActionExecutorTest, ALaunchErrorIsOnlyLogged) {
-    perform({"com.apple.Notes", ActionType::app});
-    ASSERT_TRUE(workspace.completeLaunch(runningApp(9, "com.apple.Notes"), "Exec failed"));
+    perform({"org.gnome.TextEditor", ActionType::app});
+    ASSERT_TRUE(workspace.completeLaunch(runningApp(9, "org.gnome.TextEditor"), "Exec failed"));
     EXPECT_EQ(workspace.pendingLaunchCount(), 0u);
 
     EXPECT_EQ(log.lines,

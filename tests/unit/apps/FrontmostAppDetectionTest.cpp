@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "testing/DocumentedConventions.hpp"
+#include "testing/FakeConventions.hpp"
 #include "testing/FakeMainQueue.hpp"
 #include "testing/FakeWorkspace.hpp"
 #include "testing/MemoryPreferencesStore.hpp"
@@ -21,9 +21,10 @@ RunningApplication runningApp(const std::string& name, const std::string& bundle
 
 const RunningApplication appA = runningApp("A", "com.example.a", "/apps/a.desktop");
 // Placed in the built-in main set.
-const RunningApplication mail = runningApp("Mail", "com.apple.mail", "/apps/mail.desktop");
+const RunningApplication mail = runningApp("Mail", "org.gnome.Evolution", "/apps/mail.desktop");
 const RunningApplication appC = runningApp("C", "com.example.c", "/apps/c.desktop");
-const RunningApplication finder = runningApp("Finder", "com.apple.finder", "/apps/finder.desktop");
+const RunningApplication finder =
+    runningApp("Finder", "org.gnome.Nautilus", "/apps/finder.desktop");
 
 InstalledApp installed(const RunningApplication& app) {
     return {*app.localizedName, *app.bundleIdentifier, *app.bundlePath};
@@ -32,19 +33,20 @@ InstalledApp installed(const RunningApplication& app) {
 class FrontmostAppDetectionTest : public ::testing::Test {
 protected:
     FrontmostAppDetectionTest() {
-        center.addObserver(Notifications::frontAppUpdated,
-                           [this](const Notification&) { ++posts; });
+        postObserver = center.addObserver(Notifications::frontAppUpdated,
+                                          [this](const Notification&) { ++posts; });
     }
 
     testing::MemoryPreferencesStore store;
     testing::FakeMainQueue queue;
     Defaults defaults{store, queue};
-    Conventions conventions = testing::documentedConventions();
+    Conventions conventions = testing::fakeConventions();
     ReticleSpecModel model{defaults, conventions};
     NotificationCenter center;
     testing::FakeWorkspace workspace;
     FrontmostAppDetection detection{workspace, center, defaults, model, conventions};
     int posts = 0;
+    Subscription postObserver;
 };
 
 TEST_F(FrontmostAppDetectionTest, StartingRecordsTheFrontmostApplicationOnly) {

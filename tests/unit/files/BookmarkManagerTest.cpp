@@ -125,6 +125,19 @@ TEST_F(BookmarkManagerTest, PassesAndDelayComeFromTheSettings) {
     }
 }
 
+// A retry calls back into the manager: it must not outlive it.
+TEST_F(BookmarkManagerTest, ARetryStillScheduledWhenTheManagerGoesIsCancelled) {
+    store.seed("bookmark-1", bookmarkData("/mnt/usb"));
+    {
+        BookmarkManager loader{bookmarks, store, defaults, queue};
+        loader.loadBookmarks({1});
+        EXPECT_EQ(queue.pendingCount(), 1u);
+    }
+    EXPECT_EQ(queue.pendingCount(), 0u);
+    queue.advance(60);
+    EXPECT_EQ(bookmarks.resolveAttempts, Paths{"/mnt/usb"});
+}
+
 TEST_F(BookmarkManagerTest, PassesCountOverTheWholeRun) {
     store.seed("bookmark-1", bookmarkData("/mnt/usb"));
     resolveTimes("/mnt/usb", {1});

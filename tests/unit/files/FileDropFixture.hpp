@@ -29,8 +29,8 @@ protected:
     FileDropFixture() {
         std::filesystem::create_directories(temp.path("src"));
         std::filesystem::create_directories(temp.path("dst"));
-        notifications.addObserver(Notifications::alertWillDisplay,
-                                  [this](const Notification&) { ++alerts; });
+        alertObserver = notifications.addObserver(Notifications::alertWillDisplay,
+                                                  [this](const Notification&) { ++alerts; });
     }
 
     // Moves the named items of "src" onto the folder and lets the queued dialog come up.
@@ -75,6 +75,7 @@ protected:
                                 notifications, dialog,     userAlerts, mounts};
     FileUtil fileUtil{services};
     int alerts = 0;
+    Subscription alertObserver;
 };
 
 }  // namespace waypointer::testing

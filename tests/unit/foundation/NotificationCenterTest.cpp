@@ -10,13 +10,14 @@ TEST(NotificationCenter, DeliversByNameInOrderAndStopsAfterRemoval) {
     std::vector<std::string> seen;
     auto first =
         center.addObserver("appsUpdated", [&](const Notification&) { seen.push_back("1"); });
-    center.addObserver("appsUpdated", [&](const Notification& n) {
+    const auto second = center.addObserver("appsUpdated", [&](const Notification& n) {
         seen.push_back(std::any_cast<int>(n.object) == 7 ? "2:7" : "2");
     });
-    center.addObserver("frontAppUpdated", [&](const Notification&) { seen.push_back("other"); });
+    const auto other = center.addObserver("frontAppUpdated",
+                                          [&](const Notification&) { seen.push_back("other"); });
 
     center.post("appsUpdated", 7);
-    center.removeObserver(first);
+    first.cancel();
     center.post("appsUpdated", 7);
 
     EXPECT_EQ(seen, (std::vector<std::string>{"1", "2:7", "2:7"}));
@@ -25,8 +26,8 @@ TEST(NotificationCenter, DeliversByNameInOrderAndStopsAfterRemoval) {
 TEST(NotificationCenter, AnObserverMayRemoveAnotherWhileBeingNotified) {
     NotificationCenter center;
     int laterCalls = 0;
-    NotificationCenter::Token later = 0;
-    center.addObserver("x", [&](const Notification&) { center.removeObserver(later); });
+    Subscription later;
+    const auto remover = center.addObserver("x", [&](const Notification&) { later.cancel(); });
     later = center.addObserver("x", [&](const Notification&) { ++laterCalls; });
 
     center.post("x");

@@ -4,6 +4,7 @@
 
 #include "icons/BadgeManager.hpp"
 #include "icons/TagLabels.hpp"
+#include "reticle/ReticleManager.hpp"
 #include "reticle/ReticleViewController.hpp"
 #include "support/ContextFixture.hpp"
 #include "testing/RecordingCanvas.hpp"
@@ -97,6 +98,10 @@ TEST_F(ImageManagerTest, SpecialFoldersPackagesAndFilesHaveNoLabel) {
     EXPECT_EQ(images().folderLabelText("/w/Own Icon"), std::nullopt);
     EXPECT_EQ(images().folderLabelText("/w/plain file.txt"), std::nullopt);
     EXPECT_FALSE(images().shouldShowFolderLabel("/w/missing"));
+    EXPECT_EQ(fakes.log.lines.back(),
+              (testing::FakeLog::Line{
+                  LogLevel::error,
+                  "Error: URL does not refer to a directory or does not exist: /w/missing"}));
 }
 
 TEST_F(ImageManagerTest, AFolderWithItsOwnIconShowsThatIconAndNoLabel) {
@@ -247,7 +252,7 @@ TEST_F(ImageManagerTest, AppPicturesAreReusedUntilTheirBadgeChanges) {
 
     // An application that is not there has no picture and is looked for every time.
     EXPECT_FALSE(images().cellImage(app("com.example.gone"), false));
-    fakes.workspace.installedApps["com.example.gone"] = "/apps/gone.app";
+    fakes.workspace.installedApps["com.example.gone"] = "/apps/gone.desktop";
     EXPECT_TRUE(images().cellImage(app("com.example.gone"), false));
 }
 
@@ -307,7 +312,8 @@ TEST_F(ImageManagerTest, SummoningAgainBuildsNoNewPicture) {
     seedCells("mainReticleSpec", {{"id", 0},
                                   {"l", appCell("com.example.mail")},
                                   {"r", {{"stringValue", "/w/Photos"}, {"type", 1}}}});
-    ReticleViewController controller(context(), fakes.view);
+    const auto reticle = context().makeReticleManager();
+    ReticleViewController& controller = *reticle->viewController();
     const auto built = builtPictures();
     ASSERT_EQ(built, 2u);
 

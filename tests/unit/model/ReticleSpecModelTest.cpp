@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "testing/DocumentedConventions.hpp"
+#include "testing/FakeConventions.hpp"
 #include "testing/FakeMainQueue.hpp"
 #include "testing/MemoryPreferencesStore.hpp"
 
@@ -12,7 +12,7 @@ namespace {
 using nlohmann::json;
 
 const char* const builtInMainText =
-    R"({"id":0,"t":{"stringValue":"com.apple.finder","type":0},"l":{"stringValue":"com.apple.MobileSMS","type":0},"r":{"stringValue":"com.apple.mail","type":0},"b":{"stringValue":"com.apple.Safari","type":0}})";
+    R"({"id":0,"t":{"stringValue":"org.gnome.Nautilus","type":0},"l":{"stringValue":"org.gnome.Polari","type":0},"r":{"stringValue":"org.gnome.Evolution","type":0},"b":{"stringValue":"firefox-esr","type":0}})";
 
 const Action lastApp{"", ActionType::lastApp};
 
@@ -20,7 +20,7 @@ class ReticleSpecModelTest : public ::testing::Test {
 protected:
     testing::MemoryPreferencesStore store;
     testing::FakeMainQueue queue;
-    Conventions conventions = testing::documentedConventions();
+    Conventions conventions = testing::fakeConventions();
 
     // A fresh run over the store as it is now.
     struct Run {
@@ -67,9 +67,9 @@ TEST_F(ReticleSpecModelTest, StoredSetsAreLoadedAndABadOneGivesTheWholeBuiltInSe
 
 TEST_F(ReticleSpecModelTest, AnOuterChangeSavesTheWholeSetButTheCentreIsNeverSaved) {
     auto run = start();
-    run.model.setMainAction(Action{"com.apple.Notes", ActionType::app}, Directional::c);
+    run.model.setMainAction(Action{"org.gnome.TextEditor", ActionType::app}, Directional::c);
     EXPECT_EQ(run.model.mainSpec().actionAt(Directional::c),
-              (Action{"com.apple.Notes", ActionType::app}));
+              (Action{"org.gnome.TextEditor", ActionType::app}));
     EXPECT_TRUE(store.writes.empty());
 
     // Saving an outer cell leaves the centre out of the stored set but keeps it in memory.
@@ -78,7 +78,7 @@ TEST_F(ReticleSpecModelTest, AnOuterChangeSavesTheWholeSetButTheCentreIsNeverSav
     expected.erase("t");
     EXPECT_EQ(storedSet("mainReticleSpec"), expected);
     EXPECT_EQ(run.model.mainSpec().actionAt(Directional::c),
-              (Action{"com.apple.Notes", ActionType::app}));
+              (Action{"org.gnome.TextEditor", ActionType::app}));
     EXPECT_EQ(start().model.mainSpec().actionAt(Directional::c), std::nullopt);
 }
 
@@ -97,6 +97,28 @@ TEST_F(ReticleSpecModelTest, TheFarSetCountsOnlyOuterCells) {
 
     run.model.setFarAction(std::nullopt, Directional::tr);
     EXPECT_FALSE(run.model.anyFarSpecConfigured());
+}
+
+TEST_F(ReticleSpecModelTest, TheFarRingShowsTheFarSetFallingBackToTheMainSetCellByCell) {
+    store.seed("mainReticleSpec",
+               R"({"id":0,"t":{"stringValue":"a","type":0},"b":{"stringValue":"b","type":0}})");
+    store.seed("farReticleSpec", R"({"id":1,"b":{"stringValue":"far-b","type":0}})");
+    auto run = start();
+    const struct {
+        Directional at;
+        bool far;
+        OptionalAction expected;
+    } cases[] = {
+        {Directional::t, false, Action{"a", ActionType::app}},
+        {Directional::t, true, Action{"a", ActionType::app}},
+        {Directional::b, false, Action{"b", ActionType::app}},
+        {Directional::b, true, Action{"far-b", ActionType::app}},
+        {Directional::l, true, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(run.model.displayedAction(c.at, c.far), c.expected)
+            << nameOf(c.at) << (c.far ? " far" : " near");
+    }
 }
 
 TEST_F(ReticleSpecModelTest, HasLastAppActionLooksAtTheOuterCellsOfBothSets) {

@@ -41,7 +41,7 @@ protected:
 
     ReticleManager& manager() {
         if (!manager_) {
-            manager_ = std::make_unique<ReticleManager>(context());
+            manager_ = context().makeReticleManager();
         }
         return *manager_;
     }
@@ -65,7 +65,7 @@ TEST_F(ArrowKeysTest, KeysSteerWhileShownAndAreReleasedWhenThePanelCloses) {
     manager().closeReticle(true);
     EXPECT_TRUE(fakes.hotKeys.registrations.empty());
     fakes.queue.runPending();
-    EXPECT_EQ(launched(), std::vector<std::string>{"/apps/right.app"});
+    EXPECT_EQ(launched(), std::vector<std::string>{"/apps/right.desktop"});
 }
 
 TEST_F(ArrowKeysTest, WithArrowDisplaysTheKeysSummonAndStayRegistered) {

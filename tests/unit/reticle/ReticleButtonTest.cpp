@@ -34,23 +34,24 @@ protected:
         install("mail");
         install("viewer");
         std::filesystem::create_directories(projects);
-        fakes.files.directories = {"/apps/viewer.app", projects, "/docs/Report.bundle"};
-        fakes.files.packages = {"/apps/viewer.app", "/docs/Report.bundle"};
-        fakes.workspace.applicationFiles["/dl/Sketch.app"] = {"sketch", "Sketch.app"};
-        fakes.workspace.applicationFiles["/dl/Paint.app"] = {"paint", "Paint.app"};
+        fakes.files.directories = {projects, "/docs/Report.bundle"};
+        fakes.files.packages = {"/apps/viewer.desktop", "/docs/Report.bundle"};
+        fakes.workspace.applicationFiles["/dl/sketch.desktop"] = {"sketch", "Sketch"};
+        fakes.workspace.applicationFiles["/dl/paint.desktop"] = {"paint", "Paint"};
         seedCells("mainReticleSpec", {{"id", 0},
                                       {"t", appCell("mail")},
                                       {"l", fileCell(projects)},
-                                      {"r", fileCell("/apps/viewer.app")},
+                                      {"r", fileCell("/apps/viewer.desktop")},
                                       {"b", fileCell("/docs/notes.txt")},
                                       {"br", fileCell("/docs/Report.bundle")},
                                       {"tl", {{"stringValue", ""}, {"type", 2}}}});
-        manager_ = std::make_unique<ReticleManager>(context());
+        manager_ = context().makeReticleManager();
         manager_->showReticle(0);
     }
 
     ReticleDropTarget& target() { return *fakes.view.dropTarget; }
     ReticleManager& manager() { return *manager_; }
+    ReticleSelectionDelegate& selection() { return *manager_; }
 
     // Whether the cell shows its picture darkened by the drag tint.
     bool tinted(D d) {
@@ -95,7 +96,7 @@ TEST_F(ReticleButtonTest, TheDragOperationTellsWhatADropOnTheCellWouldDo) {
 }
 
 TEST_F(ReticleButtonTest, EnteringACellTakesTheSelectionAwayAndLeavingRestoresThePicture) {
-    manager().setDirectional(D::t);
+    selection().select(D::t);
     manager().viewController()->showHighlight(D::t);
     const int picturesBefore = fakes.view.cell(D::t).imageSets;
 
@@ -125,30 +126,33 @@ TEST_F(ReticleButtonTest, WhileADragIsOverACellThePointerSelectsNothing) {
     target().performDrop(D::r, filesDragged({"/docs/a.txt"}));
     manager().closeReticle(true);
     EXPECT_EQ(fakes.workspace.calls,
-              (std::vector<std::string>{"openFiles /apps/viewer.app: /docs/a.txt"}));
+              (std::vector<std::string>{"openFiles /apps/viewer.desktop: /docs/a.txt"}));
 }
 
 TEST_F(ReticleButtonTest, ADroppedApplicationTakesTheCellOver) {
     std::vector<AppUpdate> updates;
     auto& center = context().notifications();
-    center.addObserver(Notifications::appUpdatedInReticle, [&](const Notification& n) {
-        posted.push_back(n.name);
-        updates.push_back(std::any_cast<AppUpdate>(n.object));
-    });
-    center.addObserver(Notifications::appsUpdated,
-                       [&](const Notification& n) { posted.push_back(n.name); });
-    manager().setDirectional(D::t);
+    const Subscription updateObserver =
+        center.addObserver(Notifications::appUpdatedInReticle, [&](const Notification& n) {
+            posted.push_back(n.name);
+            updates.push_back(std::any_cast<AppUpdate>(n.object));
+        });
+    const Subscription appsObserver = center.addObserver(
+        Notifications::appsUpdated, [&](const Notification& n) { posted.push_back(n.name); });
+    selection().select(D::t);
 
-    EXPECT_EQ(target().dragEntered(D::t, filesDragged({"/dl/Sketch.app"})), DragOperation::copy);
+    EXPECT_EQ(target().dragEntered(D::t, filesDragged({"/dl/sketch.desktop"})),
+              DragOperation::copy);
     EXPECT_TRUE(target().prepareForDrop(D::t));
-    EXPECT_EQ(target().performDrop(D::t, filesDragged({"/dl/Sketch.app"})), DragOperation::copy);
+    EXPECT_EQ(target().performDrop(D::t, filesDragged({"/dl/sketch.desktop"})),
+              DragOperation::copy);
 
     EXPECT_EQ(context().reticleSpecModel().mainSpec().actionAt(D::t),
               (Action{"sketch", ActionType::app}));
     EXPECT_EQ(posted, (std::vector<std::string>{"appUpdatedInReticle", "appsUpdated"}));
     ASSERT_EQ(updates.size(), 1u);
     EXPECT_EQ(updates[0], (AppUpdate{Action{"sketch", ActionType::app}, D::t, false,
-                                     InstalledApp{"Sketch", "sketch", "/dl/Sketch.app"}}));
+                                     InstalledApp{"Sketch", "sketch", "/dl/sketch.desktop"}}));
     EXPECT_FALSE(manager().directional().has_value());
     EXPECT_FALSE(manager().inButton().has_value());
     EXPECT_FALSE(tinted(D::t));
@@ -157,8 +161,9 @@ TEST_F(ReticleButtonTest, ADroppedApplicationTakesTheCellOver) {
 }
 
 TEST_F(ReticleButtonTest, OnTheFarRingTheFarSetChanges) {
-    manager().setFar(true);
-    EXPECT_EQ(target().performDrop(D::b, filesDragged({"/dl/Sketch.app"})), DragOperation::copy);
+    selection().showFarRing(true);
+    EXPECT_EQ(target().performDrop(D::b, filesDragged({"/dl/sketch.desktop"})),
+              DragOperation::copy);
 
     EXPECT_EQ(context().reticleSpecModel().farSpec().actionAt(D::b),
               (Action{"sketch", ActionType::app}));
@@ -179,32 +184,32 @@ TEST_F(ReticleButtonTest, WhenNoReplacementIsDueTheDroppedApplicationIsOpenedLik
     const Case cases[] = {
         {"the centre cell",
          D::c,
-         {"/dl/Sketch.app"},
+         {"/dl/sketch.desktop"},
          false,
          DragOperation::link,
          {},
          DragOperation::none},
         {"replacing turned off",
          D::t,
-         {"/dl/Sketch.app"},
+         {"/dl/sketch.desktop"},
          true,
          DragOperation::link,
-         {"openFiles /apps/mail.app: /dl/Sketch.app"},
+         {"openFiles /apps/mail.desktop: /dl/sketch.desktop"},
          DragOperation::link},
         {"two applications",
          D::t,
-         {"/dl/Sketch.app", "/dl/Paint.app"},
+         {"/dl/sketch.desktop", "/dl/paint.desktop"},
          false,
          DragOperation::link,
-         {"openFiles /apps/mail.app: /dl/Sketch.app /dl/Paint.app"},
+         {"openFiles /apps/mail.desktop: /dl/sketch.desktop /dl/paint.desktop"},
          DragOperation::link},
         // Only dropping finds out that the workspace cannot read it.
         {"an application file the workspace cannot read",
          D::t,
-         {"/dl/Broken.app"},
+         {"/dl/broken.desktop"},
          false,
          DragOperation::copy,
-         {"openFiles /apps/mail.app: /dl/Broken.app"},
+         {"openFiles /apps/mail.desktop: /dl/broken.desktop"},
          DragOperation::link},
     };
     manager().viewController()->setCentreImage(
@@ -227,10 +232,10 @@ TEST_F(ReticleButtonTest, WhenNoReplacementIsDueTheDroppedApplicationIsOpenedLik
 
 TEST_F(ReticleButtonTest, ItemsDroppedOnAnApplicationOpenWithIt) {
     install("editor");
+    context().frontmostAppDetection().recordActivatedApp(RunningApplication{
+        3, "editor", "Editor", "/apps/editor.desktop", ActivationPolicy::regular});
     context().frontmostAppDetection().recordActivatedApp(
-        RunningApplication{3, "editor", "Editor", "/apps/editor.app", ActivationPolicy::regular});
-    context().frontmostAppDetection().recordActivatedApp(
-        RunningApplication{4, "mail", "Mail", "/apps/mail.app", ActivationPolicy::regular});
+        RunningApplication{4, "mail", "Mail", "/apps/mail.desktop", ActivationPolicy::regular});
     const auto both = filesDragged({"/docs/a.txt", "/docs/b.txt"}, {"https://example.org/"});
     struct Case {
         D cell;
@@ -238,14 +243,14 @@ TEST_F(ReticleButtonTest, ItemsDroppedOnAnApplicationOpenWithIt) {
     };
     const Case cases[] = {
         {D::t,
-         {"openFiles /apps/mail.app: /docs/a.txt /docs/b.txt",
-          "openURLs /apps/mail.app: https://example.org/"}},
+         {"openFiles /apps/mail.desktop: /docs/a.txt /docs/b.txt",
+          "openURLs /apps/mail.desktop: https://example.org/"}},
         {D::tl,
-         {"openFiles /apps/editor.app: /docs/a.txt /docs/b.txt",
-          "openURLs /apps/editor.app: https://example.org/"}},
+         {"openFiles /apps/editor.desktop: /docs/a.txt /docs/b.txt",
+          "openURLs /apps/editor.desktop: https://example.org/"}},
         {D::r,
-         {"openFiles /apps/viewer.app: /docs/a.txt /docs/b.txt",
-          "openURLs /apps/viewer.app: https://example.org/"}},
+         {"openFiles /apps/viewer.desktop: /docs/a.txt /docs/b.txt",
+          "openURLs /apps/viewer.desktop: https://example.org/"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(nameOf(c.cell));
@@ -258,7 +263,7 @@ TEST_F(ReticleButtonTest, ItemsDroppedOnAnApplicationOpenWithIt) {
     EXPECT_EQ(target().performDrop(D::t, filesDragged({}, {"https://example.org/"})),
               DragOperation::link);
     EXPECT_EQ(fakes.workspace.calls,
-              (std::vector<std::string>{"openURLs /apps/mail.app: https://example.org/"}))
+              (std::vector<std::string>{"openURLs /apps/mail.desktop: https://example.org/"}))
         << "an empty list is not opened";
 }
 

@@ -50,7 +50,7 @@ class ReticleManagerTest : public ContextFixture {
 protected:
     ReticleManager& manager() {
         if (!manager_) {
-            manager_ = std::make_unique<ReticleManager>(context());
+            manager_ = context().makeReticleManager();
             manager_->setDelegate(&delegate);
         }
         return *manager_;
@@ -131,7 +131,7 @@ TEST_F(ReticleManagerTest, AnEmptyFarCellPerformsTheMainCellBeneathIt) {
     ASSERT_TRUE(manager().far());
     close();
 
-    EXPECT_EQ(launched(), std::vector<std::string>{"/apps/main-b.app"});
+    EXPECT_EQ(launched(), std::vector<std::string>{"/apps/main-b.desktop"});
     EXPECT_EQ(delegate.closes, 1);
 }
 
@@ -180,13 +180,13 @@ TEST_P(PanelOnTheMonitor, StaysWhole) {
     const MonitorCase& c = GetParam();
     fakes.pointer.screens = c.screens;
     fakes.pointer.location = c.pointer;
-    ReticleManager manager(context());
+    const auto manager = context().makeReticleManager();
 
-    manager.showReticle(0);
+    manager->showReticle(0);
 
     EXPECT_EQ(fakes.window.origin, c.expectedOrigin);
     const Point centre{c.expectedOrigin.x + 143, c.expectedOrigin.y + 143};
-    EXPECT_EQ(manager.cursorOrigin(), centre);
+    EXPECT_EQ(manager->cursorOrigin(), centre);
     EXPECT_EQ(fakes.pointer.location, centre);
     EXPECT_EQ(fakes.pointer.warps.empty(), centre == c.pointer) << "warped only when off-centre";
 }
@@ -214,7 +214,7 @@ INSTANTIATE_TEST_SUITE_P(
             "leftMonitorsTopRight", {{{-1280, 0}, {1280, 1024}}, primary}, {-2, 1020}, {-286, 738}},
         // A monitor smaller than the panel keeps the panel's top-left corner on it.
         MonitorCase{"tinyMonitor", {{{0, 0}, {200, 200}}}, {100, 100}, {0, -86}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(ReticleManagerTest, AtAnEdgeThePointerFollowsTheAnchorOnceThePanelShows) {
     install("top-left");
@@ -235,7 +235,7 @@ TEST_F(ReticleManagerTest, AtAnEdgeThePointerFollowsTheAnchorOnceThePanelShows) 
     manager().pointerMoved(53, 1027);
     EXPECT_EQ(manager().directional(), Directional::tl);
     close();
-    EXPECT_EQ(launched(), std::vector<std::string>{"/apps/top-left.app"});
+    EXPECT_EQ(launched(), std::vector<std::string>{"/apps/top-left.desktop"});
     EXPECT_EQ(fakes.pointer.warps.size(), 1u);
 }
 
@@ -250,7 +250,7 @@ TEST_F(ReticleManagerTest, OneFastMoveOntoACellShowsThePanelAndSelectsIt) {
     moveBy(101, 0);
     EXPECT_EQ(manager().inButton(), Directional::r);
     close();
-    EXPECT_EQ(launched(), std::vector<std::string>{"/apps/right.app"});
+    EXPECT_EQ(launched(), std::vector<std::string>{"/apps/right.desktop"});
 }
 
 TEST_F(ReticleManagerTest, ADisplayDistanceOfZeroShowsAtOnceForThatSummoningOnly) {
@@ -261,6 +261,13 @@ TEST_F(ReticleManagerTest, ADisplayDistanceOfZeroShowsAtOnceForThatSummoningOnly
     EXPECT_EQ(manager().minDist(), 5.0f);
     summon();
     EXPECT_FALSE(manager().reticleDisplayed());
+}
+
+// Selection is measured from where the window really is, when that is not where it was put.
+TEST_F(ReticleManagerTest, AWindowThatLandsElsewhereIsWhereSelectionIsMeasuredFrom) {
+    fakes.window.landsAt = Point{457, 357};
+    summon(0);
+    EXPECT_EQ(manager().cursorOrigin(), (Point{600, 500}));
 }
 
 TEST_F(ReticleManagerTest, ANegativeStoredDisplayDistanceShowsAtOnce) {
@@ -297,6 +304,17 @@ TEST_F(ReticleManagerTest, WithoutFadingTheWindowClosesAtOnce) {
     EXPECT_EQ(fakes.queue.pendingCount(), 0u);
 }
 
+// The delayed close calls back into the panel's controllers: it goes when they go.
+TEST_F(ReticleManagerTest, AFadeStillRunningWhenTheManagerGoesIsCancelled) {
+    summon(0);
+    manager().closeReticle(true);
+    EXPECT_EQ(fakes.queue.pendingCount(), 1u);
+    manager_.reset();
+    EXPECT_EQ(fakes.queue.pendingCount(), 0u);
+    fakes.queue.advance(1);
+    EXPECT_TRUE(fakes.window.visible) << "nothing is left to close it";
+}
+
 TEST_F(ReticleManagerTest, AnAlertClosesTheReticleWithoutPerforming) {
     install("right");
     seedCells("mainReticleSpec", {{"id", 0}, {"r", appCell("right")}});
@@ -317,8 +335,8 @@ TEST_F(ReticleManagerTest, RestingOnACellPerformsItOnceAndKeepsTheLeftAppInTheCe
     install("editor");
     fakes.store.seed("hoverMillis", 800);
     seedCells("mainReticleSpec", {{"id", 0}, {"r", appCell("right")}});
-    fakes.workspace.frontmost =
-        (RunningApplication{42, "editor", "Editor", "/apps/editor.app", ActivationPolicy::regular});
+    fakes.workspace.frontmost = (RunningApplication{42, "editor", "Editor", "/apps/editor.desktop",
+                                                    ActivationPolicy::regular});
     summon(0);
 
     moveBy(100, 0);  // onto the picture of the right cell
@@ -326,7 +344,7 @@ TEST_F(ReticleManagerTest, RestingOnACellPerformsItOnceAndKeepsTheLeftAppInTheCe
     fakes.queue.advance(0.79);
     EXPECT_TRUE(launched().empty());
     fakes.queue.advance(0.02);
-    EXPECT_EQ(launched(), std::vector<std::string>{"/apps/right.app"});
+    EXPECT_EQ(launched(), std::vector<std::string>{"/apps/right.desktop"});
     EXPECT_TRUE(manager().reticleDisplayed());
     EXPECT_EQ(context().reticleSpecModel().mainSpec().actionAt(Directional::c),
               (Action{"editor", ActionType::app}));
@@ -352,7 +370,7 @@ TEST_F(ReticleManagerTest, ReleasingOnTheCellTheHoverPerformedPerformsNothingMor
     summon(0);
     moveBy(100, 0);
     fakes.queue.advance(1);
-    ASSERT_EQ(launched(), std::vector<std::string>{"/apps/right.app"});
+    ASSERT_EQ(launched(), std::vector<std::string>{"/apps/right.desktop"});
     close();
     EXPECT_EQ(launched().size(), 1u);
 
@@ -363,7 +381,43 @@ TEST_F(ReticleManagerTest, ReleasingOnTheCellTheHoverPerformedPerformsNothingMor
     moveBy(0, 100);
     moveBy(100, 0);
     close();
-    EXPECT_EQ(launched(), std::vector<std::string>(3, "/apps/right.app"));
+    EXPECT_EQ(launched(), std::vector<std::string>(3, "/apps/right.desktop"));
+}
+
+// A document opens by resting on it only when it is the front application's own file; folders
+// and application files open whatever is in front.
+TEST(ReticleManagerHover, RestingOnADocumentOpensItOnlyFromItsOwnApplication) {
+    const struct {
+        const char* name;
+        std::string path;
+        std::string frontPath;
+        bool opened;
+    } cases[] = {
+        {"a folder", "/docs/Projects", "/apps/editor.desktop", true},
+        {"an application file", "/apps/viewer.desktop", "/apps/editor.desktop", true},
+        {"a document", "/docs/a.txt", "/apps/editor.desktop", false},
+        {"the front application's own file", "/docs/a.txt", "/docs/a.txt", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::FakePlatform fakes;
+        fakes.store.seed("hoverMillis", 800);
+        fakes.store.seed(
+            "mainReticleSpec",
+            nlohmann::json{{"id", 0}, {"r", {{"stringValue", c.path}, {"type", 1}}}}.dump());
+        fakes.files.directories = {"/docs/Projects"};
+        fakes.workspace.frontmost =
+            RunningApplication{42, "editor", "Editor", c.frontPath, ActivationPolicy::regular};
+        AppContext context(fakes.platform());
+        const auto manager = context.makeReticleManager();
+        fakes.pointer.location = {500, 500};
+        manager->showReticle(0);
+        manager->pointerMoved(600, 500);
+        ASSERT_EQ(manager->inButton(), Directional::r);
+        fakes.queue.advance(1);
+        EXPECT_EQ(fakes.workspace.calls, c.opened ? std::vector<std::string>{"openPath " + c.path}
+                                                  : std::vector<std::string>{});
+    }
 }
 
 TEST_F(ReticleManagerTest, WithoutHoverRestingPerformsNothing) {

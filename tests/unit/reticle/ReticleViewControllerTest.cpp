@@ -13,7 +13,7 @@ class ReticleViewControllerTest : public ContextFixture {
 protected:
     ReticleManager& manager() {
         if (!manager_) {
-            manager_ = std::make_unique<ReticleManager>(context());
+            manager_ = context().makeReticleManager();
         }
         return *manager_;
     }
@@ -44,7 +44,8 @@ TEST_F(ReticleViewControllerTest, TheFarRingFallsBackToTheMainSetCellByCell) {
     install("far-b");
     seedCells("mainReticleSpec", {{"id", 0}, {"t", appCell("main-t")}});
     seedCells("farReticleSpec", {{"id", 1}, {"b", appCell("far-b")}});
-    manager().setFar(true);
+    ReticleSelectionDelegate& selection = manager();
+    selection.showFarRing(true);
 
     auto* view = manager().viewController();
     EXPECT_EQ(view->displayedAction(D::t), (Action{"main-t", ActionType::app}));
@@ -55,19 +56,23 @@ TEST_F(ReticleViewControllerTest, TheFarRingFallsBackToTheMainSetCellByCell) {
 TEST(ReticleViewController, RunningMarksShowOnlyWithTheBackground) {
     for (const bool background : {false, true}) {
         testing::FakePlatform fakes;
-        fakes.workspace.installedApps["mail"] = "/apps/mail.app";
+        fakes.workspace.installedApps["mail"] = "/apps/mail.desktop";
         fakes.store.seed("mainReticleSpec", R"({"id":0,"t":{"stringValue":"mail","type":0},)"
-                                            R"("l":{"stringValue":"idle","type":0}})");
+                                            R"("l":{"stringValue":"idle","type":0},)"
+                                            R"("r":{"stringValue":"/apps/mail.desktop","type":1},)"
+                                            R"("b":{"stringValue":"/docs/a.txt","type":1}})");
         fakes.store.seed("background", background ? 1 : 0);
         fakes.workspace.running.push_back(
-            RunningApplication{7, "mail", "Mail", "/apps/mail.app", ActivationPolicy::regular});
+            RunningApplication{7, "mail", "Mail", "/apps/mail.desktop", ActivationPolicy::regular});
         AppContext context(fakes.platform());
-        ReticleManager manager(context);
-        manager.showReticle(0);
+        const auto manager = context.makeReticleManager();
+        manager->showReticle(0);
 
         EXPECT_EQ(fakes.view.backgroundVisible, background);
         EXPECT_EQ(fakes.view.cell(D::t).runningMark, background);
         EXPECT_FALSE(fakes.view.cell(D::l).runningMark);
+        EXPECT_EQ(fakes.view.cell(D::r).runningMark, background) << "its application file";
+        EXPECT_FALSE(fakes.view.cell(D::b).runningMark);
         EXPECT_EQ(fakes.view.cell(D::l).look,
                   background ? ContainerLook::plain : ContainerLook::nearlyHidden);
     }

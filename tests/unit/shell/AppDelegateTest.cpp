@@ -15,7 +15,7 @@ class AppDelegateTest : public ContextFixture {
 protected:
     AppDelegate& delegate() {
         if (!delegate_) {
-            delegate_ = std::make_unique<AppDelegate>(context());
+            delegate_ = context().makeAppDelegate();
         }
         return *delegate_;
     }
@@ -38,7 +38,7 @@ TEST_F(AppDelegateTest, AFirstLaunchSetsTheModifiersAndDisplayDistanceAndRecords
         if (!lastVersion.is_null()) {
             fresh.store.seed("lastVersion", lastVersion);
         }
-        AppDelegate(context).finishLaunching();
+        context.makeAppDelegate()->finishLaunching();
         EXPECT_EQ(fresh.store.objectForKey("reticleFlags"), 0x180000) << lastVersion;
         EXPECT_EQ(fresh.store.objectForKey("reticleDisplayMinDist"), 5.0) << lastVersion;
         EXPECT_EQ(fresh.store.objectForKey("lastVersion"), "30") << lastVersion;
@@ -164,26 +164,26 @@ TEST_F(AppDelegateTest, ExtremeStoredNumbersStillLetASummoningRun) {
         }
         fresh.store.seed("lastVersion", "1");
         fresh.store.seed("mainReticleSpec", R"({"id":0,"r":{"stringValue":"right","type":0}})");
-        fresh.workspace.installedApps["right"] = "/apps/right.app";
+        fresh.workspace.installedApps["right"] = "/apps/right.desktop";
         AppContext context(fresh.platform());
-        AppDelegate launched(context);
-        launched.finishLaunching();
+        const auto launched = context.makeAppDelegate();
+        launched->finishLaunching();
 
         fresh.pointer.location = {500, 500};
         for (const EventType type : {EventType::otherMouseDown, EventType::otherMouseUp}) {
             fresh.events.send(Event{type, 0, 2});
         }
-        launched.handleURLs({"waypointer://show?appearDist=0"});
+        launched->handleURLs({"waypointer://show?appearDist=0"});
         for (const double x : {600.0, 601.0}) {
             fresh.pointer.location = {x, 500};
             fresh.events.send(Event{EventType::mouseMoved, 0, 0});
             fresh.events.send(Event{EventType::otherMouseDragged, 0, 2});
         }
         fresh.queue.advance(60);
-        launched.handleURLs({"waypointer://close"});
+        launched->handleURLs({"waypointer://close"});
         fresh.queue.advance(60);
         EXPECT_FALSE(fresh.window.visible) << extreme;
-        EXPECT_FALSE(launched.mouseGestureManager()->reticleManager().cursorOrigin()) << extreme;
+        EXPECT_FALSE(launched->mouseGestureManager()->reticleManager().cursorOrigin()) << extreme;
     }
 }
 

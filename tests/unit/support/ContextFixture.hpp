@@ -25,9 +25,9 @@ protected:
         fakes.store.seed(key, cells.dump());
     }
 
-    // Installs an application as /apps/<id>.app.
+    // Installs an application as /apps/<id>.desktop.
     void install(const std::string& bundleId) {
-        fakes.workspace.installedApps[bundleId] = "/apps/" + bundleId + ".app";
+        fakes.workspace.installedApps[bundleId] = "/apps/" + bundleId + ".desktop";
     }
 
     // The application files the workspace was asked to launch, in order.

@@ -26,7 +26,7 @@ protected:
 
     MouseGestureManager& manager() {
         if (!manager_) {
-            manager_ = std::make_unique<MouseGestureManager>(context());
+            manager_ = context().makeMouseGestureManager();
             manager_->startMonitors();
         }
         return *manager_;
