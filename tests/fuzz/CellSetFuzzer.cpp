@@ -7,7 +7,7 @@
 #include "model/ReticleSpec.hpp"
 #include "model/ReticleSpecModel.hpp"
 #include "settings/Defaults.hpp"
-#include "testing/DocumentedConventions.hpp"
+#include "testing/FakeConventions.hpp"
 #include "testing/FakeMainQueue.hpp"
 #include "testing/MemoryPreferencesStore.hpp"
 
@@ -20,7 +20,7 @@ namespace {
 ReticleSpec farSpecOfNextLaunch(testing::MemoryPreferencesStore& store) {
     testing::FakeMainQueue queue;
     Defaults defaults(store, queue);
-    return ReticleSpecModel(defaults, testing::documentedConventions()).farSpec();
+    return ReticleSpecModel(defaults, testing::fakeConventions()).farSpec();
 }
 
 }  // namespace
@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     store.seed("farReticleSpec", text);
     testing::FakeMainQueue queue;
     Defaults defaults(store, queue);
-    ReticleSpecModel model(defaults, testing::documentedConventions());
+    ReticleSpecModel model(defaults, testing::fakeConventions());
     require(store.writes.empty(), "reading the stored cell sets writes nothing");
     require(!decoded || model.farSpec() == *decoded, "a stored cell set that decodes is used");
     require(decoded || model.farSpec().outerActions().empty(),

@@ -90,19 +90,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     testing::FakePlatform fakes;
     fakes.store.seed("lastVersion", "30");
     AppContext context(fakes.platform());
-    AppDelegate delegate(context);
-    delegate.finishLaunching();
+    const auto delegate = context.makeAppDelegate();
+    delegate->finishLaunching();
     fakes.queue.runPending();
     const std::size_t writesAtLaunch = fakes.store.writes.size();
 
-    delegate.handleURLs(urls);
+    delegate->handleURLs(urls);
     fakes.queue.advance(5);
     require(fakes.store.writes.size() == writesAtLaunch, "URL requests change no setting");
 
     // Whatever came before, a close without performing closes the panel.
-    delegate.handleURLs({"waypointer://close?executing=false"});
+    delegate->handleURLs({"waypointer://close?executing=false"});
     fakes.queue.advance(5);
-    const ReticleManager& reticle = delegate.mouseGestureManager()->reticleManager();
+    const ReticleManager& reticle = delegate->mouseGestureManager()->reticleManager();
     require(!reticle.reticleDisplayed(), "a close request closes the panel");
     return 0;
 }
