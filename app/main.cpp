@@ -5,7 +5,9 @@
 
 #include "BuildInfo.hpp"
 #include "WaypointerAgent.hpp"
+#include "foundation/StderrLog.hpp"
 #include "foundation/UnixSignalWatcher.hpp"
+#include "shell/DBusSessionWatch.hpp"
 #include "shell/DBusSingleInstance.hpp"
 
 using waypointer::linux_platform::DBusSingleInstance;
@@ -66,6 +68,8 @@ int main(int argc, char** argv) {
             break;
     }
 
+    waypointer::linux_platform::StderrLog log;
+    const waypointer::linux_platform::DBusSessionWatch busWatch(log);
     waypointer::WaypointerAgent agent;
     QObject::connect(&singleInstance, &DBusSingleInstance::urlsRequested,
                      [&agent](const QStringList& requested) { agent.handleURLs(requested); });

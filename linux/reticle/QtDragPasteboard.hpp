@@ -9,9 +9,8 @@ class QMimeData;
 
 namespace waypointer::linux_platform {
 
-// What a drag carries, as the reticle's cells see it: every URL is an item; file URLs of this
-// machine become paths (the bytes of the names, whatever their encoding), other URLs stay
-// URLs. Anything that is not a URL is no item.
+// What a drag carries, as the reticle's cells see it: its text/uri-list read as
+// dragPasteboardFromUriList reads it, file URLs of this machine as paths.
 DragPasteboard dragPasteboardOf(const QMimeData& mimeData);
 
 // The answer to the drag source while the drag is over a cell, one of the actions it offers.
