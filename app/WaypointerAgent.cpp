@@ -8,6 +8,7 @@
 #include "foundation/QtMainQueue.hpp"
 #include "foundation/StderrLog.hpp"
 #include "foundation/ThreadedBackgroundQueue.hpp"
+#include "icons/LauncherEntryTree.hpp"
 #include "icons/LinuxFileInfo.hpp"
 #include "model/ReticleSpecModel.hpp"
 #include "reticle/QtReticleWindow.hpp"
@@ -18,7 +19,13 @@
 #include "shell/AppContext.hpp"
 #include "shell/AppDelegate.hpp"
 #include "shell/DBusUserAlerts.hpp"
+#include "shell/QtApplication.hpp"
 #include "shell/QtModalAlerts.hpp"
+#include "shell/QtStatusBar.hpp"
+#include "shell/QtUpdateFeed.hpp"
+#include "shell/QtUpdateWindow.hpp"
+#include "shell/QtWindowFactory.hpp"
+#include "workspace/GioApplicationCatalogue.hpp"
 #include "workspace/LinuxConventions.hpp"
 #include "workspace/LinuxWorkspace.hpp"
 #include "x11/QtPointerLocator.hpp"
@@ -46,19 +53,49 @@ WaypointerAgent::WaypointerAgent()
       bookmarks_(std::make_unique<PathBookmarks>()),
       userAlerts_(std::make_unique<DBusUserAlerts>(*log_, QDBusConnection::sessionBus())),
       mountTable_(std::make_unique<LinuxMountTable>()),
+      launcherEntries_(std::make_unique<LauncherEntryTree>(QDBusConnection::sessionBus())),
+      catalogue_(std::make_unique<GioApplicationCatalogue>()),
       backgroundQueue_(std::make_unique<ThreadedBackgroundQueue>(*mainQueue_)),
       reticleWindow_(std::make_unique<QtReticleWindow>()),
-      replaceWindow_(std::make_unique<QtReplaceWindow>()) {
+      replaceWindow_(std::make_unique<QtReplaceWindow>()),
+      application_(std::make_unique<QtApplication>()),
+      statusBar_(std::make_unique<QtStatusBar>(*log_)),
+      windows_(std::make_unique<QtWindowFactory>()),
+      updateFeed_(std::make_unique<QtUpdateFeed>()),
+      updateWindow_(std::make_unique<QtUpdateWindow>()) {
     // Before any drop can start a file operation of this run.
     fileManager_->recoverInterruptedOperations(*log_);
     // The panel's native window exists from the start, so the first summoning only maps it.
     reticleWindow_->winId();
     Conventions conventions = linuxConventions();
     conventions.bundleVersion = std::string(BuildInfo::buildNumber);
-    context_ = std::make_unique<AppContext>(Platform{
-        *mainQueue_, *backgroundQueue_, *preferences_, *eventMonitors_, *pointer_, *hotKeys_,
-        *workspace_, *log_, *fileInfo_, *fileManager_, *bookmarks_, *userAlerts_, *mountTable_,
-        reticleWindow_.get(), reticleWindow_.get(), replaceWindow_.get(), conventions});
+    conventions.bundleShortVersion = std::string(BuildInfo::version);
+    conventions.humanReadableCopyright = std::string(BuildInfo::copyright);
+    conventions.updateFeedURL = std::string(BuildInfo::updateFeedURL);
+    context_ = std::make_unique<AppContext>(Platform{*mainQueue_,
+                                                     *backgroundQueue_,
+                                                     *preferences_,
+                                                     *eventMonitors_,
+                                                     *pointer_,
+                                                     *hotKeys_,
+                                                     *workspace_,
+                                                     *log_,
+                                                     *fileInfo_,
+                                                     *fileManager_,
+                                                     *bookmarks_,
+                                                     *userAlerts_,
+                                                     *mountTable_,
+                                                     *catalogue_,
+                                                     *application_,
+                                                     *statusBar_,
+                                                     *windows_,
+                                                     *updateFeed_,
+                                                     *updateWindow_,
+                                                     reticleWindow_.get(),
+                                                     reticleWindow_.get(),
+                                                     replaceWindow_.get(),
+                                                     conventions,
+                                                     launcherEntries_.get()});
     delegate_ = context_->makeAppDelegate();
     makeConfigSync();
 }
@@ -90,6 +127,10 @@ void WaypointerAgent::handleURLs(const QStringList& urls) {
         texts.push_back(url.toStdString());
     }
     delegate_->handleURLs(texts);
+}
+
+void WaypointerAgent::reopen() {
+    delegate_->applicationShouldHandleReopen();
 }
 
 }  // namespace waypointer

@@ -11,7 +11,14 @@ class CloudConfigSync;
 
 namespace linux_platform {
 class DBusUserAlerts;
+class GioApplicationCatalogue;
+class QtApplication;
+class QtStatusBar;
+class QtUpdateFeed;
+class QtUpdateWindow;
+class QtWindowFactory;
 class JsonPreferencesStore;
+class LauncherEntryTree;
 class LinuxFileInfo;
 class LinuxFileManager;
 class LinuxMountTable;
@@ -39,6 +46,8 @@ public:
 
     void finishLaunching();
     void handleURLs(const QStringList& urls);
+    // The user started the program again, without a URL.
+    void reopen();
 
 private:
     void makeConfigSync();
@@ -56,10 +65,17 @@ private:
     std::unique_ptr<linux_platform::PathBookmarks> bookmarks_;
     std::unique_ptr<linux_platform::DBusUserAlerts> userAlerts_;
     std::unique_ptr<linux_platform::LinuxMountTable> mountTable_;
+    std::unique_ptr<linux_platform::LauncherEntryTree> launcherEntries_;
+    std::unique_ptr<linux_platform::GioApplicationCatalogue> catalogue_;
     // Ends before the file manager its work uses.
     std::unique_ptr<linux_platform::ThreadedBackgroundQueue> backgroundQueue_;
     std::unique_ptr<linux_platform::QtReticleWindow> reticleWindow_;
     std::unique_ptr<linux_platform::QtReplaceWindow> replaceWindow_;
+    std::unique_ptr<linux_platform::QtApplication> application_;
+    std::unique_ptr<linux_platform::QtStatusBar> statusBar_;
+    std::unique_ptr<linux_platform::QtWindowFactory> windows_;
+    std::unique_ptr<linux_platform::QtUpdateFeed> updateFeed_;
+    std::unique_ptr<linux_platform::QtUpdateWindow> updateWindow_;
     std::unique_ptr<AppContext> context_;
     std::unique_ptr<AppDelegate> delegate_;
     std::unique_ptr<linux_platform::SyncFolderStore> syncFolder_;

@@ -7,7 +7,9 @@
 
 #include "BuildInfo.hpp"
 #include "WaypointerAgent.hpp"
+#include "foundation/StderrLog.hpp"
 #include "foundation/UnixSignalWatcher.hpp"
+#include "shell/DBusSessionWatch.hpp"
 #include "shell/DBusSingleInstance.hpp"
 #include "shell/RunningInstanceHandOver.hpp"
 
@@ -81,9 +83,13 @@ int main(int argc, char** argv) {
             break;
     }
 
+    waypointer::linux_platform::StderrLog log;
+    const waypointer::linux_platform::DBusSessionWatch busWatch(log);
     waypointer::WaypointerAgent agent;
     QObject::connect(&singleInstance, &DBusSingleInstance::urlsRequested,
                      [&agent](const QStringList& requested) { agent.handleURLs(requested); });
+    QObject::connect(&singleInstance, &DBusSingleInstance::reopenRequested,
+                     [&agent] { agent.reopen(); });
     agent.finishLaunching();
     agent.handleURLs(urls);
     return QApplication::exec();

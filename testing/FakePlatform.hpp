@@ -1,9 +1,12 @@
 #pragma once
 
 #include "shell/Platform.hpp"
+#include "testing/FakeApplication.hpp"
+#include "testing/FakeApplicationCatalogue.hpp"
 #include "testing/FakeBackgroundQueue.hpp"
 #include "testing/FakeBookmarks.hpp"
 #include "testing/FakeConventions.hpp"
+#include "testing/FakeDockTree.hpp"
 #include "testing/FakeEventMonitorService.hpp"
 #include "testing/FakeFileInfo.hpp"
 #include "testing/FakeFileManager.hpp"
@@ -15,7 +18,11 @@
 #include "testing/FakeReplaceWindow.hpp"
 #include "testing/FakeReticleView.hpp"
 #include "testing/FakeReticleWindow.hpp"
+#include "testing/FakeStatusBar.hpp"
+#include "testing/FakeUpdateFeed.hpp"
+#include "testing/FakeUpdateWindow.hpp"
 #include "testing/FakeUserAlerts.hpp"
+#include "testing/FakeWindows.hpp"
 #include "testing/FakeWorkspace.hpp"
 #include "testing/MemoryPreferencesStore.hpp"
 
@@ -36,9 +43,18 @@ struct FakePlatform {
     FakeBookmarks bookmarks;
     FakeUserAlerts alerts;
     FakeMountTable mounts;
+    FakeApplicationCatalogue catalogue;
     FakeReticleWindow window;
     FakeReticleView view;
     FakeReplaceWindow replaceWindow;
+    FakeApplication application;
+    FakeStatusBar statusBar;
+    FakeWindowFactory windows;
+    FakeUpdateFeed updateFeed;
+    FakeUpdateWindow updateWindow;
+    FakeDockTree dockTree;
+    // Where reading badges needs a permission, the prompt that asks for it.
+    PermissionPrompt* badgePermission = nullptr;
 
     Platform platform(bool withReticleWindow = true) {
         return Platform{queue,
@@ -54,10 +70,18 @@ struct FakePlatform {
                         bookmarks,
                         alerts,
                         mounts,
+                        catalogue,
+                        application,
+                        statusBar,
+                        windows,
+                        updateFeed,
+                        updateWindow,
                         withReticleWindow ? &window : nullptr,
                         withReticleWindow ? &view : nullptr,
                         &replaceWindow,
-                        fakeConventions()};
+                        fakeConventions(),
+                        &dockTree,
+                        badgePermission};
     }
 };
 

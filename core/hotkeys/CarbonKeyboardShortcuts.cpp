@@ -1,7 +1,7 @@
 #include "hotkeys/CarbonKeyboardShortcuts.hpp"
 
+#include <algorithm>
 #include <limits>
-#include <vector>
 
 namespace waypointer {
 
@@ -24,11 +24,29 @@ void CarbonKeyboardShortcuts::registerHotKey(std::int64_t keyCode, std::int64_t 
         return;
     }
     const HotKeyId hotKeyId{hotKeySignature, static_cast<std::uint32_t>(id)};
-    if (!service_.registerHotKey(keyCode, modifiers, hotKeyId)) {
+    const Shortcut shortcut{keyCode, modifiers};
+    const bool registered = service_.registerHotKey(keyCode, modifiers, hotKeyId);
+    if (registered) {
+        hotKeys_[hotKeyId.id] = HotKey{shortcut, std::move(onKeyDown), std::move(onKeyUp)};
+    }
+    noteRefusal(shortcut, !registered);
+}
+
+Subscription CarbonKeyboardShortcuts::addRefusalObserver(std::function<void()> observer) {
+    return refusalObservers_.add(std::move(observer));
+}
+
+void CarbonKeyboardShortcuts::noteRefusal(const Shortcut& shortcut, bool refused) {
+    const auto found = std::find(refused_.begin(), refused_.end(), shortcut);
+    if (refused == (found != refused_.end())) {
         return;
     }
-    hotKeys_[hotKeyId.id] =
-        HotKey{Shortcut{keyCode, modifiers}, std::move(onKeyDown), std::move(onKeyUp)};
+    if (refused) {
+        refused_.push_back(shortcut);
+    } else {
+        refused_.erase(found);
+    }
+    refusalObservers_.forEach([](const auto& observer) { observer(); });
 }
 
 void CarbonKeyboardShortcuts::unregisterHotKey(std::int64_t keyCode, std::int64_t modifiers) {

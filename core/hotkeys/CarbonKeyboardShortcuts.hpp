@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <vector>
 
+#include "foundation/ObserverList.hpp"
 #include "hotkeys/Shortcut.hpp"
 #include "platform/HotKeyService.hpp"
 
@@ -21,7 +23,8 @@ public:
 
     explicit CarbonKeyboardShortcuts(HotKeyService& service);
 
-    // Registers the combination system-wide. A refused registration is silent and uses up its id.
+    // Registers the combination system-wide. A refused registration uses up its id and is
+    // remembered as refused until the combination is registered successfully.
     void registerHotKey(std::int64_t keyCode, std::int64_t modifiers, Callback onKeyDown,
                         Callback onKeyUp);
     // Removes every live registration of the combination, whoever made it.
@@ -30,6 +33,11 @@ public:
     bool handleHotKeyEvent(HotKeyId id, bool pressed);
 
     std::size_t liveCount() const { return hotKeys_.size(); }
+    // The combinations whose last registration was refused, in the order of their refusal.
+    const std::vector<Shortcut>& refusedShortcuts() const { return refused_; }
+    // Told whenever a combination joins or leaves the refused ones, while the subscription
+    // lives.
+    Subscription addRefusalObserver(std::function<void()> observer);
 
 private:
     struct HotKey {
@@ -38,8 +46,12 @@ private:
         Callback onKeyUp;
     };
 
+    void noteRefusal(const Shortcut& shortcut, bool refused);
+
     HotKeyService& service_;
     std::map<std::uint32_t, HotKey> hotKeys_;
+    std::vector<Shortcut> refused_;
+    ObserverList<std::function<void()>> refusalObservers_;
     std::int64_t hotKeyIdCounter_ = 0;
 };
 

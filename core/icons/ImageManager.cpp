@@ -97,7 +97,8 @@ ImageManager::ImageManager(Services services) : services_(services) {
 ImageManager::~ImageManager() = default;
 
 void ImageManager::startBadges() {
-    badgeManager_ = std::make_unique<BadgeManager>();
+    badgeManager_ = std::make_unique<BadgeManager>(BadgeManager::Services{
+        services_.model, services_.workspace, services_.badgeMonitor, services_.badgePermission});
     badgeManager_->requestAccessAndStart();
 }
 
@@ -197,10 +198,8 @@ void ImageManager::applyBadgeSetting(bool dark) {
         }
         return;
     }
-    if (badgeManager_) {
-        badgeManager_->stopMonitoring();
-        badgeManager_.reset();
-    }
+    // Dropping the manager stops the badge monitor.
+    badgeManager_.reset();
     // Without a manager every badge is absent, so badged pictures are rebuilt without one.
     warmCache(dark);
 }

@@ -20,7 +20,9 @@
 namespace waypointer {
 
 class BadgeManager;
+class BadgeMonitorService;
 class Defaults;
+class PermissionPrompt;
 class ReticleSpecModel;
 
 // The pictures of reticle cells, 70 x 70 points: application icons with their badge, file
@@ -43,6 +45,9 @@ public:
         NotificationCenter& notifications;
         MainQueue& mainQueue;
         Log& log;
+        BadgeMonitorService& badgeMonitor;
+        // None where reading badges needs no permission.
+        PermissionPrompt* badgePermission;
     };
 
     explicit ImageManager(Services services);

@@ -12,6 +12,11 @@ struct Conventions {
     std::string ownBundleId;
     // The build number recorded as the last version after each launch.
     std::string bundleVersion;
+    // The release's version ("1.2.0") and copyright line, as the about window shows them.
+    std::string bundleShortVersion;
+    std::string humanReadableCopyright;
+    // The program's own release feed, read by update checks unless the user chose another.
+    std::string updateFeedURL;
     // The file manager, and the applications of the built-in main cell set; an empty text
     // leaves that built-in cell empty.
     std::string fileManagerId;

@@ -1,13 +1,11 @@
 #pragma once
 
-#include <cstddef>
 #include <functional>
 #include <optional>
-#include <string>
-#include <vector>
 
 #include "graphics/Image.hpp"
 #include "model/Directional.hpp"
+#include "platform/Drag.hpp"
 
 namespace waypointer {
 
@@ -15,19 +13,6 @@ namespace waypointer {
 enum class ContainerLook {
     plain,        // fully opaque container, no layer of its own
     nearlyHidden  // an empty cell: alpha 0.002 over a faint grey, still taking the pointer
-};
-
-// What a drag over a cell would do, shown as the pointer's feedback. Each value is one bit of a
-// drag-operation mask; none is the empty mask.
-enum class DragOperation { none = 0, copy = 1, link = 2, generic = 4, move = 16 };
-
-// What a drag carries: its number of items, the files among them and the other URLs.
-struct DragPasteboard {
-    std::size_t itemCount = 0;
-    // Absolute paths of the items given as file URLs.
-    std::vector<std::string> files;
-    // The items given as URLs that are not file URLs, as texts.
-    std::vector<std::string> urls;
 };
 
 // Receives drags over the reticle's cells.

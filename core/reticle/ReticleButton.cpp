@@ -1,5 +1,6 @@
 #include "reticle/ReticleButton.hpp"
 
+#include "apps/ApplicationNames.hpp"
 #include "apps/FrontmostAppDetection.hpp"
 #include "files/FileUtil.hpp"
 #include "graphics/TintedCopy.hpp"
@@ -14,12 +15,6 @@ namespace waypointer {
 namespace {
 
 const Color dragTint{0, 0, 0, 0.5};
-
-void removeEvery(std::string& text, const std::string& part) {
-    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at)) {
-        text.erase(at, part.size());
-    }
-}
 
 }  // namespace
 
@@ -82,8 +77,8 @@ bool ReticleButton::takeOverCell(const std::string& applicationPath) {
         return false;
     }
     const bool far = selection_->far();
-    std::string name = application->displayName;
-    removeEvery(name, "." + services_.conventions.applicationExtension);
+    const std::string name =
+        applicationName(application->displayName, services_.conventions.applicationExtension);
     const Action action{application->bundleIdentifier, ActionType::app};
     auto& model = services_.model;
     if (far) {

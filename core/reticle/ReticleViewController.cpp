@@ -1,6 +1,7 @@
 #include "reticle/ReticleViewController.hpp"
 
 #include "apps/FrontmostAppDetection.hpp"
+#include "icons/BadgeManager.hpp"
 #include "icons/ImageManager.hpp"
 #include "model/ReticleSpecModel.hpp"
 #include "reticle/ArrowKeySteering.hpp"
@@ -22,6 +23,7 @@ ReticleViewController::ReticleViewController(const ReticleButton::Services& serv
         buttons_[indexOf(d)] = std::make_unique<ReticleButton>(services_, *this, d);
     }
     view_.setDropTarget(this);
+    followBadges();
     refreshCells();
     applyBackground();
     observeNotifications();
@@ -29,6 +31,9 @@ ReticleViewController::ReticleViewController(const ReticleButton::Services& serv
 
 ReticleViewController::~ReticleViewController() {
     view_.setDropTarget(nullptr);
+    if (BadgeManager* badges = pictures_.badgeManager(); badges && badges->delegate() == this) {
+        badges->setDelegate(nullptr);
+    }
 }
 
 void ReticleViewController::setDelegate(ReticleSelectionDelegate* selection) {
@@ -52,7 +57,14 @@ void ReticleViewController::observeNotifications() {
 
 void ReticleViewController::badgesToggled() {
     pictures_.applyBadgeSetting(view_.isDarkAppearance());
+    followBadges();
     refreshCells();
+}
+
+void ReticleViewController::followBadges() {
+    if (BadgeManager* badges = pictures_.badgeManager()) {
+        badges->setDelegate(this);
+    }
 }
 
 OptionalAction ReticleViewController::displayedAction(Directional d) const {

@@ -7,6 +7,7 @@
 
 #include "foundation/NotificationCenter.hpp"
 #include "graphics/Image.hpp"
+#include "icons/BadgeManagerDelegate.hpp"
 #include "model/Action.hpp"
 #include "model/Directional.hpp"
 #include "platform/ReticleView.hpp"
@@ -19,8 +20,8 @@ class ReticleSelectionDelegate;
 
 // What the reticle's nine cells show: pictures from the displayed cell set, the selection
 // highlight, running marks and the optional panel background. The platform view only draws;
-// drags over its cells go to one ReticleButton per cell.
-class ReticleViewController : public ReticleDropTarget {
+// drags over its cells go to one ReticleButton per cell. A badge change redraws the cells.
+class ReticleViewController : public ReticleDropTarget, public BadgeManagerDelegate {
 public:
     // The panel draws on what its cells use, and on the pictures.
     ReticleViewController(const ReticleButton::Services& services, ImageManager& pictures,
@@ -56,9 +57,13 @@ public:
     bool prepareForDrop(Directional d) override;
     DragOperation performDrop(Directional d, const DragPasteboard& pasteboard) override;
 
+    void badgesUpdated() override { refreshCells(); }
+
 private:
     void observeNotifications();
     void badgesToggled();
+    // Makes this controller the delegate of the image manager's badge manager, if there is one.
+    void followBadges();
     void setImage(Directional d, const std::optional<Image>& image);
     void setHighlightVisible(Directional d, bool visible);
     std::optional<Image> cellPicture(const Action& action, bool dark) const;

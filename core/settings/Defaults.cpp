@@ -147,6 +147,10 @@ BoolDefault& Defaults::automaticUpdateChecks() {
     return automaticUpdateChecks_.get(store_, "automaticUpdateChecks");
 }
 
+StringDefault& Defaults::updateFeedURL() {
+    return updateFeedURL_.get(store_, "updateFeedURL");
+}
+
 OptionalBoolDefault& Defaults::autoRestartOnWake() {
     return autoRestartOnWake_.get(store_, "autoRestartOnWake");
 }

@@ -71,6 +71,8 @@ public:
     OptionalFloatDefault& triggerDistance();
     OptionalBoolDefault& showBadges();
     BoolDefault& automaticUpdateChecks();
+    // Where update checks read the newest release; absent: the program's own feed.
+    StringDefault& updateFeedURL();
     OptionalBoolDefault& autoRestartOnWake();
     FloatDefault& restartOnWakeDelay();
     OptionalBoolDefault& helperRelaunch();
@@ -134,6 +136,7 @@ private:
     LazyInstance<OptionalFloatDefault> triggerDistance_;
     LazyInstance<OptionalBoolDefault> showBadges_;
     LazyInstance<BoolDefault> automaticUpdateChecks_;
+    LazyInstance<StringDefault> updateFeedURL_;
     LazyInstance<OptionalBoolDefault> autoRestartOnWake_;
     LazyInstance<FloatDefault> restartOnWakeDelay_;
     LazyInstance<OptionalBoolDefault> helperRelaunch_;

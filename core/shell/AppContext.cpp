@@ -2,21 +2,35 @@
 
 #include "apps/ActionExecutor.hpp"
 #include "apps/FrontmostAppDetection.hpp"
+#include "apps/InstalledApps.hpp"
 #include "files/BookmarkManager.hpp"
 #include "files/FileUtil.hpp"
 #include "files/ReplaceDialog.hpp"
 #include "hotkeys/CarbonKeyboardShortcuts.hpp"
 #include "hotkeys/HotKeys.hpp"
+#include "icons/BadgeMonitorService.hpp"
 #include "icons/ImageManager.hpp"
 #include "model/ReticleSpecModel.hpp"
+#include "preferences/AppListViewController.hpp"
+#include "preferences/ViewController.hpp"
 #include "reticle/ReticleManager.hpp"
 #include "reticle/ReticleViewController.hpp"
 #include "reticle/ReticleWindowController.hpp"
 #include "settings/Defaults.hpp"
+#include "shell/AboutViewController.hpp"
 #include "shell/AppDelegate.hpp"
+#include "shell/UpdateManager.hpp"
 #include "trigger/MouseGestureManager.hpp"
 
 namespace waypointer {
+
+namespace {
+
+std::unique_ptr<WindowController> windowController(std::unique_ptr<Window> window) {
+    return window ? std::make_unique<WindowController>(std::move(window)) : nullptr;
+}
+
+}  // namespace
 
 AppContext::AppContext(Platform platform) : platform_(std::move(platform)) {}
 
@@ -43,10 +57,14 @@ HotKeys& AppContext::hotKeys() {
     return hotKeys_.get(hotKeyRegistry(), defaults());
 }
 
+BadgeMonitorService& AppContext::badgeMonitor() {
+    return badgeMonitor_.get(platform_.dockTree);
+}
+
 ImageManager& AppContext::imageManager() {
-    return imageManager_.get(ImageManager::Services{platform_.workspace, platform_.fileInfo,
-                                                    defaults(), reticleSpecModel(), notifications_,
-                                                    platform_.mainQueue, platform_.log});
+    return imageManager_.get(ImageManager::Services{
+        platform_.workspace, platform_.fileInfo, defaults(), reticleSpecModel(), notifications_,
+        platform_.mainQueue, platform_.log, badgeMonitor(), platform_.badgePermission});
 }
 
 ActionExecutor& AppContext::actionExecutor() {
@@ -65,10 +83,102 @@ BookmarkManager& AppContext::bookmarkManager() {
                                 platform_.mainQueue);
 }
 
+InstalledApps& AppContext::installedApps() {
+    return installedApps_.get(platform_.applications, platform_.mainQueue);
+}
+
+UpdateManager& AppContext::updateManager() {
+    return updateManager_.get(UpdateManager::Services{platform_.mainQueue, defaults(),
+                                                      platform_.updateFeed, platform_.updateWindow,
+                                                      platform_.log, platform_.conventions});
+}
+
+AppDelegate::Services AppContext::appDelegateServices() {
+    return AppDelegate::Services{
+        platform_.mainQueue,
+        defaults(),
+        notifications_,
+        bookmarkManager(),
+        imageManager(),
+        updateManager(),
+        platform_.application,
+        StatusItem::Services{platform_.statusBar, defaults(), platform_.mainQueue},
+        StatusMenuCells::Services{platform_.workspace, reticleSpecModel(), actionExecutor(),
+                                  platform_.conventions},
+        platform_.reticleView,
+        platform_.conventions,
+        nullptr,
+        &installedApps(),
+        [this] { return makeMouseGestureManager(); },
+        [this](AuxiliaryWindow kind, PreferencesShell& shell) {
+            return makeWindowController(kind, shell);
+        }};
+}
+
 std::unique_ptr<AppDelegate> AppContext::makeAppDelegate() {
-    return std::make_unique<AppDelegate>(AppDelegate::Services{
-        platform_.mainQueue, defaults(), bookmarkManager(), imageManager(), platform_.reticleView,
-        platform_.conventions, [this] { return makeMouseGestureManager(); }});
+    return std::make_unique<AppDelegate>(appDelegateServices());
+}
+
+std::unique_ptr<WindowController> AppContext::makeWindowController(AuxiliaryWindow kind,
+                                                                   PreferencesShell& shell) {
+    WindowFactory& windows = platform_.windows;
+    switch (kind) {
+        case AuxiliaryWindow::preferences:
+            return preferencesWindowController(shell);
+        case AuxiliaryWindow::appList:
+            return appListWindowController();
+        case AuxiliaryWindow::welcome:
+            return windowController(windows.welcomeWindow());
+        case AuxiliaryWindow::about:
+            return aboutWindowController();
+    }
+    return nullptr;
+}
+
+std::unique_ptr<WindowController> AppContext::aboutWindowController() {
+    auto window = platform_.windows.aboutWindow();
+    if (!window) {
+        return nullptr;
+    }
+    auto content =
+        std::make_unique<AboutViewController>(*window, updateManager(), platform_.conventions);
+    content->viewDidLoad();
+    return std::make_unique<WindowController>(std::move(window), std::move(content));
+}
+
+std::unique_ptr<WindowController> AppContext::preferencesWindowController(PreferencesShell& shell) {
+    auto window = platform_.windows.preferencesWindow();
+    if (!window) {
+        return nullptr;
+    }
+    auto content = makePreferencesViewController(window->view(), shell);
+    return std::make_unique<WindowController>(std::move(window), std::move(content));
+}
+
+std::unique_ptr<WindowController> AppContext::appListWindowController() {
+    auto window = platform_.windows.appListWindow();
+    if (!window) {
+        return nullptr;
+    }
+    auto content = makeAppListViewController(window->view());
+    return std::make_unique<WindowController>(std::move(window), std::move(content));
+}
+
+std::unique_ptr<ViewController> AppContext::makePreferencesViewController(PreferencesView& view,
+                                                                          PreferencesShell& shell) {
+    return std::make_unique<ViewController>(
+        ViewController::Services{
+            defaults(), reticleSpecModel(), notifications_, installedApps(), hotKeys(),
+            hotKeyRegistry(), shell,
+            AppButton::Services{imageManager(), installedApps(), bookmarkManager(),
+                                platform_.workspace, platform_.fileInfo, platform_.conventions}},
+        view);
+}
+
+std::unique_ptr<AppListViewController> AppContext::makeAppListViewController(AppListView& view) {
+    return std::make_unique<AppListViewController>(
+        AppListViewController::Services{installedApps(), platform_.workspace, actionExecutor()},
+        view);
 }
 
 std::unique_ptr<MouseGestureManager> AppContext::makeMouseGestureManager() {

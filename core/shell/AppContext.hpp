@@ -4,12 +4,15 @@
 
 #include "foundation/NotificationCenter.hpp"
 #include "settings/LazyInstance.hpp"
+#include "shell/AppDelegate.hpp"
 #include "shell/Platform.hpp"
 
 namespace waypointer {
 
 class ActionExecutor;
-class AppDelegate;
+class AppListView;
+class AppListViewController;
+class BadgeMonitorService;
 class BookmarkManager;
 class CarbonKeyboardShortcuts;
 class Defaults;
@@ -17,10 +20,15 @@ class FileUtil;
 class FrontmostAppDetection;
 class HotKeys;
 class ImageManager;
+class InstalledApps;
 class MouseGestureManager;
+class PreferencesShell;
+class PreferencesView;
 class ReplaceDialog;
 class ReticleManager;
 class ReticleSpecModel;
+class UpdateManager;
+class ViewController;
 
 // The composition point: the process-wide shared instances, each created on first use and kept
 // until the context ends (first uses never race: everything runs on the main thread), and the
@@ -40,17 +48,34 @@ public:
     FrontmostAppDetection& frontmostAppDetection();
     CarbonKeyboardShortcuts& hotKeyRegistry();
     HotKeys& hotKeys();
+    BadgeMonitorService& badgeMonitor();
     ImageManager& imageManager();
     ActionExecutor& actionExecutor();
     FileUtil& fileUtil();
     BookmarkManager& bookmarkManager();
+    InstalledApps& installedApps();
+    UpdateManager& updateManager();
 
+    // What the application delegate is handed; a test may replace parts before making one.
+    AppDelegate::Services appDelegateServices();
     std::unique_ptr<AppDelegate> makeAppDelegate();
+    // Absent when the platform has no such window. The preferences ask `shell` for what
+    // belongs to the application shell.
+    std::unique_ptr<WindowController> makeWindowController(AuxiliaryWindow kind,
+                                                           PreferencesShell& shell);
     std::unique_ptr<MouseGestureManager> makeMouseGestureManager();
     // With the reticle's window and view controllers when the platform has a window for it.
     std::unique_ptr<ReticleManager> makeReticleManager();
+    // The preferences window's controller over its view; it lives as long as the window.
+    std::unique_ptr<ViewController> makePreferencesViewController(PreferencesView& view,
+                                                                  PreferencesShell& shell);
+    std::unique_ptr<AppListViewController> makeAppListViewController(AppListView& view);
 
 private:
+    std::unique_ptr<WindowController> aboutWindowController();
+    std::unique_ptr<WindowController> preferencesWindowController(PreferencesShell& shell);
+    std::unique_ptr<WindowController> appListWindowController();
+
     Platform platform_;
     NotificationCenter notifications_;
     LazyInstance<Defaults> defaults_;
@@ -58,11 +83,15 @@ private:
     LazyInstance<FrontmostAppDetection> frontmostAppDetection_;
     LazyInstance<CarbonKeyboardShortcuts> hotKeyRegistry_;
     LazyInstance<HotKeys> hotKeys_;
+    // Declared before the image manager, whose badge manager it outlives.
+    LazyInstance<BadgeMonitorService> badgeMonitor_;
     LazyInstance<ImageManager> imageManager_;
     LazyInstance<ActionExecutor> actionExecutor_;
     LazyInstance<ReplaceDialog> replaceDialog_;
     LazyInstance<FileUtil> fileUtil_;
     LazyInstance<BookmarkManager> bookmarkManager_;
+    LazyInstance<InstalledApps> installedApps_;
+    LazyInstance<UpdateManager> updateManager_;
 };
 
 }  // namespace waypointer

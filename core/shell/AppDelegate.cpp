@@ -4,10 +4,13 @@
 #include <numeric>
 #include <utility>
 
+#include "apps/InstalledAppsCatalogue.hpp"
 #include "files/BookmarkManager.hpp"
 #include "foundation/UrlComponents.hpp"
 #include "icons/ImageManager.hpp"
 #include "settings/Defaults.hpp"
+#include "shell/LoginAndWake.hpp"
+#include "shell/UpdateManager.hpp"
 #include "trigger/MouseGestureManager.hpp"
 
 namespace waypointer {
@@ -38,18 +41,66 @@ std::optional<T> parseComplete(const std::optional<std::string>& text) {
 
 }  // namespace
 
-AppDelegate::AppDelegate(Services services) : services_(std::move(services)) {}
+AppDelegate::AppDelegate(Services services)
+    : services_(std::move(services)),
+      statusMenuCells_(services_.statusMenuCells),
+      statusItem_(services_.statusItem) {
+    addMenuItem("Preferences…", "preferences", [this] { openPreferencesWindow(); });
+    addMenuItem("About Waypointer", "about", [this] { openAboutWindow(); });
+    addMenuItem("Quit Waypointer", "quit", [this] { services_.application.terminate(); });
+}
 
 AppDelegate::~AppDelegate() = default;
 
+// The menu's own items, above the cells.
+void AppDelegate::addMenuItem(std::string title, std::string identifier,
+                              std::function<void()> action) {
+    MenuItem item;
+    item.title = std::move(title);
+    item.identifier = std::move(identifier);
+    item.action = [action = std::move(action)](const MenuItem&) { action(); };
+    statusMenu_.addItem(std::move(item));
+}
+
 void AppDelegate::finishLaunching() {
+    Defaults& defaults = services_.defaults;
     appLaunchedTime_ = services_.mainQueue.now();
+    services_.updates.setAutomaticallyChecksForUpdates(defaults.automaticUpdateChecks().value());
     checkVersion();
+    if (LoginAndWake* loginAndWake = services_.loginAndWake) {
+        loginAndWake->applyLaunchOnLogin(defaults.launchOnLogin().value());
+        loginAndWake->quitRunningLauncher();
+    }
+    statusItem_.setStatusMenu(&statusMenu_);
+    statusItem_.installStatusItem();
     mouseGestureManager_ = services_.makeTriggerManager();
     mouseGestureManager_->startMonitors();
     restoreBookmarks();
-    handleURLs(std::exchange(pendingURLs_, {}));
+    appsUpdatedObserver_ = services_.notifications.addObserver(
+        Notifications::appsUpdated, [this](const Notification&) { refreshStatusMenu(); });
+    firstStatusMenuRefresh_ =
+        services_.mainQueue.asyncAfter(firstStatusMenuRefresh, [this] { refreshStatusMenu(); });
     services_.mainQueue.async([this] { warmIconCache(); });
+    gestureSelectedObserver_ = services_.notifications.addObserver(
+        Notifications::gestureSelected, [this](const Notification&) { updateWakeRegistration(); });
+    updateWakeRegistration();
+    handleURLs(std::exchange(pendingURLs_, {}));
+}
+
+void AppDelegate::setLaunchOnLogin(bool enabled) {
+    if (services_.loginAndWake) {
+        services_.loginAndWake->applyLaunchOnLogin(enabled);
+    }
+}
+
+void AppDelegate::installStatusItem() {
+    statusItem_.installStatusItem();
+}
+
+void AppDelegate::updateWakeRegistration() {
+    if (services_.loginAndWake) {
+        services_.loginAndWake->updateWakeRegistration();
+    }
 }
 
 // Cells configured with a file or folder keep a bookmark under their button's identifier.
@@ -63,6 +114,84 @@ void AppDelegate::restoreBookmarks() {
 void AppDelegate::warmIconCache() {
     const ReticleView* view = services_.reticleView;
     services_.images.warmCache(view && view->isDarkAppearance());
+}
+
+void AppDelegate::applicationShouldHandleReopen() {
+    if (!appLaunchedTime_ || services_.mainQueue.now() - *appLaunchedTime_ <= reopenGracePeriod) {
+        return;
+    }
+    if (services_.defaults.relaunchOpensMenu().value()) {
+        statusItem_.openStatusMenu();
+    } else {
+        openPreferencesWindow();
+    }
+}
+
+void AppDelegate::openPreferencesWindow() {
+    openWindow(prefsWindowController_, AuxiliaryWindow::preferences, this);
+}
+
+void AppDelegate::openAboutWindow() {
+    openWindow(aboutWindowController_, AuxiliaryWindow::about, nullptr);
+}
+
+void AppDelegate::openAppListWindow() {
+    openWindow(appListWindowController_, AuxiliaryWindow::appList, this);
+}
+
+void AppDelegate::openWelcomeWindow() {
+    openWindow(welcomeWindowController_, AuxiliaryWindow::welcome, this);
+}
+
+WindowController* AppDelegate::openWindow(std::unique_ptr<WindowController>& field,
+                                          AuxiliaryWindow kind, WindowDelegate* delegate) {
+    if (!field) {
+        field = services_.makeWindowController(kind, *this);
+        if (!field) {
+            return nullptr;
+        }
+        field->window().setDelegate(delegate);
+    }
+    field->window().showWindow();
+    return field.get();
+}
+
+WindowController* AppDelegate::windowController(AuxiliaryWindow kind) const {
+    switch (kind) {
+        case AuxiliaryWindow::preferences:
+            return prefsWindowController_.get();
+        case AuxiliaryWindow::about:
+            return aboutWindowController_.get();
+        case AuxiliaryWindow::appList:
+            return appListWindowController_.get();
+        case AuxiliaryWindow::welcome:
+            return welcomeWindowController_.get();
+    }
+    return nullptr;
+}
+
+// Finishing the welcome leads into the preferences.
+void AppDelegate::windowWillClose(Window& window) {
+    if (isWindowOf(welcomeWindowController_, window)) {
+        preferencesAfterWelcome_ =
+            services_.mainQueue.asyncAfter(0, [this] { openPreferencesWindow(); });
+    }
+}
+
+void AppDelegate::windowDidBecomeKey(Window& window) {
+    if (isWindowOf(prefsWindowController_, window) && services_.installedApps) {
+        services_.installedApps->refresh();
+    }
+}
+
+bool AppDelegate::isWindowOf(const std::unique_ptr<WindowController>& controller,
+                             const Window& window) const {
+    return controller && &controller->window() == &window;
+}
+
+void AppDelegate::refreshStatusMenu() {
+    statusMenuRebuild_ = services_.mainQueue.asyncAfter(
+        0, [this] { statusMenuCells_.rebuildStatusMenu(statusMenu_); });
 }
 
 void AppDelegate::handleURLs(const std::vector<std::string>& urls) {
@@ -98,6 +227,7 @@ void AppDelegate::checkVersion() {
         if (defaults.reticleDisplayMinDist().value() != firstLaunchDisplayMinDist) {
             defaults.reticleDisplayMinDist().setValue(firstLaunchDisplayMinDist);
         }
+        openWelcomeWindow();
     }
     const std::string& version = services_.conventions.bundleVersion;
     defaults.lastVersion().setValue(version.empty() ? std::nullopt

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "platform/Application.hpp"
+#include "platform/ApplicationCatalogue.hpp"
 #include "platform/BackgroundQueue.hpp"
 #include "platform/Bookmarks.hpp"
 #include "platform/Conventions.hpp"
+#include "platform/DockTree.hpp"
 #include "platform/EventMonitorService.hpp"
 #include "platform/FileInfo.hpp"
 #include "platform/FileManager.hpp"
@@ -10,12 +13,17 @@
 #include "platform/Log.hpp"
 #include "platform/MainQueue.hpp"
 #include "platform/MountTable.hpp"
+#include "platform/PermissionPrompt.hpp"
 #include "platform/PointerLocator.hpp"
 #include "platform/PreferencesStore.hpp"
 #include "platform/ReplaceWindow.hpp"
 #include "platform/ReticleView.hpp"
 #include "platform/ReticleWindow.hpp"
+#include "platform/StatusBar.hpp"
+#include "platform/UpdateFeed.hpp"
+#include "platform/UpdateWindow.hpp"
 #include "platform/UserAlerts.hpp"
+#include "platform/WindowFactory.hpp"
 #include "platform/Workspace.hpp"
 
 namespace waypointer {
@@ -35,12 +43,22 @@ struct Platform {
     Bookmarks& bookmarks;
     UserAlerts& userAlerts;
     MountTable& mountTable;
+    ApplicationCatalogue& applications;
+    Application& application;
+    StatusBar& statusBar;
+    WindowFactory& windows;
+    UpdateFeed& updateFeed;
+    UpdateWindow& updateWindow;
     // The reticle's window and view, and the window that asks about name clashes; absent
     // when they could not be created.
     ReticleWindow* reticleWindow = nullptr;
     ReticleView* reticleView = nullptr;
     ReplaceWindow* replaceWindow = nullptr;
     Conventions conventions;
+    // The items the desktop shows badges for, absent when it publishes none; and the prompt
+    // for the permission reading them needs, absent where it needs none.
+    DockTree* dockTree = nullptr;
+    PermissionPrompt* badgePermission = nullptr;
 };
 
 }  // namespace waypointer

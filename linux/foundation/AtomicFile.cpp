@@ -1,11 +1,13 @@
 #include "foundation/AtomicFile.hpp"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 #include <system_error>
 
 namespace waypointer::linux_platform {
@@ -32,8 +34,35 @@ void writeAll(int fd, const std::string& contents) {
     }
 }
 
+constexpr std::string_view temporarySuffix = ".tmp-";
+
+// Holds the folder's lock while in scope.
+class FolderLock {
+public:
+    explicit FolderLock(const fs::path& folder)
+        : fd_(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+        if (fd_ < 0) {
+            throwErrno("cannot open folder");
+        }
+        while (flock(fd_, LOCK_EX) != 0) {
+            if (errno != EINTR) {
+                const int error = errno;
+                close(fd_);
+                errno = error;
+                throwErrno("cannot lock folder");
+            }
+        }
+    }
+    ~FolderLock() { close(fd_); }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+private:
+    int fd_;
+};
+
 std::string writeTemporaryBeside(const fs::path& target, const std::string& contents) {
-    std::string temporary = target.string() + ".tmp-XXXXXX";
+    std::string temporary = target.string() + std::string(temporarySuffix) + "XXXXXX";
     const int fd = mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) {
         throwErrno("cannot create a temporary file in " + target.parent_path().string());
@@ -103,6 +132,7 @@ std::optional<std::string> readFileContents(const fs::path& file) {
 }
 
 void replaceFileContents(const fs::path& file, const std::string& contents) {
+    const FolderLock lock(file.parent_path());
     const std::string temporary = writeTemporaryBeside(file, contents);
     if (std::rename(temporary.c_str(), file.c_str()) != 0) {
         const int error = errno;
@@ -111,6 +141,20 @@ void replaceFileContents(const fs::path& file, const std::string& contents) {
         throwErrno("cannot replace");
     }
     syncDirectory(file.parent_path());
+}
+
+void removeAbandonedTemporaries(const fs::path& file) {
+    std::error_code error;
+    if (!fs::is_directory(file.parent_path(), error)) {
+        return;
+    }
+    const FolderLock lock(file.parent_path());
+    const std::string prefix = file.filename().string() + std::string(temporarySuffix);
+    for (const auto& entry : fs::directory_iterator(file.parent_path(), error)) {
+        if (entry.path().filename().string().starts_with(prefix)) {
+            fs::remove(entry.path(), error);
+        }
+    }
 }
 
 }  // namespace waypointer::linux_platform

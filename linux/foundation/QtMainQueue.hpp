@@ -17,7 +17,13 @@ public:
     double now() const override;
 
 private:
-    QObject context_;
+    // Runs the work posted to it when the main thread's event loop delivers it.
+    class Receiver : public QObject {
+    public:
+        bool event(QEvent* event) override;
+    };
+
+    Receiver receiver_;
     QElapsedTimer clock_;
 };
 

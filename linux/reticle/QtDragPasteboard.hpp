@@ -4,13 +4,13 @@
 
 #include "platform/ReticleView.hpp"
 
+class QDragMoveEvent;
 class QMimeData;
 
 namespace waypointer::linux_platform {
 
-// What a drag carries, as the reticle's cells see it: every URL is an item; file URLs of this
-// machine become paths (the bytes of the names, whatever their encoding), other URLs stay
-// URLs. Anything that is not a URL is no item.
+// What a drag carries, as the reticle's cells see it: its text/uri-list read as
+// dragPasteboardFromUriList reads it, file URLs of this machine as paths.
 DragPasteboard dragPasteboardOf(const QMimeData& mimeData);
 
 // The answer to the drag source while the drag is over a cell, one of the actions it offers.
@@ -19,6 +19,10 @@ DragPasteboard dragPasteboardOf(const QMimeData& mimeData);
 // leaves the choice to the source, short of a move. IgnoreAction refuses the drag.
 Qt::DropAction dragAnswer(DragOperation operation, Qt::DropAction proposed,
                           Qt::DropActions offered);
+
+// Answers the drag event with `dragAnswer` for the operation: accepts it with that action, or
+// ignores it when the answer is IgnoreAction.
+void answerDrag(QDragMoveEvent& event, DragOperation operation);
 
 // The answer once the drop is done, for sources that read it: "move" only when the drop
 // moved every item, and always one of the actions the source offers; IgnoreAction when

@@ -7,9 +7,9 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
-#include <QStyleHints>
 #include <utility>
 
+#include "foundation/DesktopAppearance.hpp"
 #include "foundation/ScreenCoordinates.hpp"
 #include "reticle/CompositorDetection.hpp"
 #include "reticle/QtCanvas.hpp"
@@ -177,15 +177,7 @@ void QtReticleWindow::setBackgroundVisible(bool visible) {
 }
 
 bool QtReticleWindow::isDarkAppearance() const {
-#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
-    const Qt::ColorScheme scheme = QGuiApplication::styleHints()->colorScheme();
-    if (scheme != Qt::ColorScheme::Unknown) {
-        return scheme == Qt::ColorScheme::Dark;
-    }
-#endif
-    const QPalette colors = QGuiApplication::palette();
-    return colors.color(QPalette::WindowText).lightness() >
-           colors.color(QPalette::Window).lightness();
+    return desktopIsDark();
 }
 
 void QtReticleWindow::setClickHandler(ClickHandler handler) {
@@ -243,14 +235,7 @@ void QtReticleWindow::dragEnterEvent(QDragEnterEvent* event) {
 
 void QtReticleWindow::dragMoveEvent(QDragMoveEvent* event) {
     moveDragTo(cellAt(event->position()), event->mimeData());
-    const Qt::DropAction action =
-        dragAnswer(dragOperation_, event->proposedAction(), event->possibleActions());
-    if (action == Qt::IgnoreAction) {
-        event->ignore();
-        return;
-    }
-    event->setDropAction(action);
-    event->accept();
+    answerDrag(*event, dragOperation_);
 }
 
 void QtReticleWindow::dragLeaveEvent(QDragLeaveEvent*) {

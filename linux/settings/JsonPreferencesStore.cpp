@@ -72,6 +72,7 @@ void JsonPreferencesStore::setObject(const std::string& key,
 }
 
 void JsonPreferencesStore::load() {
+    removeLeftTemporaries();
     std::optional<std::string> contents;
     try {
         contents = readFileContents(file_);
@@ -90,6 +91,16 @@ void JsonPreferencesStore::load() {
         return;
     }
     values_ = std::move(parsed);
+}
+
+// Writes that were killed half-way leave their temporaries beside the file; nothing else would
+// ever remove them.
+void JsonPreferencesStore::removeLeftTemporaries() {
+    try {
+        removeAbandonedTemporaries(resolvedTarget(file_));
+    } catch (const std::system_error& error) {
+        report("cannot tidy the folder of " + file_.string() + " (" + error.code().message() + ")");
+    }
 }
 
 void JsonPreferencesStore::setAsideCorruptFile() {

@@ -25,6 +25,7 @@ public:
 
 private:
     void load();
+    void removeLeftTemporaries();
     void setAsideCorruptFile();
     void persist();
     void writeAtomically(const std::string& contents);

@@ -29,13 +29,13 @@ std::string bundleIdOfEntry(GDesktopAppInfo* info) {
     return bundleIdOf(path.filename().string());
 }
 
-DesktopEntry entryOf(GDesktopAppInfo* info) {
+}  // namespace
+
+DesktopEntry DesktopEntryIndex::describe(GDesktopAppInfo* info) {
     const char* path = g_desktop_app_info_get_filename(info);
     const char* name = g_app_info_get_name(G_APP_INFO(info));
     return DesktopEntry{bundleIdOfEntry(info), path ? path : "", name ? name : ""};
 }
-
-}  // namespace
 
 DesktopEntryIndex::DesktopEntryIndex()
     : monitor_(g_app_info_monitor_get()),
@@ -55,7 +55,7 @@ std::optional<DesktopEntry> DesktopEntryIndex::entryForId(const std::string& bun
     if (!info) {
         return std::nullopt;
     }
-    return entryOf(info.get());
+    return describe(info.get());
 }
 
 std::optional<DesktopEntry> DesktopEntryIndex::entryAtPath(const std::string& path) const {
@@ -64,7 +64,7 @@ std::optional<DesktopEntry> DesktopEntryIndex::entryAtPath(const std::string& pa
     if (!info || g_desktop_app_info_get_is_hidden(info.get())) {
         return std::nullopt;
     }
-    return entryOf(info.get());
+    return describe(info.get());
 }
 
 std::optional<DesktopEntry> DesktopEntryIndex::entryForWindowClass(

@@ -7,6 +7,7 @@
 #include "workspace/DesktopEntry.hpp"
 
 typedef struct _GAppInfoMonitor GAppInfoMonitor;
+typedef struct _GDesktopAppInfo GDesktopAppInfo;
 
 namespace waypointer::linux_platform {
 
@@ -27,6 +28,9 @@ public:
     std::optional<DesktopEntry> entryForWindowClass(const std::string& windowClass) const;
     // The entry whose ID equals the name, ignoring case.
     std::optional<DesktopEntry> entryForIdIgnoringCase(const std::string& name) const;
+
+    // What GIO read from a desktop entry.
+    static DesktopEntry describe(GDesktopAppInfo* info);
 
 private:
     struct Tables {

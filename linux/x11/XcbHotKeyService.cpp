@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "hotkeys/ModifierEncoding.hpp"
+#include "x11/HotKeyLabel.hpp"
 #include "x11/VirtualKeyTable.hpp"
 #include "x11/XModifierMasks.hpp"
 #include "x11/XcbXkb.hpp"
@@ -93,8 +94,9 @@ std::optional<std::string> XcbHotKeyService::useXkb() {
 
 bool XcbHotKeyService::registerHotKey(std::int64_t keyCode, std::int64_t carbonModifiers,
                                       HotKeyId id) {
+    // Without a server every registration fails, as the log said once already.
     const auto keysym = keysymForVirtualKeyCode(keyCode);
-    if (!keysym) {
+    if (!keysym || !connection_.isConnected()) {
         return false;
     }
     if (const std::int64_t bits = inexpressibleBits(carbonModifiers); bits != 0) {
@@ -108,12 +110,30 @@ bool XcbHotKeyService::registerHotKey(std::int64_t keyCode, std::int64_t carbonM
     if (conflicts(id, *keysym, modifiers)) {
         return false;
     }
-    const auto keyGrab = keyGrabFor(*keysym, modifiers);
-    if (!keyGrab || !grab(*keyGrab)) {
+    const auto keyGrab = grabOrReport(*keysym, modifiers);
+    if (!keyGrab) {
         return false;
     }
     registrations_.push_back(Registration{id, *keysym, modifiers, keyGrab, std::nullopt});
     return true;
+}
+
+std::optional<XcbHotKeyService::KeyGrab> XcbHotKeyService::grabOrReport(xcb_keysym_t keysym,
+                                                                        std::uint16_t modifiers) {
+    const auto keyGrab = keyGrabFor(keysym, modifiers);
+    const char* reason = !keyGrab          ? "no key of the keyboard types it"
+                         : !grab(*keyGrab) ? "another program holds it"
+                                           : nullptr;
+    const auto combination = std::pair(keysym, modifiers);
+    if (!reason) {
+        reportedRefusals_.erase(combination);
+        return keyGrab;
+    }
+    if (reportedRefusals_.insert(combination).second) {
+        log_.write(LogLevel::error, "Waypointer cannot use " + hotKeyLabel(keysym, modifiers) +
+                                        " as a hot key: " + reason);
+    }
+    return std::nullopt;
 }
 
 void XcbHotKeyService::unregisterHotKey(HotKeyId id) {

@@ -4,7 +4,9 @@
 
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/HotKeyService.hpp"
@@ -19,7 +21,8 @@ namespace waypointer::linux_platform {
 // X modifier (right-hand keys, caps lock) refuse the combination. A held key reports
 // one press and one release: XKB's detectable auto-repeat drops the fake releases and the
 // repeated presses are dropped here. After a keymap change the combinations are grabbed
-// again on whichever keys now type them.
+// again on whichever keys now type them. A combination that cannot be grabbed is reported
+// once on the log, saying why, until it is grabbed again.
 // The connection and the log must outlive the service.
 class XcbHotKeyService : public HotKeyService {
 public:
@@ -53,6 +56,8 @@ private:
     bool conflicts(HotKeyId id, xcb_keysym_t keysym, std::uint16_t modifiers) const;
     std::optional<KeyGrab> keyGrabFor(xcb_keysym_t keysym, std::uint16_t modifiers) const;
     bool grab(const KeyGrab& keyGrab);
+    // Grabs the combination, or reports why it cannot.
+    std::optional<KeyGrab> grabOrReport(xcb_keysym_t keysym, std::uint16_t modifiers);
     void ungrab(const KeyGrab& keyGrab);
     void regrabAfterKeymapChange();
 
@@ -69,6 +74,8 @@ private:
     std::uint8_t xkbFirstEvent_ = 0;
     std::vector<Registration> registrations_;
     Handler handler_;
+    // The combinations reported as refused and not grabbed since.
+    std::set<std::pair<xcb_keysym_t, std::uint16_t>> reportedRefusals_;
 };
 
 }  // namespace waypointer::linux_platform

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "FileTrees.hpp"
+#include "FixtureProcess.hpp"
 #include "files/LinuxFileManager.hpp"
 
 using waypointer::linux_platform::LinuxFileManager;
@@ -39,59 +40,13 @@ public:
     int undone = 0;
 };
 
-// The file mover, started with its standard output on a pipe.
-class Mover {
-public:
-    Mover(const fs::path& journal, const std::vector<std::string>& operations) {
-        std::vector<std::string> arguments = {WAYPOINTER_FIXTURE_FILE_MOVER, journal.string()};
-        arguments.insert(arguments.end(), operations.begin(), operations.end());
-        std::vector<char*> argv;
-        for (std::string& argument : arguments) {
-            argv.push_back(argument.data());
-        }
-        argv.push_back(nullptr);
-        int output[2];
-        EXPECT_EQ(pipe2(output, O_CLOEXEC), 0);
-        pid_ = fork();
-        if (pid_ == 0) {
-            dup2(output[1], STDOUT_FILENO);
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
-        close(output[1]);
-        output_ = output[0];
-    }
-    ~Mover() {
-        if (pid_ > 0) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-        close(output_);
-    }
-
-    // Once it has started its program, just before the first operation.
-    void waitUntilStarted() {
-        char line[8];
-        ASSERT_EQ(read(output_, line, sizeof line), 8);
-    }
-    void signal(int number) { kill(pid_, number); }
-    // The status waitpid gives when it ends.
-    int wait() {
-        int status = 0;
-        waitpid(pid_, &status, 0);
-        pid_ = 0;
-        return status;
-    }
-    void waitUntilStopped() {
-        int status = 0;
-        waitpid(pid_, &status, WUNTRACED);
-        ASSERT_TRUE(WIFSTOPPED(status));
-    }
-
-private:
-    pid_t pid_ = 0;
-    int output_ = -1;
-};
+// The file mover's command line.
+std::vector<std::string> moverCommand(const fs::path& journal,
+                                      const std::vector<std::string>& operations) {
+    std::vector<std::string> arguments = {WAYPOINTER_FIXTURE_FILE_MOVER, journal.string()};
+    arguments.insert(arguments.end(), operations.begin(), operations.end());
+    return arguments;
+}
 
 bool hasStagingName(const fs::path& item) {
     return item.filename().string().find(".waypointer-") != std::string::npos;
@@ -240,7 +195,7 @@ TEST_F(InterruptedOperationsTest, AfterAKillAtAnyMomentTheNextStartFindsEveryIte
     makeItems();
     const auto start = std::chrono::steady_clock::now();
     {
-        Mover mover(journal_, moverArguments());
+        FixtureProcess mover(moverCommand(journal_, moverArguments()));
         mover.waitUntilStarted();
         const int status = mover.wait();
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
@@ -261,7 +216,7 @@ TEST_F(InterruptedOperationsTest, AfterAKillAtAnyMomentTheNextStartFindsEveryIte
         SCOPED_TRACE("round " + std::to_string(round) + ", killed after " +
                      std::to_string(killAfter.count()) + " µs (seed " + std::to_string(seed) + ")");
         {
-            Mover mover(journal_, moverArguments());
+            FixtureProcess mover(moverCommand(journal_, moverArguments()));
             mover.waitUntilStarted();
             std::this_thread::sleep_for(killAfter);
             mover.signal(SIGKILL);
@@ -285,7 +240,7 @@ TEST_F(InterruptedOperationsTest, LeavesTheOperationsOfARunningProgramAlone) {
     makeFolder(journal_);
     const int watch = inotify_init1(IN_CLOEXEC);
     ASSERT_GE(inotify_add_watch(watch, journal_.c_str(), IN_MOVED_TO), 0);
-    Mover mover(journal_, moverArguments());
+    FixtureProcess mover(moverCommand(journal_, moverArguments()));
     mover.waitUntilStarted();
     // Stopped as soon as it has written down its first operation.
     pollfd written{.fd = watch, .events = POLLIN, .revents = 0};

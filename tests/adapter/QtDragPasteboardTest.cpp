@@ -45,6 +45,22 @@ TEST(QtDragPasteboard, FilePathsAreTheBytesOfTheNames) {
               (std::vector<std::string>{"file://elsewhere.example/home/u/remote.txt"}));
 }
 
+// A name is cut short at a NUL byte wherever the system takes it, so a path holding one would
+// act on another item (the folder its first part names); comments are no items.
+TEST(QtDragPasteboard, APathWithANulByteAndACommentAreNoFiles) {
+    QMimeData mimeData;
+    mimeData.setData("text/uri-list",
+                     "# dragged from a file manager\r\n"
+                     "file:///home/u/Documents%00/notes.txt\r\n"
+                     "file:///home/u/kept.txt\r\n");
+
+    const DragPasteboard pasteboard = dragPasteboardOf(mimeData);
+
+    EXPECT_EQ(pasteboard.itemCount, 2u);
+    EXPECT_EQ(pasteboard.files, (std::vector<std::string>{"/home/u/kept.txt"}));
+    EXPECT_TRUE(pasteboard.urls.empty());
+}
+
 // The source removes its items when it hears "move", so the answer is never more than what
 // the drop did, and always one the source offered.
 TEST(QtDragPasteboard, TheSourceHearsWhatTheDropDidAmongTheActionsItOffers) {

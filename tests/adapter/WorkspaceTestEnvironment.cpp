@@ -47,6 +47,8 @@ void WorkspaceTestEnvironment::SetUp() {
     setenv("XDG_DATA_DIRS", ((root_ / "system").string() + ":/usr/share").c_str(), 1);
     setenv("XDG_CONFIG_HOME", (root_ / "config").c_str(), 1);
     setenv("XDG_CONFIG_DIRS", (root_ / "system-config").c_str(), 1);
+    // GIO reads the desktop once, for the entries that are shown only on some desktops.
+    setenv("XDG_CURRENT_DESKTOP", "Waypointer-Test", 1);
     fs::create_directories(root_ / "records");
     writeEntries();
     writeDefaultApplications();
@@ -132,6 +134,18 @@ void WorkspaceTestEnvironment::writeEntries() const {
     writeFile(root_ / "system" / "applications" / "odd.hidden.desktop",
               entry("Hidden", "/bin/true"));
     writeFile(entryPath("odd.hidden"), entry("Hidden", "/bin/true", "Hidden=true\n"));
+
+    // The user's entry of an ID comes before the system-wide one.
+    writeFile(root_ / "system" / "applications" / "test.precedence.desktop",
+              entry("System Copy", "/bin/true"));
+    writeFile(entryPath("test.precedence"), entry("User Copy", "/bin/true"));
+    writeFile(entryPath("test.localized"), entry("Files", "/bin/true", "Name[de]=Dateien\n"));
+    writeFile(entryPath("test.onlyhere"),
+              entry("Only here", "/bin/true", "OnlyShowIn=Waypointer-Test;\n"));
+    writeFile(entryPath("odd.onlyelsewhere"),
+              entry("Only elsewhere", "/bin/true", "OnlyShowIn=Elsewhere;\n"));
+    writeFile(entryPath("odd.nothere"),
+              entry("Not here", "/bin/true", "NotShowIn=Waypointer-Test;\n"));
 }
 
 void WorkspaceTestEnvironment::writeDefaultApplications() const {

@@ -370,6 +370,16 @@ TEST_F(XcbHotKeyServiceTest, RefusesACombinationAnotherClientHoldsAndKeepsNoPart
         EXPECT_FALSE(registerKey(space, shiftKey | optionKey, 1));
         EXPECT_TRUE(holder.grab(spaceKey, variants));
     }
+    // Said once, however often it is tried, until the combination is free and taken again.
+    const std::vector<std::string> refusal = {
+        "Waypointer cannot use Alt+Shift+Space as a hot key: another program holds it"};
+    EXPECT_EQ(log.lines, refusal);
+    ASSERT_TRUE(registerKey(space, shiftKey | optionKey, 1));
+    service.unregisterHotKey(HotKeyId{signature, 1});
+    OtherClient holder;
+    ASSERT_TRUE(holder.grab(spaceKey, {shiftAlt}));
+    EXPECT_FALSE(registerKey(space, shiftKey | optionKey, 1));
+    EXPECT_EQ(log.lines.size(), 2u);
 }
 
 // The reticle gives its navigation keys back when it closes; other programs use them then.

@@ -70,12 +70,32 @@ int countLines(const std::filesystem::path& path, const std::string& prefix) {
     return count;
 }
 
+namespace {
+
+// What ImageMagick's format says of a rectangle of an image; empty when it cannot be read.
+std::string describeCrop(const std::string& image, int x, int y, int width, int height,
+                         const std::string& operations) {
+    const auto result = run("/usr/bin/convert '" + image + "' -crop " + std::to_string(width) +
+                            "x" + std::to_string(height) + "+" + std::to_string(x) + "+" +
+                            std::to_string(y) + " " + operations + " info:");
+    return result.status == 0 ? result.output : std::string();
+}
+
+}  // namespace
+
 int meanBrightness(const std::string& image, int x, int y, int width, int height) {
-    const auto result =
-        run("/usr/bin/convert '" + image + "' -crop " + std::to_string(width) + "x" +
-            std::to_string(height) + "+" + std::to_string(x) + "+" + std::to_string(y) +
-            " -colorspace Gray -format '%[fx:int(255*mean)]' info:");
-    return result.status == 0 ? std::atoi(result.output.c_str()) : -1;
+    const std::string text =
+        describeCrop(image, x, y, width, height, "-colorspace Gray -format '%[fx:int(255*mean)]'");
+    return text.empty() ? -1 : std::atoi(text.c_str());
+}
+
+Rgb meanColor(const std::string& image, int x, int y, int width, int height) {
+    Rgb color;
+    std::istringstream text(describeCrop(
+        image, x, y, width, height,
+        "-format '%[fx:int(255*mean.r)] %[fx:int(255*mean.g)] %[fx:int(255*mean.b)]'"));
+    text >> color.red >> color.green >> color.blue;
+    return color;
 }
 
 ChildProcess::ChildProcess(const std::vector<std::string>& argv,

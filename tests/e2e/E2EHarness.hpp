@@ -31,6 +31,15 @@ inline int brightnessAt(const std::string& image, int x, int y) {
     return meanBrightness(image, x, y, 1, 1);
 }
 
+// A colour as 0 to 255 per channel; -1 each when it could not be read.
+struct Rgb {
+    int red = -1;
+    int green = -1;
+    int blue = -1;
+};
+// The mean colour of a rectangle of an image.
+Rgb meanColor(const std::string& image, int x, int y, int width, int height);
+
 // A child process with its own environment additions; ended (SIGTERM, then SIGKILL) when
 // destroyed. Standard error goes to a file.
 class ChildProcess {

@@ -9,14 +9,6 @@
 namespace waypointer::e2e {
 namespace {
 
-nlohmann::json cellSet(int id, const std::map<std::string, std::string>& apps) {
-    nlohmann::json set = {{"id", id}};
-    for (const auto& [position, bundleId] : apps) {
-        set[position] = {{"stringValue", bundleId}, {"type", 0}};
-    }
-    return set;
-}
-
 class Summoning : public WaypointerDesktop {
 protected:
     void SetUp() override {

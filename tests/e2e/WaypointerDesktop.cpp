@@ -29,6 +29,14 @@ std::string shellQuote(const std::string& text) {
 
 }  // namespace
 
+nlohmann::json cellSet(int id, const std::map<std::string, std::string>& apps) {
+    nlohmann::json set = {{"id", id}};
+    for (const auto& [position, bundleId] : apps) {
+        set[position] = {{"stringValue", bundleId}, {"type", 0}};
+    }
+    return set;
+}
+
 void WaypointerDesktop::SetUp() {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run inside scripts/with-desktop-session";
     char pattern[] = "/tmp/waypointer-e2e.XXXXXX";
@@ -76,7 +84,10 @@ void WaypointerDesktop::installFixtureApp(const std::string& id, const std::stri
 }
 
 void WaypointerDesktop::writePreferences(const nlohmann::json& preferences) {
-    writePreferencesText(preferences.dump());
+    nlohmann::json pastFirstLaunch = {
+        {"lastVersion", "1"}, {"reticleFlags", 0x180000}, {"reticleDisplayMinDist", 5}};
+    pastFirstLaunch.update(preferences);
+    writePreferencesText(pastFirstLaunch.dump());
 }
 
 void WaypointerDesktop::writePreferencesText(const std::string& text) {
@@ -84,12 +95,14 @@ void WaypointerDesktop::writePreferencesText(const std::string& text) {
 }
 
 std::map<std::string, std::string> WaypointerDesktop::environment() const {
-    return {
+    std::map<std::string, std::string> variables{
         {"XDG_CONFIG_HOME", configHome_.string()},
         {"XDG_DATA_HOME", dataHome_.string()},
         {"XDG_STATE_HOME", (root_ / "state").string()},
         {"XDG_CONFIG_DIRS", (root_ / "etc-xdg").string()},
     };
+    variables.insert(extraEnvironment_.begin(), extraEnvironment_.end());
+    return variables;
 }
 
 void WaypointerDesktop::startWaypointer(const std::vector<std::string>& arguments) {

@@ -11,6 +11,10 @@
 
 namespace waypointer::e2e {
 
+// A cell set (its JSON form) whose positions ("t", "r", ...) hold applications, by bundle
+// identifier.
+nlohmann::json cellSet(int id, const std::map<std::string, std::string>& apps);
+
 // A private desktop for one test: fixture applications installed as desktop entries in a
 // temporary data folder, a preferences file of the test's choosing, and the real program,
 // driven through XTest.
@@ -24,6 +28,9 @@ protected:
     void installFixtureApp(const std::string& id, const std::string& windowClass,
                            const std::string& icon = "utilities-terminal",
                            const std::string& options = "");
+    // The preferences of a user past the first launch (which would show the welcome window
+    // over the screen's centre), with the modifiers and display distance it leaves, unless
+    // the test sets them.
     void writePreferences(const nlohmann::json& preferences);
     void writePreferencesText(const std::string& text);
     // Starts the program (with these arguments) and waits until it runs.
@@ -67,6 +74,8 @@ protected:
     std::filesystem::path preferencesFile_;
     std::filesystem::path waypointerErrors_;
     std::map<std::string, std::string> environment() const;
+    // Added to the environment of every process the test starts.
+    std::map<std::string, std::string> extraEnvironment_;
 
     std::unique_ptr<ChildProcess> waypointer_;
     std::string desktopVariables_;

@@ -87,5 +87,24 @@ TEST_F(HotKeyRegistryTest, UnregisteringDirectionKeysForgetsRefusedAttemptsToo) 
     EXPECT_TRUE(fakes.hotKeys.registrations.empty());
 }
 
+TEST_F(HotKeyRegistryTest, ARefusedCombinationStaysRefusedUntilItIsRegistered) {
+    int told = 0;
+    const Subscription observer = registry().addRefusalObserver([&] { ++told; });
+    fakes.hotKeys.taken.insert({123, 2304});
+    registry().registerHotKey(123, 2304, {}, {});
+    registry().registerHotKey(123, 2304, {}, {});
+    registry().registerHotKey(124, 2304, {}, {});
+    EXPECT_EQ(registry().refusedShortcuts(), (std::vector<Shortcut>{{123, 2304}}));
+    EXPECT_EQ(told, 1) << "a refusal already known is not news";
+
+    // Giving the keys up does not make them free; a registration that works does.
+    registry().unregisterHotKey(123, 2304);
+    EXPECT_EQ(registry().refusedShortcuts().size(), 1u);
+    fakes.hotKeys.taken.clear();
+    registry().registerHotKey(123, 2304, {}, {});
+    EXPECT_TRUE(registry().refusedShortcuts().empty());
+    EXPECT_EQ(told, 2);
+}
+
 }  // namespace
 }  // namespace waypointer

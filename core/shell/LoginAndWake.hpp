@@ -1,0 +1,19 @@
+#pragma once
+
+namespace waypointer {
+
+// What launching asks of the login registration, the launcher program and the handling of
+// the system waking from sleep.
+class LoginAndWake {
+public:
+    virtual ~LoginAndWake() = default;
+
+    // Registers the program to start with the user's session, or removes the registration.
+    virtual void applyLaunchOnLogin(bool enabled) = 0;
+    // Asks a launcher that still runs from an earlier start to quit.
+    virtual void quitRunningLauncher() = 0;
+    // Listens for the system waking exactly while the chosen gesture needs a restart then.
+    virtual void updateWakeRegistration() = 0;
+};
+
+}  // namespace waypointer

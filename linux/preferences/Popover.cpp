@@ -1,0 +1,46 @@
+#include "preferences/Popover.hpp"
+
+#include <QLabel>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace waypointer::linux_platform {
+
+namespace {
+
+constexpr int margin = 15;
+constexpr int textWidth = 250;
+constexpr int minimumTextHeight = 30;
+
+}  // namespace
+
+Popover::Popover(QWidget* parent) : QFrame(parent, Qt::Popup), column_(new QVBoxLayout(this)) {
+    setFrameShape(QFrame::StyledPanel);
+    column_->setContentsMargins(margin, margin, margin, margin);
+    column_->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+QLabel* Popover::addTextLabel() {
+    auto* label = new QLabel(this);
+    label->setWordWrap(true);
+    label->setFixedWidth(textWidth);
+    label->setMinimumHeight(minimumTextHeight);
+    label->setTextFormat(Qt::PlainText);
+    column_->addWidget(label);
+    return label;
+}
+
+void Popover::presentBeside(QWidget* anchor) {
+    adjustSize();
+    QPoint at = anchor->mapToGlobal(QPoint(anchor->width(), anchor->height() / 2 - height() / 2));
+    if (const QScreen* screen = anchor->screen()) {
+        const QRect room = screen->availableGeometry();
+        at.setX(std::max(room.left(), std::min(at.x(), room.right() - width())));
+        at.setY(std::max(room.top(), std::min(at.y(), room.bottom() - height())));
+    }
+    move(at);
+    show();
+}
+
+}  // namespace waypointer::linux_platform

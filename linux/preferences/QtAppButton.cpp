@@ -1,0 +1,160 @@
+#include "preferences/QtAppButton.hpp"
+
+#include <QDragEnterEvent>
+#include <QFile>
+#include <QMenu>
+#include <QPainter>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+
+#include "foundation/DesktopAppearance.hpp"
+#include "icons/ImageManager.hpp"
+#include "preferences/FileOrFolderDialog.hpp"
+#include "preferences/ImagePixmap.hpp"
+#include "reticle/QtDragPasteboard.hpp"
+
+namespace waypointer::linux_platform {
+
+namespace {
+
+// Room around the picture for the button's bevel and focus frame.
+constexpr int picturePadding = 8;
+// The frame that says a drop would land here.
+constexpr qreal dropFrameWidth = 3;
+
+}  // namespace
+
+QtAppButton::QtAppButton(const QString& accessibleName, QWidget* parent) : QAbstractButton(parent) {
+    setAccessibleName(accessibleName);
+    setFixedSize(sizeHint());
+    setFocusPolicy(Qt::StrongFocus);
+    setAcceptDrops(true);
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        if (delegate_) {
+            delegate_->clicked();
+        }
+    });
+}
+
+QtAppButton::~QtAppButton() {
+    delete menu_;
+}
+
+QSize QtAppButton::sizeHint() const {
+    const int side = static_cast<int>(ImageManager::pictureSize) + 2 * picturePadding;
+    return {side, side};
+}
+
+void QtAppButton::setImage(const std::optional<Image>& image) {
+    image_ = image;
+    update();
+}
+
+void QtAppButton::setDescription(const std::string& description) {
+    const QString text = QString::fromStdString(description);
+    setToolTip(text);
+    setAccessibleDescription(text);
+}
+
+void QtAppButton::setReceivingDrag(bool receiving) {
+    receivingDrag_ = receiving;
+    update();
+}
+
+bool QtAppButton::isDarkAppearance() const {
+    return desktopIsDark();
+}
+
+void QtAppButton::paintEvent(QPaintEvent*) {
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    option.initFrom(this);
+    option.features = QStyleOptionButton::None;
+    if (isDown()) {
+        option.state |= QStyle::State_Sunken;
+    }
+    painter.drawControl(QStyle::CE_PushButtonBevel, option);
+    if (image_) {
+        const QRectF picture = QRectF(rect()).adjusted(picturePadding, picturePadding,
+                                                       -picturePadding, -picturePadding);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        paintImage(painter, *image_, picture);
+    }
+    if (receivingDrag_) {
+        QPen frame(palette().color(QPalette::Highlight), dropFrameWidth);
+        frame.setJoinStyle(Qt::MiterJoin);
+        painter.setPen(frame);
+        painter.setBrush(Qt::NoBrush);
+        const qreal inset = dropFrameWidth / 2;
+        painter.drawRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset));
+    }
+}
+
+void QtAppButton::popUpMenu(const std::vector<PositionMenuItem>& items, MenuChoice chosen) {
+    delete menu_;
+    menu_ = new QMenu(this);
+    menu_->setAttribute(Qt::WA_DeleteOnClose);
+    menu_->setAccessibleName(accessibleName());
+    for (std::size_t index = 0; index < items.size(); ++index) {
+        const PositionMenuItem& item = items[index];
+        if (item.kind == PositionMenuItem::Kind::separator) {
+            menu_->addSeparator();
+            continue;
+        }
+        QAction* action = menu_->addAction(QString::fromStdString(item.title));
+        if (item.image) {
+            action->setIcon(iconOf(*item.image));
+        }
+        action->setCheckable(true);
+        action->setChecked(item.checked);
+        if (item.kind == PositionMenuItem::Kind::clear) {
+            action->setToolTip(tr("Leave this position empty"));
+        }
+        // Chosen once the menu has closed, so a choice that opens a dialog opens it over the
+        // window rather than the menu.
+        connect(
+            action, &QAction::triggered, this, [chosen, index] { chosen(index); },
+            Qt::QueuedConnection);
+    }
+    menu_->popup(mapToGlobal(QPoint(width(), height() / 2)));
+}
+
+void QtAppButton::chooseFile(FileChoice chosen) {
+    auto* dialog = new FileOrFolderDialog(window());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QFileDialog::accepted, this, [dialog, chosen] {
+        const QStringList files = dialog->selectedFiles();
+        if (!files.isEmpty()) {
+            chosen(QFile::encodeName(files.first()).toStdString());
+        }
+    });
+    dialog->open();
+}
+
+void QtAppButton::dragEnterEvent(QDragEnterEvent* event) {
+    if (!delegate_) {
+        event->ignore();
+        return;
+    }
+    answerDrag(*event, delegate_->dragEntered());
+}
+
+void QtAppButton::dragLeaveEvent(QDragLeaveEvent*) {
+    if (delegate_) {
+        delegate_->dragExited();
+    }
+}
+
+void QtAppButton::dropEvent(QDropEvent* event) {
+    const DragPasteboard pasteboard = dragPasteboardOf(*event->mimeData());
+    if (!delegate_ || !delegate_->prepareForDrop(pasteboard) ||
+        !delegate_->performDrop(pasteboard)) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(finishedDropAction(DragOperation::link, event->possibleActions()));
+    event->accept();
+}
+
+}  // namespace waypointer::linux_platform

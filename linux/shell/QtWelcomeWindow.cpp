@@ -1,0 +1,42 @@
+#include "shell/QtWelcomeWindow.hpp"
+
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "shell/WindowParts.hpp"
+
+namespace waypointer::linux_platform {
+
+namespace {
+
+constexpr int textWidth = 380;
+
+}  // namespace
+
+QtWelcomeWindow::QtWelcomeWindow() {
+    setWindowTitle(QStringLiteral("Welcome to Waypointer"));
+    auto* text = new QVBoxLayout;
+    text->setSpacing(10);
+    text->addWidget(headlineLabel(QStringLiteral("Welcome to Waypointer")));
+    text->addWidget(paragraphLabel(
+        QStringLiteral("Waypointer puts your apps, files and folders in a ring of cells around "
+                       "the pointer, one movement away."),
+        textWidth));
+    text->addWidget(paragraphLabel(
+        QStringLiteral("To summon it, hold Alt and Super (the Windows key), move the pointer "
+                       "toward a cell and let go to open it. Moving farther out shows a second "
+                       "set of cells."),
+        textWidth));
+    text->addWidget(paragraphLabel(
+        QStringLiteral("Choose what each cell holds and how to summon Waypointer in its "
+                       "preferences. The Waypointer icon in the system tray opens them later."),
+        textWidth));
+
+    auto* openPreferences = new QPushButton(QStringLiteral("Open Preferences"));
+    openPreferences->setObjectName(QStringLiteral("openPreferences"));
+    openPreferences->setDefault(true);
+    connect(openPreferences, &QPushButton::clicked, this, &QWidget::close);
+    layOutBesideProgramIcon(*this, text, {openPreferences});
+}
+
+}  // namespace waypointer::linux_platform
