@@ -2,6 +2,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "BuildInfo.hpp"
 #include "WaypointerAgent.hpp"
@@ -9,8 +11,10 @@
 #include "foundation/UnixSignalWatcher.hpp"
 #include "shell/DBusSessionWatch.hpp"
 #include "shell/DBusSingleInstance.hpp"
+#include "shell/RunningInstanceHandOver.hpp"
 
 using waypointer::linux_platform::DBusSingleInstance;
+using waypointer::linux_platform::RunningInstanceHandOver;
 
 namespace {
 
@@ -39,6 +43,17 @@ int main(int argc, char** argv) {
                      "waypointer: no X display (DISPLAY is not set). Waypointer runs in an X11 "
                      "desktop session.\n");
         return 1;
+    }
+    // A later start only passes its request on: it leaves before any GUI library is initialised.
+    std::string handOverError;
+    switch (RunningInstanceHandOver::handOver({argv + 1, argv + argc}, &handOverError)) {
+        case RunningInstanceHandOver::Outcome::handedOver:
+            return 0;
+        case RunningInstanceHandOver::Outcome::failed:
+            std::fprintf(stderr, "waypointer: %s\n", handOverError.c_str());
+            return 1;
+        case RunningInstanceHandOver::Outcome::notHandedOver:
+            break;
     }
     // Waypointer talks to the X server directly; Qt must use it too.
     qputenv("QT_QPA_PLATFORM", "xcb");

@@ -7,12 +7,6 @@
 
 namespace waypointer::linux_platform {
 
-namespace {
-
-constexpr int handOverTimeoutMs = 10000;
-
-}  // namespace
-
 DBusSingleInstance::Outcome DBusSingleInstance::claimOrHandOver(const QStringList& urls,
                                                                 QString* error) {
     QDBusConnection bus = QDBusConnection::sessionBus();

@@ -14,6 +14,8 @@ class DBusSingleInstance : public QObject {
 public:
     static constexpr const char* serviceName = "com.quillbyte.Waypointer";
     static constexpr const char* objectPath = "/com/quillbyte/Waypointer";
+    // How long a later start waits for the running instance to take its request.
+    static constexpr int handOverTimeoutMs = 10000;
 
     enum class Outcome {
         primary,     // this process owns the name and serves requests

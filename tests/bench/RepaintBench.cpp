@@ -2,10 +2,8 @@
 // an icon's path): a selection change repaints the whole panel.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QImage>
 #include <QTemporaryDir>
-#include <cstdlib>
 
 #include "icons/ImageManager.hpp"
 #include "reticle/QtReticleWindow.hpp"
@@ -46,12 +44,3 @@ void repaintWithFileIcons(benchmark::State& state) {
 BENCHMARK(repaintWithFileIcons)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace waypointer::linux_platform {
+
+// A later start's request (its URLs, or a reopen without any) handed to the running instance
+// before any GUI library is initialised: a private GDBus connection, one call, and the process can
+// leave without having touched the X server. Calls the interface DBusSingleInstance exports.
+class RunningInstanceHandOver {
+public:
+    enum class Outcome {
+        handedOver,    // the running instance took the request
+        failed,        // an instance runs but did not take the request (see `error`)
+        notHandedOver  // no instance, no bus, or a start only the full program can read
+    };
+
+    // Arguments that begin with '-' are Qt's own options, which only the GUI application
+    // reads and removes; a start that has any takes the full path, where the single-instance
+    // check runs as well.
+    static Outcome handOver(const std::vector<std::string>& arguments, std::string* error);
+};
+
+}  // namespace waypointer::linux_platform

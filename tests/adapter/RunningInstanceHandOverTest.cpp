@@ -1,0 +1,90 @@
+#include "shell/RunningInstanceHandOver.hpp"
+
+#include <gtest/gtest.h>
+
+#include <QDBusConnection>
+#include <future>
+
+#include "DesktopSession.hpp"
+#include "shell/DBusSingleInstance.hpp"
+
+namespace waypointer::testing {
+
+using linux_platform::DBusSingleInstance;
+using linux_platform::RunningInstanceHandOver;
+using testing_support::waitUntil;
+using Outcome = RunningInstanceHandOver::Outcome;
+
+namespace {
+
+// The hand-over blocks until it is answered, and this thread answers as the running instance:
+// it runs on another thread while this one serves the bus.
+Outcome handOver(const std::vector<std::string>& arguments, std::string* error) {
+    auto outcome = std::async(std::launch::async,
+                              [&] { return RunningInstanceHandOver::handOver(arguments, error); });
+    EXPECT_TRUE(waitUntil(
+        [&] { return outcome.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
+    return outcome.get();
+}
+
+// The instance as the program runs it, recording what reaches it.
+struct RunningInstance {
+    RunningInstance() {
+        QString error;
+        claimed = instance.claimOrHandOver({}, &error) == DBusSingleInstance::Outcome::primary;
+        QObject::connect(&instance, &DBusSingleInstance::urlsRequested,
+                         [this](const QStringList& urls) { requests.push_back(urls); });
+        QObject::connect(&instance, &DBusSingleInstance::reopenRequested,
+                         [this] { requests.push_back({QStringLiteral("(reopen)")}); });
+    }
+
+    DBusSingleInstance instance;
+    bool claimed = false;
+    std::vector<QStringList> requests;
+};
+
+TEST(RunningInstanceHandOver, UrlsAndReopenRequestsReachTheRunningInstance) {
+    RunningInstance running;
+    ASSERT_TRUE(running.claimed);
+    std::string error;
+
+    EXPECT_EQ(handOver({"waypointer://show", "waypointer://r\xe9sum\xe9"}, &error),
+              Outcome::handedOver)
+        << error;
+    EXPECT_EQ(handOver({}, &error), Outcome::handedOver) << error;
+
+    ASSERT_EQ(running.requests.size(), 2u);
+    EXPECT_EQ(
+        running.requests[0],
+        QStringList({"waypointer://show", QString::fromUtf8("waypointer://r\uFFFDsum\uFFFD")}))
+        << "bytes that are not UTF-8 arrive replaced, as in the program's own arguments";
+    EXPECT_EQ(running.requests[1], QStringList({"(reopen)"}));
+}
+
+TEST(RunningInstanceHandOver, StartsItCannotHandOverGoOnAsTheFullProgram) {
+    std::string error;
+    EXPECT_EQ(handOver({}, &error), Outcome::notHandedOver) << "no instance runs";
+    EXPECT_EQ(handOver({"waypointer://show"}, &error), Outcome::notHandedOver);
+
+    RunningInstance running;
+    ASSERT_TRUE(running.claimed);
+    EXPECT_EQ(handOver({"-platform", "xcb", "waypointer://show"}, &error), Outcome::notHandedOver)
+        << "Qt's options are read by the GUI application only";
+    EXPECT_TRUE(running.requests.empty());
+    EXPECT_TRUE(error.empty()) << error;
+}
+
+TEST(RunningInstanceHandOver, AnOwnerThatRefusesTheRequestIsAFailure) {
+    // A process that owns the name but serves no such object.
+    QDBusConnection squatter =
+        QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("squatter"));
+    ASSERT_TRUE(squatter.registerService(DBusSingleInstance::serviceName));
+
+    std::string error;
+    EXPECT_EQ(handOver({"waypointer://show"}, &error), Outcome::failed);
+    EXPECT_EQ(error.rfind("the running Waypointer did not take the request: ", 0), 0u) << error;
+    QDBusConnection::disconnectFromBus(QStringLiteral("squatter"));
+}
+
+}  // namespace
+}  // namespace waypointer::testing
