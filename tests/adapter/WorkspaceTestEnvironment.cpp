@@ -2,6 +2,7 @@
 
 #include <signal.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
@@ -39,16 +40,21 @@ const WorkspaceTestEnvironment& WorkspaceTestEnvironment::instance() {
     return *registeredEnvironment;
 }
 
-void WorkspaceTestEnvironment::SetUp() {
-    const fs::path temp = fs::temp_directory_path() / "waypointer-workspace-XXXXXX";
-    std::string pattern = temp.string();
-    root_ = mkdtemp(pattern.data());
+// The folder is named after the process, so that it is known before anything is created: a
+// process that only lists the tests creates nothing.
+WorkspaceTestEnvironment::WorkspaceTestEnvironment()
+    : root_(fs::temp_directory_path() / ("waypointer-workspace-" + std::to_string(getpid()))) {
     setenv("XDG_DATA_HOME", (root_ / "data").c_str(), 1);
     setenv("XDG_DATA_DIRS", ((root_ / "system").string() + ":/usr/share").c_str(), 1);
     setenv("XDG_CONFIG_HOME", (root_ / "config").c_str(), 1);
     setenv("XDG_CONFIG_DIRS", (root_ / "system-config").c_str(), 1);
     // GIO reads the desktop once, for the entries that are shown only on some desktops.
     setenv("XDG_CURRENT_DESKTOP", "Waypointer-Test", 1);
+}
+
+void WorkspaceTestEnvironment::SetUp() {
+    // What an earlier process of the same number left behind.
+    fs::remove_all(root_);
     fs::create_directories(root_ / "records");
     writeEntries();
     writeDefaultApplications();

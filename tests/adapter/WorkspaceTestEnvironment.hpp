@@ -15,6 +15,11 @@ class WorkspaceTestEnvironment : public ::testing::Environment {
 public:
     static const WorkspaceTestEnvironment& instance();
 
+    // Points the XDG variables at the private folders. It runs before main, while the process
+    // has one thread: changing the environment once Qt has started its threads could race
+    // with their reading of it.
+    WorkspaceTestEnvironment();
+
     void SetUp() override;
     void TearDown() override;
 
