@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/Platform.hpp"
+#include "testing/FakeAccessCheck.hpp"
 #include "testing/FakeApplication.hpp"
 #include "testing/FakeApplicationCatalogue.hpp"
 #include "testing/FakeBackgroundQueue.hpp"
@@ -14,6 +15,7 @@
 #include "testing/FakeLog.hpp"
 #include "testing/FakeMainQueue.hpp"
 #include "testing/FakeMountTable.hpp"
+#include "testing/FakePermissionWindows.hpp"
 #include "testing/FakePointerLocator.hpp"
 #include "testing/FakeReplaceWindow.hpp"
 #include "testing/FakeReticleView.hpp"
@@ -53,8 +55,10 @@ struct FakePlatform {
     FakeUpdateFeed updateFeed;
     FakeUpdateWindow updateWindow;
     FakeDockTree dockTree;
-    // Where reading badges needs a permission, the prompt that asks for it.
-    PermissionPrompt* badgePermission = nullptr;
+    FakePermissionWindows permissionWindows;
+    FakeAccessCheck touchpadAccess;
+    // Where reading badges needs a permission, the check for it.
+    AccessCheck* badgeAccess = nullptr;
 
     Platform platform(bool withReticleWindow = true) {
         return Platform{queue,
@@ -81,7 +85,9 @@ struct FakePlatform {
                         &replaceWindow,
                         fakeConventions(),
                         &dockTree,
-                        badgePermission};
+                        badgeAccess,
+                        &touchpadAccess,
+                        &permissionWindows};
     }
 };
 
