@@ -64,7 +64,7 @@ WaypointerAgent::WaypointerAgent()
       windows_(std::make_unique<QtWindowFactory>()),
       updateFeed_(std::make_unique<QtUpdateFeed>()),
       updateWindow_(std::make_unique<QtUpdateWindow>()),
-      touchpad_(std::make_unique<TouchpadInput>()) {
+      touchpad_(std::make_unique<TouchpadInput>(*log_)) {
     // Before any drop can start a file operation of this run.
     fileManager_->recoverInterruptedOperations(*log_);
     // The panel's native window exists from the start, so the first summoning only maps it.
@@ -100,7 +100,8 @@ WaypointerAgent::WaypointerAgent()
                                                      launcherEntries_.get(),
                                                      nullptr,
                                                      &touchpad_->access(),
-                                                     &touchpad_->permissionWindows()});
+                                                     &touchpad_->permissionWindows(),
+                                                     &touchpad_->touches()});
     delegate_ = context_->makeAppDelegate();
     makeConfigSync();
 }

@@ -21,6 +21,7 @@
 #include "testing/FakeReticleView.hpp"
 #include "testing/FakeReticleWindow.hpp"
 #include "testing/FakeStatusBar.hpp"
+#include "testing/FakeTouchEventService.hpp"
 #include "testing/FakeUpdateFeed.hpp"
 #include "testing/FakeUpdateWindow.hpp"
 #include "testing/FakeUserAlerts.hpp"
@@ -57,6 +58,7 @@ struct FakePlatform {
     FakeDockTree dockTree;
     FakePermissionWindows permissionWindows;
     FakeAccessCheck touchpadAccess;
+    FakeTouchEventService touches;
     // Where reading badges needs a permission, the check for it.
     AccessCheck* badgeAccess = nullptr;
 
@@ -87,7 +89,8 @@ struct FakePlatform {
                         &dockTree,
                         badgeAccess,
                         &touchpadAccess,
-                        &permissionWindows};
+                        &permissionWindows,
+                        &touches};
     }
 };
 

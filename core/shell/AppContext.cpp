@@ -193,7 +193,8 @@ std::unique_ptr<MouseGestureManager> AppContext::makeMouseGestureManager() {
     auto reticleManager = makeReticleManager();
     return std::make_unique<MouseGestureManager>(
         MouseGestureManager::Services{platform_.eventMonitors, platform_.pointer, defaults(),
-                                      hotKeyRegistry()},
+                                      hotKeyRegistry(), notifications_, platform_.mainQueue,
+                                      platform_.touches, accessServices(platform_.touchpadAccess)},
         std::move(reticleManager));
 }
 

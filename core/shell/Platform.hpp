@@ -20,6 +20,7 @@
 #include "platform/ReticleView.hpp"
 #include "platform/ReticleWindow.hpp"
 #include "platform/StatusBar.hpp"
+#include "platform/TouchEvents.hpp"
 #include "platform/UpdateFeed.hpp"
 #include "platform/UpdateWindow.hpp"
 #include "platform/UserAlerts.hpp"
@@ -62,6 +63,8 @@ struct Platform {
     AccessCheck* badgeAccess = nullptr;
     AccessCheck* touchpadAccess = nullptr;
     PermissionWindows* permissionWindows = nullptr;
+    // The touchpads' touches, absent where none can be read.
+    TouchEventService* touches = nullptr;
 };
 
 }  // namespace waypointer
