@@ -14,9 +14,7 @@ constexpr double poll = AccessibilityAuth::pollInterval;
 
 class AccessibilityAuthTest : public ::testing::Test {
 protected:
-    AccessibilityAuth::Services services() {
-        return {queue, access, windows, application};
-    }
+    AccessibilityAuth::Services services() { return {queue, access, windows, application}; }
     static PermissionRequest request(CloseBehavior behavior = CloseBehavior::closable) {
         return {"Waypointer", "Needed for gestures.", behavior};
     }
