@@ -25,6 +25,7 @@
 #include "shell/QtUpdateFeed.hpp"
 #include "shell/QtUpdateWindow.hpp"
 #include "shell/QtWindowFactory.hpp"
+#include "touchpad/TouchpadInput.hpp"
 #include "workspace/GioApplicationCatalogue.hpp"
 #include "workspace/LinuxConventions.hpp"
 #include "workspace/LinuxWorkspace.hpp"
@@ -62,7 +63,8 @@ WaypointerAgent::WaypointerAgent()
       statusBar_(std::make_unique<QtStatusBar>(*log_)),
       windows_(std::make_unique<QtWindowFactory>()),
       updateFeed_(std::make_unique<QtUpdateFeed>()),
-      updateWindow_(std::make_unique<QtUpdateWindow>()) {
+      updateWindow_(std::make_unique<QtUpdateWindow>()),
+      touchpad_(std::make_unique<TouchpadInput>(*log_)) {
     // Before any drop can start a file operation of this run.
     fileManager_->recoverInterruptedOperations(*log_);
     // The panel's native window exists from the start, so the first summoning only maps it.
@@ -95,7 +97,11 @@ WaypointerAgent::WaypointerAgent()
                                                      reticleWindow_.get(),
                                                      replaceWindow_.get(),
                                                      conventions,
-                                                     launcherEntries_.get()});
+                                                     launcherEntries_.get(),
+                                                     nullptr,
+                                                     &touchpad_->access(),
+                                                     &touchpad_->permissionWindows(),
+                                                     &touchpad_->touches()});
     delegate_ = context_->makeAppDelegate();
     makeConfigSync();
 }

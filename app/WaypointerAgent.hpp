@@ -32,6 +32,7 @@ class QtReticleWindow;
 class StderrLog;
 class SyncFolderStore;
 class ThreadedBackgroundQueue;
+class TouchpadInput;
 class XcbConnection;
 class XcbHotKeyService;
 class XInputEventMonitorService;
@@ -76,6 +77,7 @@ private:
     std::unique_ptr<linux_platform::QtWindowFactory> windows_;
     std::unique_ptr<linux_platform::QtUpdateFeed> updateFeed_;
     std::unique_ptr<linux_platform::QtUpdateWindow> updateWindow_;
+    std::unique_ptr<linux_platform::TouchpadInput> touchpad_;
     std::unique_ptr<AppContext> context_;
     std::unique_ptr<AppDelegate> delegate_;
     std::unique_ptr<linux_platform::SyncFolderStore> syncFolder_;

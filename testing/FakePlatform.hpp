@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/Platform.hpp"
+#include "testing/FakeAccessCheck.hpp"
 #include "testing/FakeApplication.hpp"
 #include "testing/FakeApplicationCatalogue.hpp"
 #include "testing/FakeBackgroundQueue.hpp"
@@ -14,11 +15,13 @@
 #include "testing/FakeLog.hpp"
 #include "testing/FakeMainQueue.hpp"
 #include "testing/FakeMountTable.hpp"
+#include "testing/FakePermissionWindows.hpp"
 #include "testing/FakePointerLocator.hpp"
 #include "testing/FakeReplaceWindow.hpp"
 #include "testing/FakeReticleView.hpp"
 #include "testing/FakeReticleWindow.hpp"
 #include "testing/FakeStatusBar.hpp"
+#include "testing/FakeTouchEventService.hpp"
 #include "testing/FakeUpdateFeed.hpp"
 #include "testing/FakeUpdateWindow.hpp"
 #include "testing/FakeUserAlerts.hpp"
@@ -53,8 +56,11 @@ struct FakePlatform {
     FakeUpdateFeed updateFeed;
     FakeUpdateWindow updateWindow;
     FakeDockTree dockTree;
-    // Where reading badges needs a permission, the prompt that asks for it.
-    PermissionPrompt* badgePermission = nullptr;
+    FakePermissionWindows permissionWindows;
+    FakeAccessCheck touchpadAccess;
+    FakeTouchEventService touches;
+    // Where reading badges needs a permission, the check for it.
+    AccessCheck* badgeAccess = nullptr;
 
     Platform platform(bool withReticleWindow = true) {
         return Platform{queue,
@@ -81,7 +87,10 @@ struct FakePlatform {
                         &replaceWindow,
                         fakeConventions(),
                         &dockTree,
-                        badgePermission};
+                        badgeAccess,
+                        &touchpadAccess,
+                        &permissionWindows,
+                        &touches};
     }
 };
 

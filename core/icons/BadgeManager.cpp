@@ -4,7 +4,6 @@
 #include "icons/BadgeMonitorService.hpp"
 #include "model/Directional.hpp"
 #include "model/ReticleSpecModel.hpp"
-#include "platform/PermissionPrompt.hpp"
 #include "platform/Workspace.hpp"
 
 namespace waypointer {
@@ -18,18 +17,23 @@ BadgeManager::~BadgeManager() {
 }
 
 void BadgeManager::requestAccessAndStart() {
-    if (!services_.permission) {
+    if (!services_.access) {
         observeSpecs();
         return;
     }
+    accessibilityAuth_ = std::make_unique<AccessibilityAuth>(*services_.access);
     const PermissionRequest request{
         "Waypointer",
         "Accessibility permissions are necessary in order to show notification badges on apps.",
         CloseBehavior::closable};
-    accessibilityAuth_ = services_.permission->requestAccess(request, [this] {
-        accessibilityAuth_.cancel();
-        observeSpecs();
-    });
+    if (accessibilityAuth_->promptIfNeeded(request, [this] { accessGranted(); })) {
+        accessGranted();
+    }
+}
+
+void BadgeManager::accessGranted() {
+    accessibilityAuth_.reset();
+    observeSpecs();
 }
 
 void BadgeManager::refreshObservedApps() {

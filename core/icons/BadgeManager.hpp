@@ -1,17 +1,17 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
 
-#include "foundation/Subscription.hpp"
+#include "access/AccessibilityAuth.hpp"
 #include "model/Action.hpp"
 
 namespace waypointer {
 
 class BadgeManagerDelegate;
 class BadgeMonitorService;
-class PermissionPrompt;
 class ReticleSpec;
 class ReticleSpecModel;
 class Workspace;
@@ -27,7 +27,7 @@ public:
         Workspace& workspace;
         BadgeMonitorService& monitor;
         // None where reading badges needs no permission.
-        PermissionPrompt* permission;
+        std::optional<AccessibilityAuth::Services> access;
     };
 
     explicit BadgeManager(Services services);
@@ -49,9 +49,10 @@ public:
     // placed stay, unread, until they are placed again and read anew.
     void refreshObservedApps();
     // Whether the manager still waits for the permission.
-    bool isWaitingForAccess() const { return accessibilityAuth_.isActive(); }
+    bool isWaitingForAccess() const { return accessibilityAuth_ != nullptr; }
 
 private:
+    void accessGranted();
     void observeSpecs();
     void observeSpec(const ReticleSpec& spec);
     // The title the desktop shows the application under: its desktop-file ID, for an
@@ -60,7 +61,7 @@ private:
     void badgeChanged(const std::optional<std::string>& text, const Action& action);
 
     Services services_;
-    Subscription accessibilityAuth_;
+    std::unique_ptr<AccessibilityAuth> accessibilityAuth_;
     BadgeManagerDelegate* delegate_ = nullptr;
 };
 

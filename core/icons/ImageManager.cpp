@@ -98,7 +98,7 @@ ImageManager::~ImageManager() = default;
 
 void ImageManager::startBadges() {
     badgeManager_ = std::make_unique<BadgeManager>(BadgeManager::Services{
-        services_.model, services_.workspace, services_.badgeMonitor, services_.badgePermission});
+        services_.model, services_.workspace, services_.badgeMonitor, services_.badgeAccess});
     badgeManager_->requestAccessAndStart();
 }
 

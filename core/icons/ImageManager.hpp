@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "access/AccessibilityAuth.hpp"
 #include "apps/InstalledApp.hpp"
 #include "foundation/NotificationCenter.hpp"
 #include "graphics/Image.hpp"
@@ -22,7 +23,6 @@ namespace waypointer {
 class BadgeManager;
 class BadgeMonitorService;
 class Defaults;
-class PermissionPrompt;
 class ReticleSpecModel;
 
 // The pictures of reticle cells, 70 x 70 points: application icons with their badge, file
@@ -47,7 +47,7 @@ public:
         Log& log;
         BadgeMonitorService& badgeMonitor;
         // None where reading badges needs no permission.
-        PermissionPrompt* badgePermission;
+        std::optional<AccessibilityAuth::Services> badgeAccess;
     };
 
     explicit ImageManager(Services services);

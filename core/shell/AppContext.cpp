@@ -64,7 +64,15 @@ BadgeMonitorService& AppContext::badgeMonitor() {
 ImageManager& AppContext::imageManager() {
     return imageManager_.get(ImageManager::Services{
         platform_.workspace, platform_.fileInfo, defaults(), reticleSpecModel(), notifications_,
-        platform_.mainQueue, platform_.log, badgeMonitor(), platform_.badgePermission});
+        platform_.mainQueue, platform_.log, badgeMonitor(), accessServices(platform_.badgeAccess)});
+}
+
+std::optional<AccessibilityAuth::Services> AppContext::accessServices(AccessCheck* check) {
+    if (!check || !platform_.permissionWindows) {
+        return std::nullopt;
+    }
+    return AccessibilityAuth::Services{platform_.mainQueue, *check, *platform_.permissionWindows,
+                                       platform_.application};
 }
 
 ActionExecutor& AppContext::actionExecutor() {
@@ -185,7 +193,8 @@ std::unique_ptr<MouseGestureManager> AppContext::makeMouseGestureManager() {
     auto reticleManager = makeReticleManager();
     return std::make_unique<MouseGestureManager>(
         MouseGestureManager::Services{platform_.eventMonitors, platform_.pointer, defaults(),
-                                      hotKeyRegistry()},
+                                      hotKeyRegistry(), notifications_, platform_.mainQueue,
+                                      platform_.touches, accessServices(platform_.touchpadAccess)},
         std::move(reticleManager));
 }
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "access/AccessibilityAuth.hpp"
 #include "foundation/NotificationCenter.hpp"
 #include "settings/LazyInstance.hpp"
 #include "shell/AppDelegate.hpp"
@@ -72,6 +73,8 @@ public:
     std::unique_ptr<AppListViewController> makeAppListViewController(AppListView& view);
 
 private:
+    // What asks for the access `check` stands for; absent when no access is needed.
+    std::optional<AccessibilityAuth::Services> accessServices(AccessCheck* check);
     std::unique_ptr<WindowController> aboutWindowController();
     std::unique_ptr<WindowController> preferencesWindowController(PreferencesShell& shell);
     std::unique_ptr<WindowController> appListWindowController();

@@ -13,13 +13,14 @@
 #include "platform/Log.hpp"
 #include "platform/MainQueue.hpp"
 #include "platform/MountTable.hpp"
-#include "platform/PermissionPrompt.hpp"
+#include "platform/PermissionWindow.hpp"
 #include "platform/PointerLocator.hpp"
 #include "platform/PreferencesStore.hpp"
 #include "platform/ReplaceWindow.hpp"
 #include "platform/ReticleView.hpp"
 #include "platform/ReticleWindow.hpp"
 #include "platform/StatusBar.hpp"
+#include "platform/TouchEvents.hpp"
 #include "platform/UpdateFeed.hpp"
 #include "platform/UpdateWindow.hpp"
 #include "platform/UserAlerts.hpp"
@@ -55,10 +56,15 @@ struct Platform {
     ReticleView* reticleView = nullptr;
     ReplaceWindow* replaceWindow = nullptr;
     Conventions conventions;
-    // The items the desktop shows badges for, absent when it publishes none; and the prompt
-    // for the permission reading them needs, absent where it needs none.
+    // The items the desktop shows badges for, absent when it publishes none.
     DockTree* dockTree = nullptr;
-    PermissionPrompt* badgePermission = nullptr;
+    // The accesses only the user can grant, each absent where none is needed, and the windows
+    // that ask for them (present whenever a check is).
+    AccessCheck* badgeAccess = nullptr;
+    AccessCheck* touchpadAccess = nullptr;
+    PermissionWindows* permissionWindows = nullptr;
+    // The touchpads' touches, absent where none can be read.
+    TouchEventService* touches = nullptr;
 };
 
 }  // namespace waypointer

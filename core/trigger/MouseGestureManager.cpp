@@ -1,6 +1,7 @@
 #include "trigger/MouseGestureManager.hpp"
 
 #include "hotkeys/CarbonKeyboardShortcuts.hpp"
+#include "platform/MainQueue.hpp"
 #include "reticle/ReticleManager.hpp"
 #include "settings/Defaults.hpp"
 
@@ -15,8 +16,17 @@ MouseGestureManager::MouseGestureManager(Services services,
       clickMonitor_(services_.eventMonitors, otherMouseMask,
                     [this](const OptionalEvent& event) { handleOtherMouse(event); }),
       eventMonitor_(services_.eventMonitors, pointerMask,
-                    [this](const OptionalEvent& event) { handlePointerEvent(event); }) {
+                    [this](const OptionalEvent& event) { handlePointerEvent(event); }),
+      restToOneRecognizer_(services_.defaults) {
+    if (services_.touches) {
+        gestureMonitor_.emplace(*services_.touches, [this](const TouchFrame& frame) {
+            restToOneRecognizer_.handleTouches(frame);
+        });
+    }
+    restToOneRecognizer_.setDelegate(this);
     reticleManager_->setDelegate(this);
+    gestureSelectedObserver_ = services_.notifications.addObserver(
+        Notifications::gestureSelected, [this](const Notification&) { updateGestureMonitor(); });
     registerTriggerShortcut();
 }
 
@@ -24,6 +34,9 @@ MouseGestureManager::~MouseGestureManager() {
     modifierMonitor_.stop();
     clickMonitor_.stop();
     eventMonitor_.stop();
+    if (gestureMonitor_) {
+        gestureMonitor_->stop();
+    }
 }
 
 // The shortcut and its mode are read once: a change takes effect at the next launch.
@@ -63,6 +76,7 @@ std::optional<float> MouseGestureManager::triggerDistance() const {
 
 void MouseGestureManager::startMonitors() {
     modifierMonitor_.start();
+    updateGestureMonitor();
     // Read only here: a changed button takes effect at the next launch.
     if (triggerButtonNumber()) {
         clickMonitor_.start();
@@ -73,6 +87,47 @@ void MouseGestureManager::startMonitors() {
 std::optional<std::int64_t> MouseGestureManager::triggerButtonNumber() const {
     const std::int64_t setting = services_.defaults.reticleMouseButton().value();
     return setting >= 1 ? std::optional(setting - 1) : std::nullopt;
+}
+
+// Turning the gesture off also drops a request for access still waiting, so that a grant
+// given later cannot start a monitor nobody wants.
+void MouseGestureManager::updateGestureMonitor() {
+    if (services_.defaults.restToOneTouches().value() >= 1) {
+        if (!isGestureMonitorRunning()) {
+            startGestureMonitor();
+        }
+        return;
+    }
+    accessibilityAuth_.reset();
+    gestureMonitorStart_.cancel();
+    if (gestureMonitor_) {
+        gestureMonitor_->stop();
+    }
+}
+
+void MouseGestureManager::startGestureMonitor() {
+    if (!gestureMonitor_) {
+        return;
+    }
+    if (!services_.touchpadAccess) {
+        gestureMonitorStart_ =
+            services_.mainQueue.asyncAfter(0, [this] { touchpadAccessGranted(); });
+        return;
+    }
+    accessibilityAuth_ = std::make_unique<AccessibilityAuth>(*services_.touchpadAccess);
+    const PermissionRequest request{"Waypointer",
+                                    "Permission to read the touchpad is necessary in order to "
+                                    "receive touchpad touch input for gestures.",
+                                    CloseBehavior::closable};
+    if (accessibilityAuth_->promptIfNeeded(request, [this] { touchpadAccessGranted(); })) {
+        gestureMonitorStart_ =
+            services_.mainQueue.asyncAfter(0, [this] { touchpadAccessGranted(); });
+    }
+}
+
+void MouseGestureManager::touchpadAccessGranted() {
+    gestureMonitor_->start();
+    accessibilityAuth_.reset();
 }
 
 bool MouseGestureManager::hasModifierMatch(const Event& event) const {

@@ -3,10 +3,14 @@
 #include <memory>
 #include <optional>
 
+#include "access/AccessibilityAuth.hpp"
+#include "foundation/NotificationCenter.hpp"
 #include "platform/EventMonitorService.hpp"
 #include "platform/PointerLocator.hpp"
 #include "reticle/ReticleManagerDelegate.hpp"
 #include "trigger/EventMonitor.hpp"
+#include "trigger/EventTapListener.hpp"
+#include "trigger/RestToOneRecognizer.hpp"
 #include "trigger/TriggerSource.hpp"
 
 namespace waypointer {
@@ -17,8 +21,8 @@ class ReticleManager;
 struct Shortcut;
 
 // The trigger manager: turns the summoning inputs (the modifier keys, the extra mouse button,
-// the global shortcut and the alternative triggers) into showing, moving and closing the
-// reticle.
+// the global shortcut, the touchpad gesture and the alternative triggers) into showing, moving
+// and closing the reticle.
 class MouseGestureManager : public TriggerDelegate, public ReticleManagerDelegate {
 public:
     static constexpr EventMask modifierMask = 4096;
@@ -31,6 +35,12 @@ public:
         PointerLocator& pointer;
         Defaults& defaults;
         CarbonKeyboardShortcuts& hotKeyRegistry;
+        NotificationCenter& notifications;
+        MainQueue& mainQueue;
+        // The touchpads' touches, absent where there are none to read; and what asks for the
+        // access to read them, absent where none is needed.
+        TouchEventService* touches;
+        std::optional<AccessibilityAuth::Services> touchpadAccess;
     };
 
     MouseGestureManager(Services services, std::unique_ptr<ReticleManager> reticleManager);
@@ -47,11 +57,17 @@ public:
     void handleOtherMouse(const OptionalEvent& event);
 
     ReticleManager& reticleManager() { return *reticleManager_; }
+    RestToOneRecognizer& restToOneRecognizer() { return restToOneRecognizer_; }
+    bool isGestureMonitorRunning() const { return gestureMonitor_ && gestureMonitor_->isRunning(); }
+    bool isWaitingForTouchpadAccess() const { return accessibilityAuth_ != nullptr; }
     bool monitoringMove() const { return monitoringMove_; }
     std::optional<TriggerSource> alternateTrigger() const { return alternateTrigger_; }
 
 private:
     bool hasModifierMatch(const Event& event) const;
+    void updateGestureMonitor();
+    void startGestureMonitor();
+    void touchpadAccessGranted();
     void registerTriggerShortcut();
     void startMovingWithPointer();
     void stopMovingWithPointer();
@@ -64,6 +80,11 @@ private:
     EventMonitor modifierMonitor_;
     EventMonitor clickMonitor_;
     EventMonitor eventMonitor_;
+    RestToOneRecognizer restToOneRecognizer_;
+    std::optional<EventTapListener> gestureMonitor_;
+    std::unique_ptr<AccessibilityAuth> accessibilityAuth_;
+    ScheduledWork gestureMonitorStart_;
+    Subscription gestureSelectedObserver_;
     bool monitoringMove_ = false;
     std::optional<TriggerSource> alternateTrigger_;
 };

@@ -8,7 +8,6 @@
 #include "reticle/ReticleManager.hpp"
 #include "reticle/ReticleViewController.hpp"
 #include "support/ContextFixture.hpp"
-#include "testing/FakePermissionPrompt.hpp"
 #include "testing/RecordingCanvas.hpp"
 
 namespace waypointer {
@@ -135,29 +134,36 @@ TEST_F(BadgeManagerTest, AppsAreReadOnlyOnceThePermissionIsGranted) {
     install("mail");
     seedCells("mainReticleSpec", {{"id", 0}, {"t", appCell("mail")}});
     fakes.dockTree.add("mail", "3");
-    testing::FakePermissionPrompt prompt;
-    fakes.badgePermission = &prompt;
+    testing::FakeAccessCheck access;
+    fakes.badgeAccess = &access;
     setBadges(true);
     ASSERT_NE(badges(), nullptr);
 
-    ASSERT_TRUE(prompt.shown);
+    ASSERT_EQ(fakes.permissionWindows.made.size(), 1u);
+    EXPECT_EQ(fakes.permissionWindows.made[0]->request.message,
+              "Accessibility permissions are necessary in order to show notification badges on "
+              "apps.");
     EXPECT_TRUE(badges()->isWaitingForAccess());
     EXPECT_TRUE(badges()->badgeStrings.empty());
     EXPECT_EQ(fakes.dockTree.observerCount(), 0u);
-    prompt.grant();
+    access.granted = true;
+    fakes.queue.advance(AccessibilityAuth::pollInterval);
     EXPECT_FALSE(badges()->isWaitingForAccess());
+    EXPECT_EQ(fakes.permissionWindows.openCount(), 0u);
     EXPECT_EQ(badges()->badgeStrings.at(app("mail")), "3");
 
     // A manager dropped while it waits leaves the grant without effect.
     setBadges(false);
     context().imageManager().applyBadgeSetting(false);
-    prompt.trusted = false;
+    access.granted = false;
     setBadges(true);
     context().imageManager().applyBadgeSetting(false);
     setBadges(false);
     context().imageManager().applyBadgeSetting(false);
-    prompt.grant();
+    access.granted = true;
+    fakes.queue.advance(1);
     EXPECT_EQ(fakes.dockTree.observerCount(), 0u);
+    EXPECT_EQ(fakes.permissionWindows.openCount(), 0u);
 }
 
 }  // namespace

@@ -51,6 +51,33 @@ protected:
         fakes.queue.runPending();
     }
 
+    // N fingers rest, all but the first lift, and the first moves a little.
+    void restThenLiftAllButOne(std::int64_t fingers) {
+        manager();
+        fakes.queue.runPending();
+        std::vector<Touch> resting;
+        std::vector<Touch> lifting;
+        for (std::int64_t id = 1; id <= fingers; ++id) {
+            const Touch touch{
+                TouchPhase::stationary, id, {0.1 * static_cast<double>(id), 0.5}, {300, 200}};
+            resting.push_back(touch);
+            lifting.push_back(touch);
+            if (id > 1) {
+                lifting.back().phase = TouchPhase::ended;
+            }
+        }
+        touch(0.0, resting);
+        touch(0.1, lifting);
+        touch(0.2, {resting[0]});
+    }
+
+    void liftLastFinger() { touch(0.5, {{TouchPhase::ended, 1, {0.1, 0.5}, {300, 200}}}); }
+
+    void touch(double t, std::vector<Touch> touches) {
+        fakes.touches.send({t, std::move(touches)});
+        fakes.queue.runPending();
+    }
+
     bool displayed() { return manager().reticleManager().reticleDisplayed(); }
     std::size_t launches() const { return launched().size(); }
 
@@ -218,6 +245,80 @@ TEST_F(MouseGestureManagerTest, AClickOnACellClosesAndTheNextPointerEventStopsMo
     pointerRight(0);
     EXPECT_FALSE(manager().monitoringMove());
     EXPECT_EQ(launches(), 1u);
+}
+
+TEST_F(MouseGestureManagerTest, TheGestureSummonsTheRemainingFingerSteersAndLiftingPerforms) {
+    fakes.store.seed("restToOneTouches", 3);
+    fakes.touchpadAccess.granted = true;
+    restThenLiftAllButOne(3);
+    EXPECT_TRUE(manager().isGestureMonitorRunning());
+    EXPECT_TRUE(fakes.permissionWindows.made.empty());
+    EXPECT_TRUE(displayed());
+    EXPECT_EQ(manager().alternateTrigger(), TriggerSource::gesture);
+
+    // The pointer follows the finger as usual, and its motion moves the selection.
+    pointerRight(0);
+    EXPECT_EQ(manager().reticleManager().directional(), Directional::r);
+    liftLastFinger();
+    EXPECT_FALSE(displayed());
+    EXPECT_FALSE(manager().monitoringMove());
+    EXPECT_EQ(launches(), 1u);
+}
+
+TEST_F(MouseGestureManagerTest, WithoutTouchpadAccessThePromptWaitsAndTheGestureStartsOnceGranted) {
+    fakes.store.seed("restToOneTouches", 3);
+    manager();
+    fakes.queue.runPending();
+    EXPECT_FALSE(manager().isGestureMonitorRunning());
+    EXPECT_TRUE(manager().isWaitingForTouchpadAccess());
+    ASSERT_EQ(fakes.permissionWindows.made.size(), 1u);
+    const auto& window = *fakes.permissionWindows.made[0];
+    EXPECT_EQ(window.request.message,
+              "Permission to read the touchpad is necessary in order to receive touchpad touch "
+              "input for gestures.");
+    EXPECT_EQ(window.request.closeBehavior, CloseBehavior::closable);
+    restThenLiftAllButOne(3);
+    EXPECT_FALSE(displayed());
+
+    fakes.touchpadAccess.granted = true;
+    fakes.queue.advance(AccessibilityAuth::pollInterval);
+    EXPECT_FALSE(window.open);
+    EXPECT_FALSE(manager().isWaitingForTouchpadAccess());
+    restThenLiftAllButOne(3);
+    EXPECT_TRUE(displayed());
+}
+
+TEST_F(MouseGestureManagerTest, ChoosingTheGestureStartsAndStopsItsMonitor) {
+    fakes.touchpadAccess.granted = true;
+    manager();
+    fakes.queue.runPending();
+    EXPECT_EQ(fakes.touches.monitorCount(), 0u);
+
+    context().defaults().restToOneTouches().setValue(3);
+    context().notifications().post(Notifications::gestureSelected);
+    fakes.queue.runPending();
+    EXPECT_EQ(fakes.touches.monitorCount(), 1u);
+    context().defaults().restToOneTouches().setValue(4);
+    context().notifications().post(Notifications::gestureSelected);
+    fakes.queue.runPending();
+    EXPECT_EQ(fakes.touches.monitorCount(), 1u);
+
+    context().defaults().restToOneTouches().setValue(0);
+    context().notifications().post(Notifications::gestureSelected);
+    EXPECT_EQ(fakes.touches.monitorCount(), 0u);
+}
+
+TEST_F(MouseGestureManagerTest, TurningTheGestureOffWhileAccessIsAskedForDropsTheRequest) {
+    fakes.store.seed("restToOneTouches", 3);
+    manager();
+    ASSERT_TRUE(manager().isWaitingForTouchpadAccess());
+
+    context().defaults().restToOneTouches().setValue(0);
+    context().notifications().post(Notifications::gestureSelected);
+    EXPECT_EQ(fakes.permissionWindows.openCount(), 0u);
+    fakes.touchpadAccess.granted = true;
+    fakes.queue.advance(1);
+    EXPECT_EQ(fakes.touches.monitorCount(), 0u);
 }
 
 }  // namespace

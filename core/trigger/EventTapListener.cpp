@@ -1,0 +1,11 @@
+#include "trigger/EventTapListener.hpp"
+
+namespace waypointer {
+
+void EventTapListener::start() {
+    if (!isRunning()) {
+        tap_ = service_.addTouchMonitor(handler_);
+    }
+}
+
+}  // namespace waypointer
