@@ -6,15 +6,18 @@
 #include "testing/FakeBackgroundQueue.hpp"
 #include "testing/FakeBookmarks.hpp"
 #include "testing/FakeConventions.hpp"
+#include "testing/FakeDistributedNotifications.hpp"
 #include "testing/FakeDockTree.hpp"
 #include "testing/FakeEventMonitorService.hpp"
 #include "testing/FakeFileInfo.hpp"
 #include "testing/FakeFileManager.hpp"
 #include "testing/FakeHotKeyService.hpp"
 #include "testing/FakeLog.hpp"
+#include "testing/FakeLoginRegistration.hpp"
 #include "testing/FakeMainQueue.hpp"
 #include "testing/FakeMountTable.hpp"
 #include "testing/FakePointerLocator.hpp"
+#include "testing/FakeProgramStarter.hpp"
 #include "testing/FakeReplaceWindow.hpp"
 #include "testing/FakeReticleView.hpp"
 #include "testing/FakeReticleWindow.hpp"
@@ -22,6 +25,7 @@
 #include "testing/FakeUpdateFeed.hpp"
 #include "testing/FakeUpdateWindow.hpp"
 #include "testing/FakeUserAlerts.hpp"
+#include "testing/FakeWakeNotifications.hpp"
 #include "testing/FakeWindows.hpp"
 #include "testing/FakeWorkspace.hpp"
 #include "testing/MemoryPreferencesStore.hpp"
@@ -53,6 +57,10 @@ struct FakePlatform {
     FakeUpdateFeed updateFeed;
     FakeUpdateWindow updateWindow;
     FakeDockTree dockTree;
+    FakeLoginRegistration loginRegistration;
+    FakeWakeNotifications wake;
+    FakeDistributedNotifications bus;
+    FakeProgramStarter programs;
     // Where reading badges needs a permission, the prompt that asks for it.
     PermissionPrompt* badgePermission = nullptr;
 
@@ -81,7 +89,11 @@ struct FakePlatform {
                         &replaceWindow,
                         fakeConventions(),
                         &dockTree,
-                        badgePermission};
+                        badgePermission,
+                        &loginRegistration,
+                        &wake,
+                        &bus,
+                        &programs};
     }
 };
 
