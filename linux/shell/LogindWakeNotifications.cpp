@@ -1,5 +1,7 @@
 #include "shell/LogindWakeNotifications.hpp"
 
+#include <QDBusError>
+
 namespace waypointer::linux_platform {
 
 LogindWakeNotifications::LogindWakeNotifications(QDBusConnection systemBus, Log& log)

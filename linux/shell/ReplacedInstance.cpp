@@ -1,12 +1,12 @@
 #include "shell/ReplacedInstance.hpp"
 
 #include <cstdlib>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <thread>
 
 #include "foundation/CompleteNumber.hpp"
+#include "foundation/ProcessEnd.hpp"
 #include "shell/LinuxProgramStarter.hpp"
 
 namespace waypointer::linux_platform {
@@ -21,21 +21,6 @@ std::optional<long> markedProcess() {
     return process && *process > 0 ? process : std::nullopt;
 }
 
-// A process that ended but was not yet reaped by its parent holds nothing any more.
-bool isAlive(long process) {
-    std::ifstream stat("/proc/" + std::to_string(process) + "/stat");
-    std::string line;
-    if (!std::getline(stat, line)) {
-        return false;
-    }
-    const auto nameEnd = line.rfind(')');
-    if (nameEnd == std::string::npos || nameEnd + 2 >= line.size()) {
-        return false;
-    }
-    const char state = line[nameEnd + 2];
-    return state != 'Z' && state != 'X';
-}
-
 }  // namespace
 
 void ReplacedInstance::awaitExit(std::chrono::milliseconds timeout) {
@@ -44,7 +29,7 @@ void ReplacedInstance::awaitExit(std::chrono::milliseconds timeout) {
         return;
     }
     const auto giveUp = std::chrono::steady_clock::now() + timeout;
-    while (isAlive(*process) && std::chrono::steady_clock::now() < giveUp) {
+    while (!hasEnded(*process) && std::chrono::steady_clock::now() < giveUp) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
 }

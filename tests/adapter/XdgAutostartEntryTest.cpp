@@ -1,6 +1,10 @@
 #include "shell/XdgAutostartEntry.hpp"
 
+// The precompiled Qt headers define `signals`, the name of a field in GIO's headers.
+#pragma push_macro("signals")
+#undef signals
 #include <gio/gdesktopappinfo.h>
+#pragma pop_macro("signals")
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -24,8 +28,8 @@ protected:
         std::string pattern = (fs::temp_directory_path() / "waypointer-autostart-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         root_ = pattern;
-        // Every character the Exec key treats specially, in the folder the program lies in.
-        program_ = root_ / "Way \"point\" $HOME `x` 100% \\ er" / "waypointer";
+        // The characters the Exec key quotes, in the folder the program lies in.
+        program_ = root_ / "Way \"point\" $HOME `x` \\ er" / "waypointer";
         fs::create_directories(program_.parent_path());
         std::ofstream(program_) << "#!/bin/sh\necho \"$0\" > \"$(dirname \"$0\")/../started\"\n";
         fs::permissions(program_, fs::perms::owner_all);
@@ -70,6 +74,10 @@ TEST_F(XdgAutostartEntryTest, TheEntryStartsThisProgramReadsBackAndIsRemoved) {
     std::string startedProgram;
     std::getline(std::ifstream(started), startedProgram);
     EXPECT_EQ(startedProgram, program_.string());
+
+    // Field codes begin with a percent sign, so a literal one is doubled.
+    EXPECT_EQ(XdgAutostartEntry(entryFile_, "/opt/100%/waypointer").execValue(),
+              "\"/opt/100%%/waypointer\"");
 
     EXPECT_EQ(entry.unregisterProgram(), std::nullopt);
     EXPECT_FALSE(fs::exists(entryFile_));

@@ -2,9 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include "WaypointerDesktop.hpp"
+#include "foundation/ProcessEnd.hpp"
 
 namespace waypointer::e2e {
 namespace {
@@ -12,16 +11,8 @@ namespace {
 const std::string mainBusName = "com.quillbyte.Waypointer";
 const std::string launcherBusName = "com.quillbyte.WaypointerLauncher";
 
-// A process that ended but was not reaped holds nothing any more.
 bool processAlive(int pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    if (!std::getline(stat, line)) {
-        return false;
-    }
-    const auto nameEnd = line.rfind(')');
-    return nameEnd != std::string::npos && nameEnd + 2 < line.size() && line[nameEnd + 2] != 'Z' &&
-           line[nameEnd + 2] != 'X';
+    return !linux_platform::hasEnded(pid);
 }
 
 // The program on a desktop whose system bus carries a stand-in for logind, so that the test can
@@ -169,7 +160,10 @@ TEST_F(Relaunch, WithoutAGestureOrRelaunchingAWakeRenewsTheHotKeysOnly) {
                 return readFile(waypointerErrors_).find("Woke from sleep") != std::string::npos;
             },
             10, "the program to hear the wake");
+        xdotool("mousemove 640 512");
         xdotool("key shift+alt+space");
+        settle();
+        xdotool("mousemove_relative 100 0");
         waitFor([&] { return reticleVisible(); }, 10, "the shortcut to show the panel");
         xdotool("key shift+alt+space");
         waitFor([&] { return !reticleVisible(); }, 10, "the shortcut to close the panel");
@@ -180,7 +174,7 @@ TEST_F(Relaunch, WithoutAGestureOrRelaunchingAWakeRenewsTheHotKeysOnly) {
 
 // A launcher given no wait stays until the program, once up, asks it to quit.
 TEST_F(Relaunch, TheLauncherQuitsWhenTheStartedProgramAsksIt) {
-    writePreferences({});
+    writePreferences(nlohmann::json::object());
     ChildProcess launcher({WAYPOINTER_LAUNCHER_BINARY, "relaunch", "x"}, environment(),
                           root_ / "launcher.stderr");
     ASSERT_TRUE(waitFor([&] { return ownerOf(launcherBusName) == launcher.pid(); }, 10,
@@ -191,7 +185,7 @@ TEST_F(Relaunch, TheLauncherQuitsWhenTheStartedProgramAsksIt) {
 }
 
 TEST_F(Relaunch, TheLauncherPostsItsPongAndStartsTheProgramWhenItDoesNotRun) {
-    writePreferences({});
+    writePreferences(nlohmann::json::object());
     const auto signals = root_ / "signals";
     ChildProcess monitor({"/bin/sh", "-c", "exec dbus-monitor --session > " + signals.string()},
                          environment(), root_ / "monitor.stderr");
