@@ -1,5 +1,7 @@
 #include "WaypointerAgent.hpp"
 
+#include <QCoreApplication>
+
 #include "BuildInfo.hpp"
 #include "files/LinuxFileManager.hpp"
 #include "files/LinuxMountTable.hpp"
@@ -18,13 +20,18 @@
 #include "settings/SyncFolderStore.hpp"
 #include "shell/AppContext.hpp"
 #include "shell/AppDelegate.hpp"
+#include "shell/DBusDistributedNotifications.hpp"
+#include "shell/DBusSingleInstance.hpp"
 #include "shell/DBusUserAlerts.hpp"
+#include "shell/LinuxProgramStarter.hpp"
+#include "shell/LogindWakeNotifications.hpp"
 #include "shell/QtApplication.hpp"
 #include "shell/QtModalAlerts.hpp"
 #include "shell/QtStatusBar.hpp"
 #include "shell/QtUpdateFeed.hpp"
 #include "shell/QtUpdateWindow.hpp"
 #include "shell/QtWindowFactory.hpp"
+#include "shell/XdgAutostartEntry.hpp"
 #include "touchpad/TouchpadInput.hpp"
 #include "workspace/GioApplicationCatalogue.hpp"
 #include "workspace/LinuxConventions.hpp"
@@ -64,7 +71,20 @@ WaypointerAgent::WaypointerAgent()
       windows_(std::make_unique<QtWindowFactory>()),
       updateFeed_(std::make_unique<QtUpdateFeed>()),
       updateWindow_(std::make_unique<QtUpdateWindow>()),
-      touchpad_(std::make_unique<TouchpadInput>(*log_)) {
+      touchpad_(std::make_unique<TouchpadInput>(*log_)),
+      autostartEntry_(std::make_unique<XdgAutostartEntry>(
+          XdgAutostartEntry::defaultEntry(),
+          QCoreApplication::applicationFilePath().toStdString())),
+      wakeNotifications_(
+          std::make_unique<LogindWakeNotifications>(QDBusConnection::systemBus(), *log_)),
+      programs_(std::make_unique<LinuxProgramStarter>(
+          QDBusConnection::sessionBus(), QCoreApplication::applicationDirPath().toStdString(),
+          true)),
+      // Only the launcher this program started may make it quit with its pong.
+      distributedNotifications_(std::make_unique<DBusDistributedNotifications>(
+          QDBusConnection::sessionBus(), [programs = programs_.get()](const QString& sender) {
+              return programs->isLauncherStartedHere(sender);
+          })) {
     // Before any drop can start a file operation of this run.
     fileManager_->recoverInterruptedOperations(*log_);
     // The panel's native window exists from the start, so the first summoning only maps it.
@@ -74,35 +94,41 @@ WaypointerAgent::WaypointerAgent()
     conventions.bundleShortVersion = std::string(BuildInfo::version);
     conventions.humanReadableCopyright = std::string(BuildInfo::copyright);
     conventions.updateFeedURL = std::string(BuildInfo::updateFeedURL);
-    context_ = std::make_unique<AppContext>(Platform{*mainQueue_,
-                                                     *backgroundQueue_,
-                                                     *preferences_,
-                                                     *eventMonitors_,
-                                                     *pointer_,
-                                                     *hotKeys_,
-                                                     *workspace_,
-                                                     *log_,
-                                                     *fileInfo_,
-                                                     *fileManager_,
-                                                     *bookmarks_,
-                                                     *userAlerts_,
-                                                     *mountTable_,
-                                                     *catalogue_,
-                                                     *application_,
-                                                     *statusBar_,
-                                                     *windows_,
-                                                     *updateFeed_,
-                                                     *updateWindow_,
-                                                     reticleWindow_.get(),
-                                                     reticleWindow_.get(),
-                                                     replaceWindow_.get(),
-                                                     conventions,
-                                                     launcherEntries_.get(),
-                                                     nullptr,
-                                                     &touchpad_->access(),
-                                                     &touchpad_->permissionWindows(),
-                                                     &touchpad_->touches()});
+    conventions.mainAppIdentifier = DBusSingleInstance::serviceName;
+    Platform platform{*mainQueue_,
+                      *backgroundQueue_,
+                      *preferences_,
+                      *eventMonitors_,
+                      *pointer_,
+                      *hotKeys_,
+                      *workspace_,
+                      *log_,
+                      *fileInfo_,
+                      *fileManager_,
+                      *bookmarks_,
+                      *userAlerts_,
+                      *mountTable_,
+                      *catalogue_,
+                      *application_,
+                      *statusBar_,
+                      *windows_,
+                      *updateFeed_,
+                      *updateWindow_,
+                      reticleWindow_.get(),
+                      reticleWindow_.get(),
+                      replaceWindow_.get(),
+                      conventions,
+                      launcherEntries_.get()};
+    platform.touchpadAccess = &touchpad_->access();
+    platform.permissionWindows = &touchpad_->permissionWindows();
+    platform.touches = &touchpad_->touches();
+    platform.loginRegistration = autostartEntry_.get();
+    platform.wakeNotifications = wakeNotifications_.get();
+    platform.distributedNotifications = distributedNotifications_.get();
+    platform.programs = programs_.get();
+    context_ = std::make_unique<AppContext>(platform);
     delegate_ = context_->makeAppDelegate();
+    rearmInputAfterWake();
     makeConfigSync();
 }
 
@@ -120,6 +146,16 @@ void WaypointerAgent::makeConfigSync() {
         context_->defaults(), context_->reticleSpecModel(), context_->notifications(), *syncFolder_,
         *modalAlerts_, *userAlerts_, *log_, context_->platform().conventions,
         [] { return std::chrono::system_clock::now(); }});
+}
+
+void WaypointerAgent::rearmInputAfterWake() {
+    inputRearming_ = wakeNotifications_->observeWake([this] {
+        log_->write(LogLevel::info,
+                    "Woke from sleep: hot keys, input events and touchpads renewed");
+        hotKeys_->rearm();
+        eventMonitors_->rearm();
+        touchpad_->touches().reopenDevices();
+    });
 }
 
 void WaypointerAgent::finishLaunching() {

@@ -3,6 +3,8 @@
 #include <QStringList>
 #include <memory>
 
+#include "foundation/Subscription.hpp"
+
 namespace waypointer {
 
 class AppContext;
@@ -10,6 +12,7 @@ class AppDelegate;
 class CloudConfigSync;
 
 namespace linux_platform {
+class DBusDistributedNotifications;
 class DBusUserAlerts;
 class GioApplicationCatalogue;
 class QtApplication;
@@ -22,7 +25,9 @@ class LauncherEntryTree;
 class LinuxFileInfo;
 class LinuxFileManager;
 class LinuxMountTable;
+class LinuxProgramStarter;
 class LinuxWorkspace;
+class LogindWakeNotifications;
 class QtMainQueue;
 class QtModalAlerts;
 class PathBookmarks;
@@ -36,6 +41,7 @@ class TouchpadInput;
 class XcbConnection;
 class XcbHotKeyService;
 class XInputEventMonitorService;
+class XdgAutostartEntry;
 }  // namespace linux_platform
 
 // The running program: the Linux services, the shared context over them, and the application
@@ -52,6 +58,8 @@ public:
 
 private:
     void makeConfigSync();
+    // X servers can drop key grabs and event selections across a suspend.
+    void rearmInputAfterWake();
 
     std::unique_ptr<linux_platform::StderrLog> log_;
     std::unique_ptr<linux_platform::QtMainQueue> mainQueue_;
@@ -78,6 +86,11 @@ private:
     std::unique_ptr<linux_platform::QtUpdateFeed> updateFeed_;
     std::unique_ptr<linux_platform::QtUpdateWindow> updateWindow_;
     std::unique_ptr<linux_platform::TouchpadInput> touchpad_;
+    std::unique_ptr<linux_platform::XdgAutostartEntry> autostartEntry_;
+    std::unique_ptr<linux_platform::LogindWakeNotifications> wakeNotifications_;
+    std::unique_ptr<linux_platform::LinuxProgramStarter> programs_;
+    std::unique_ptr<linux_platform::DBusDistributedNotifications> distributedNotifications_;
+    Subscription inputRearming_;
     std::unique_ptr<AppContext> context_;
     std::unique_ptr<AppDelegate> delegate_;
     std::unique_ptr<linux_platform::SyncFolderStore> syncFolder_;

@@ -11,6 +11,7 @@
 #include "foundation/UnixSignalWatcher.hpp"
 #include "shell/DBusSessionWatch.hpp"
 #include "shell/DBusSingleInstance.hpp"
+#include "shell/ReplacedInstance.hpp"
 #include "shell/RunningInstanceHandOver.hpp"
 
 using waypointer::linux_platform::DBusSingleInstance;
@@ -44,6 +45,8 @@ int main(int argc, char** argv) {
                      "desktop session.\n");
         return 1;
     }
+    // A relaunch must not hand itself over to the instance it replaces, which is quitting.
+    waypointer::linux_platform::ReplacedInstance::awaitExit();
     // A later start only passes its request on: it leaves before any GUI library is initialised.
     std::string handOverError;
     switch (RunningInstanceHandOver::handOver({argv + 1, argv + argc}, &handOverError)) {

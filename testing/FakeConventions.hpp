@@ -10,6 +10,7 @@ namespace waypointer::testing {
 inline Conventions fakeConventions() {
     Conventions conventions;
     conventions.ownBundleId = "waypointer";
+    conventions.mainAppIdentifier = "com.quillbyte.Waypointer";
     conventions.bundleVersion = "30";
     conventions.fileManagerId = "org.gnome.Nautilus";
     conventions.messagingAppId = "org.gnome.Polari";

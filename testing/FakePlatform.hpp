@@ -7,16 +7,19 @@
 #include "testing/FakeBackgroundQueue.hpp"
 #include "testing/FakeBookmarks.hpp"
 #include "testing/FakeConventions.hpp"
+#include "testing/FakeDistributedNotifications.hpp"
 #include "testing/FakeDockTree.hpp"
 #include "testing/FakeEventMonitorService.hpp"
 #include "testing/FakeFileInfo.hpp"
 #include "testing/FakeFileManager.hpp"
 #include "testing/FakeHotKeyService.hpp"
 #include "testing/FakeLog.hpp"
+#include "testing/FakeLoginRegistration.hpp"
 #include "testing/FakeMainQueue.hpp"
 #include "testing/FakeMountTable.hpp"
 #include "testing/FakePermissionWindows.hpp"
 #include "testing/FakePointerLocator.hpp"
+#include "testing/FakeProgramStarter.hpp"
 #include "testing/FakeReplaceWindow.hpp"
 #include "testing/FakeReticleView.hpp"
 #include "testing/FakeReticleWindow.hpp"
@@ -25,6 +28,7 @@
 #include "testing/FakeUpdateFeed.hpp"
 #include "testing/FakeUpdateWindow.hpp"
 #include "testing/FakeUserAlerts.hpp"
+#include "testing/FakeWakeNotifications.hpp"
 #include "testing/FakeWindows.hpp"
 #include "testing/FakeWorkspace.hpp"
 #include "testing/MemoryPreferencesStore.hpp"
@@ -59,6 +63,10 @@ struct FakePlatform {
     FakePermissionWindows permissionWindows;
     FakeAccessCheck touchpadAccess;
     FakeTouchEventService touches;
+    FakeLoginRegistration loginRegistration;
+    FakeWakeNotifications wake;
+    FakeDistributedNotifications bus;
+    FakeProgramStarter programs;
     // Where reading badges needs a permission, the check for it.
     AccessCheck* badgeAccess = nullptr;
 
@@ -90,7 +98,11 @@ struct FakePlatform {
                         badgeAccess,
                         &touchpadAccess,
                         &permissionWindows,
-                        &touches};
+                        &touches,
+                        &loginRegistration,
+                        &wake,
+                        &bus,
+                        &programs};
     }
 };
 

@@ -10,6 +10,9 @@ namespace waypointer {
 struct Conventions {
     // This program's own bundle identifier.
     std::string ownBundleId;
+    // The name the main program is addressed by in messages between this user's programs;
+    // the launcher's messages are formed from it.
+    std::string mainAppIdentifier;
     // The build number recorded as the last version after each launch.
     std::string bundleVersion;
     // The release's version ("1.2.0") and copyright line, as the about window shows them.

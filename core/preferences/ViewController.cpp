@@ -132,7 +132,7 @@ void ViewController::loadSliders() {
 void ViewController::loadCheckboxes() {
     Defaults& defaults = services_.defaults;
     const std::pair<BehaviourCheckbox, bool> checked[] = {
-        {BehaviourCheckbox::launchOnLogin, defaults.launchOnLogin().value()},
+        {BehaviourCheckbox::launchOnLogin, services_.shell.isLaunchOnLoginEnabled()},
         {BehaviourCheckbox::hideMenuBarIcon, defaults.hideMenuBarIcon().value()},
         {BehaviourCheckbox::launchActiveApps, defaults.relaunchActive().isUserEnabled()},
         {BehaviourCheckbox::bringWindowsFront, defaults.bringAllWindowsFront().isUserEnabled()},

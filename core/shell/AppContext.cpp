@@ -19,6 +19,7 @@
 #include "settings/Defaults.hpp"
 #include "shell/AboutViewController.hpp"
 #include "shell/AppDelegate.hpp"
+#include "shell/LoginAndWakeHandling.hpp"
 #include "shell/UpdateManager.hpp"
 #include "trigger/MouseGestureManager.hpp"
 
@@ -101,6 +102,17 @@ UpdateManager& AppContext::updateManager() {
                                                       platform_.log, platform_.conventions});
 }
 
+LoginAndWakeHandling* AppContext::loginAndWake() {
+    const Platform& p = platform_;
+    if (!p.loginRegistration || !p.wakeNotifications || !p.distributedNotifications ||
+        !p.programs) {
+        return nullptr;
+    }
+    return &loginAndWake_.get(LoginAndWakeHandling::Services{
+        p.mainQueue, defaults(), p.application, p.log, *p.loginRegistration, *p.wakeNotifications,
+        *p.distributedNotifications, *p.programs, p.conventions.mainAppIdentifier});
+}
+
 AppDelegate::Services AppContext::appDelegateServices() {
     return AppDelegate::Services{
         platform_.mainQueue,
@@ -115,7 +127,7 @@ AppDelegate::Services AppContext::appDelegateServices() {
                                   platform_.conventions},
         platform_.reticleView,
         platform_.conventions,
-        nullptr,
+        loginAndWake(),
         &installedApps(),
         [this] { return makeMouseGestureManager(); },
         [this](AuxiliaryWindow kind, PreferencesShell& shell) {

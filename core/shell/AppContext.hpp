@@ -22,6 +22,7 @@ class FrontmostAppDetection;
 class HotKeys;
 class ImageManager;
 class InstalledApps;
+class LoginAndWakeHandling;
 class MouseGestureManager;
 class PreferencesShell;
 class PreferencesView;
@@ -56,6 +57,8 @@ public:
     BookmarkManager& bookmarkManager();
     InstalledApps& installedApps();
     UpdateManager& updateManager();
+    // Absent when the platform cannot register the program at login or relaunch it.
+    LoginAndWakeHandling* loginAndWake();
 
     // What the application delegate is handed; a test may replace parts before making one.
     AppDelegate::Services appDelegateServices();
@@ -95,6 +98,7 @@ private:
     LazyInstance<BookmarkManager> bookmarkManager_;
     LazyInstance<InstalledApps> installedApps_;
     LazyInstance<UpdateManager> updateManager_;
+    LazyInstance<LoginAndWakeHandling> loginAndWake_;
 };
 
 }  // namespace waypointer

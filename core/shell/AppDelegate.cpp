@@ -1,11 +1,11 @@
 #include "shell/AppDelegate.hpp"
 
-#include <charconv>
 #include <numeric>
 #include <utility>
 
 #include "apps/InstalledAppsCatalogue.hpp"
 #include "files/BookmarkManager.hpp"
+#include "foundation/CompleteNumber.hpp"
 #include "foundation/UrlComponents.hpp"
 #include "icons/ImageManager.hpp"
 #include "settings/Defaults.hpp"
@@ -17,26 +17,9 @@ namespace waypointer {
 
 namespace {
 
-// The whole text as a number of type T: an optional leading plus or minus sign, no white
-// space, nothing left over.
 template <typename T>
 std::optional<T> parseComplete(const std::optional<std::string>& text) {
-    if (!text) {
-        return std::nullopt;
-    }
-    std::string_view number = *text;
-    if (number.starts_with('+')) {
-        number.remove_prefix(1);
-        if (number.starts_with('-')) {
-            return std::nullopt;
-        }
-    }
-    T value{};
-    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
-    if (error != std::errc() || end != number.data() + number.size()) {
-        return std::nullopt;
-    }
-    return value;
+    return text ? completeNumber<T>(*text) : std::nullopt;
 }
 
 }  // namespace
@@ -91,6 +74,11 @@ void AppDelegate::setLaunchOnLogin(bool enabled) {
     if (services_.loginAndWake) {
         services_.loginAndWake->applyLaunchOnLogin(enabled);
     }
+}
+
+bool AppDelegate::isLaunchOnLoginEnabled() const {
+    return services_.loginAndWake ? services_.loginAndWake->isLaunchOnLoginEnabled()
+                                  : services_.defaults.launchOnLogin().value();
 }
 
 void AppDelegate::installStatusItem() {

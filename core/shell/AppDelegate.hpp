@@ -94,6 +94,8 @@ public:
 
     // What the preferences ask of the shell.
     void setLaunchOnLogin(bool enabled) override;
+    // The registration itself; without the means to register, the stored choice.
+    bool isLaunchOnLoginEnabled() const override;
     void installStatusItem() override;
     void updateWakeRegistration() override;
 

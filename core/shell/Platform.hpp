@@ -5,17 +5,20 @@
 #include "platform/BackgroundQueue.hpp"
 #include "platform/Bookmarks.hpp"
 #include "platform/Conventions.hpp"
+#include "platform/DistributedNotifications.hpp"
 #include "platform/DockTree.hpp"
 #include "platform/EventMonitorService.hpp"
 #include "platform/FileInfo.hpp"
 #include "platform/FileManager.hpp"
 #include "platform/HotKeyService.hpp"
 #include "platform/Log.hpp"
+#include "platform/LoginRegistration.hpp"
 #include "platform/MainQueue.hpp"
 #include "platform/MountTable.hpp"
 #include "platform/PermissionWindow.hpp"
 #include "platform/PointerLocator.hpp"
 #include "platform/PreferencesStore.hpp"
+#include "platform/ProgramStarter.hpp"
 #include "platform/ReplaceWindow.hpp"
 #include "platform/ReticleView.hpp"
 #include "platform/ReticleWindow.hpp"
@@ -24,6 +27,7 @@
 #include "platform/UpdateFeed.hpp"
 #include "platform/UpdateWindow.hpp"
 #include "platform/UserAlerts.hpp"
+#include "platform/WakeNotifications.hpp"
 #include "platform/WindowFactory.hpp"
 #include "platform/Workspace.hpp"
 
@@ -65,6 +69,12 @@ struct Platform {
     PermissionWindows* permissionWindows = nullptr;
     // The touchpads' touches, absent where none can be read.
     TouchEventService* touches = nullptr;
+    // Starting at login, the system waking, the messages to the launcher program and starting
+    // it; without all four the program neither starts at login nor relaunches after a wake.
+    LoginRegistration* loginRegistration = nullptr;
+    WakeNotifications* wakeNotifications = nullptr;
+    DistributedNotifications* distributedNotifications = nullptr;
+    ProgramStarter* programs = nullptr;
 };
 
 }  // namespace waypointer

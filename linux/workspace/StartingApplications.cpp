@@ -1,31 +1,11 @@
 #include "workspace/StartingApplications.hpp"
 
 #include <algorithm>
-#include <fstream>
 #include <string>
 
+#include "foundation/ProcessEnd.hpp"
+
 namespace waypointer::linux_platform {
-
-namespace {
-
-// A process that is gone, or a zombie no one has reaped yet. GIO starts applications so that
-// they are not our children, so their end can only be seen this way.
-bool hasEnded(std::int64_t processId) {
-    std::ifstream stat("/proc/" + std::to_string(processId) + "/stat");
-    std::string line;
-    if (!std::getline(stat, line)) {
-        return true;
-    }
-    // The state follows the command name, which is in parentheses and may hold any character.
-    const auto nameEnd = line.rfind(')');
-    if (nameEnd == std::string::npos || nameEnd + 2 >= line.size()) {
-        return true;
-    }
-    const char state = line[nameEnd + 2];
-    return state == 'Z' || state == 'X';
-}
-
-}  // namespace
 
 StartingApplications::LaunchId StartingApplications::started(const DesktopEntry& entry,
                                                              double now) {

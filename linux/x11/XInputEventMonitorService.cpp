@@ -69,6 +69,12 @@ Subscription XInputEventMonitorService::addLocalMonitor(EventMask mask, LocalHan
         [handler = std::move(handler)](const OptionalEvent& event) { handler(event); });
 }
 
+void XInputEventMonitorService::rearm() {
+    if (listener_.isActive()) {
+        (void)startListening();
+    }
+}
+
 std::optional<std::string> XInputEventMonitorService::startListening() {
     if (!connection_.isConnected()) {
         return "no connection to the X server";

@@ -235,6 +235,14 @@ void XcbHotKeyService::regrabAfterKeymapChange() {
     }
 }
 
+void XcbHotKeyService::rearm() {
+    for (Registration& registration : registrations_) {
+        if (registration.grab && !grab(*registration.grab)) {
+            registration.grab.reset();
+        }
+    }
+}
+
 void XcbHotKeyService::handle(const xcb_generic_event_t* event) {
     const std::uint8_t type = event->response_type & 0x7f;
     if (type == XCB_KEY_PRESS) {

@@ -34,6 +34,9 @@ public:
     bool registerHotKey(std::int64_t keyCode, std::int64_t carbonModifiers, HotKeyId id) override;
     void unregisterHotKey(HotKeyId id) override;
     void setHandler(Handler handler) override;
+    // Grabs every registered combination again: the server may have dropped them while the
+    // system slept. Grabbing one we hold only renews it.
+    void rearm();
 
 private:
     struct KeyGrab {

@@ -207,6 +207,20 @@ TEST_F(ViewControllerTest, LoadingShowsTheStoredSettings) {
     EXPECT_TRUE(fakes.store.writes.empty()) << "loading writes nothing";
 }
 
+// The user can remove the registration outside the program; the box shows what happens at
+// the next login.
+TEST_F(ViewControllerTest, TheLaunchOnLoginBoxShowsTheRegistrationNotTheStoredChoice) {
+    fakes.store.seed("launchOnLogin", true);
+    shell.launchOnLoginEnabled = false;
+    open();
+    EXPECT_FALSE(view.checkboxes.contains(BehaviourCheckbox::launchOnLogin));
+
+    shell.launchOnLoginEnabled = true;
+    testing::FakePreferencesView later;
+    const auto loaded = context().makePreferencesViewController(later, shell);
+    EXPECT_TRUE(later.checkboxes[BehaviourCheckbox::launchOnLogin]);
+}
+
 TEST_F(ViewControllerTest, TheNoGestureItemHidesItsInfoAndStillTells) {
     fakes.store.seed("restToOneTouches", 3);
     window().selectGesture(0);

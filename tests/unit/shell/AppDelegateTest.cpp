@@ -60,6 +60,7 @@ public:
     void applyLaunchOnLogin(bool enabled) override {
         note(enabled ? "launch on login on" : "launch on login off");
     }
+    bool isLaunchOnLoginEnabled() const override { return false; }
     void quitRunningLauncher() override { note("quit running launcher"); }
     void updateWakeRegistration() override { note("update wake registration"); }
 
