@@ -160,8 +160,10 @@ public:
     }
 
     // Presses and releases the trigger shortcut, Control+F5, and tells whether the probe heard
-    // it: while another client grabs the shortcut, the keys go to that client alone.
+    // it: while another client grabs the shortcut, the keys go to that client alone. The focus
+    // is put back first, as the window manager moves it when windows come and go.
     bool shortcutReachesProbe() {
+        focusPointerRoot();
         fakeKey(XK_Control_L, true);
         fakeKey(XK_F5, true);
         fakeKey(XK_F5, false);
@@ -185,10 +187,6 @@ public:
         const uint32_t mask =
             XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | (hear ? XCB_EVENT_MASK_KEY_PRESS : 0);
         xcb_change_window_attributes(connection_, root_, XCB_CW_EVENT_MASK, &mask);
-        if (hear) {
-            xcb_set_input_focus(connection_, XCB_INPUT_FOCUS_POINTER_ROOT,
-                                XCB_INPUT_FOCUS_POINTER_ROOT, XCB_CURRENT_TIME);
-        }
         xcb_flush(connection_);
     }
 
@@ -234,18 +232,23 @@ public:
         damage_ = XCB_NONE;
     }
 
+    struct Repaint {
+        Clock::time_point start;
+        long pixels = 0;
+    };
+
     // Waits for the popup to be drawn into; then adds up the pixels of every rectangle drawn
     // until it has been left alone for `settleMs`.
-    long waitForDamage(int settleMs) {
-        const long first = damagedPixelsWithin(waitLimitMs);
-        if (first == 0) {
+    Repaint waitForDamage(int settleMs) {
+        Repaint repaint{Clock::now(), damagedPixelsWithin(waitLimitMs)};
+        if (repaint.pixels == 0) {
             throw std::runtime_error("the panel was not repainted");
         }
-        long total = first;
+        repaint.start = Clock::now();
         while (const long more = damagedPixelsWithin(settleMs)) {
-            total += more;
+            repaint.pixels += more;
         }
-        return total;
+        return repaint;
     }
 
 private:
@@ -268,6 +271,11 @@ private:
             }
         }
         return 0;
+    }
+
+    void focusPointerRoot() {
+        xcb_set_input_focus(connection_, XCB_INPUT_FOCUS_POINTER_ROOT, XCB_INPUT_FOCUS_POINTER_ROOT,
+                            XCB_CURRENT_TIME);
     }
 
     xcb_keycode_t keycodeOf(xcb_keysym_t key) {
@@ -351,6 +359,12 @@ double coldStart(Display& display, const std::vector<std::string>& argv, pid_t* 
     });
 }
 
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
 // Named in the message when a case fails.
 std::string currentCase;
 
@@ -360,15 +374,17 @@ void movePointerAround(Display& display, Figures& figures) {
     currentCase = "pointer motion";
     display.watchPopupDamage();
     const Display::Position origin = display.pointer();
+    std::vector<double> moves;
     for (const auto& [dx, dy] : {std::pair{pointerStep, 0}, std::pair{-pointerStep, 0},
                                  std::pair{0, -pointerStep}, std::pair{0, pointerStep}}) {
-        long pixels = 0;
-        figures["pointer motion to repaint"].push_back(timed([&] {
-            display.movePointer({origin.x + dx, origin.y + dy});
-            pixels = display.waitForDamage(30);
-        }));
-        repaintedPixels.push_back(static_cast<double>(pixels));
+        const auto moved = Clock::now();
+        display.movePointer({origin.x + dx, origin.y + dy});
+        const Display::Repaint repaint = display.waitForDamage(30);
+        moves.push_back(Milliseconds(repaint.start - moved).count());
+        repaintedPixels.push_back(static_cast<double>(repaint.pixels));
     }
+    // One figure a round, like every other case, so that ratios are taken round by round.
+    figures["pointer motion to repaint"].push_back(median(moves));
     display.stopWatchingDamage();
     display.movePointer(origin);
 }
@@ -385,7 +401,8 @@ double startToReady(Display& display, const Options& options) {
     double ms = 0;
     for (;;) {
         const auto sent = Clock::now();
-        if (!display.shortcutReachesProbe()) {
+        // Asked twice, so that a key lost on its way is not taken for a grab.
+        if (!display.shortcutReachesProbe() && !display.shortcutReachesProbe()) {
             ms = Milliseconds(sent - start).count();
             break;
         }
@@ -505,12 +522,6 @@ void printFootprints(Display& display, const Options& options) {
                     static_cast<double>(footprint.residentKiB) / 1024.0, footprint.descriptors);
     }
     std::printf("%-26s %10ld\n", "idle 10 s, cpu ticks", idleTicks);
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
 // Ratios are taken round by round, so a machine whose speed drifts between rounds does not
