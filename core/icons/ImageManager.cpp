@@ -56,15 +56,22 @@ std::set<std::string> asSet(const std::optional<std::vector<std::string>>& names
 void drawBadge(const std::string& badge, Canvas& canvas, const Rect& rect) {
     const double width = rect.size.width;
     const double height = rect.size.height;
-    const TextStyle style{0.18 * height, FontWeight::regular, white};
-    const Size text = canvas.measureText(badge, style);
+    TextStyle style{0.18 * height, FontWeight::regular, white};
+    Size text = canvas.measureText(badge, style);
     const double margin = 0.4 * style.size;
     const double badgeHeight = 2 * margin + text.height;
-    // One or two characters sit in a circle; longer texts stretch it into a pill.
-    const double badgeWidth =
-        userCharacters(badge).size() >= 3 ? 2 * margin + text.width : badgeHeight;
     const double radius = badgeHeight / 2;
     const double inset = 0.2 * width;
+    // The pill reaches the picture's left edge at most: a longer text (a count in the
+    // millions) is drawn smaller rather than spilling over the neighbouring cells.
+    const double widest = width + radius - inset;
+    if (2 * margin + text.width > widest) {
+        style.size *= (widest - 2 * margin) / text.width;
+        text = canvas.measureText(badge, style);
+    }
+    // One or two characters sit in a circle; longer texts stretch it into a pill.
+    const double badgeWidth =
+        userCharacters(badge).size() >= 3 ? std::min(widest, 2 * margin + text.width) : badgeHeight;
     const Rect frame{{rect.minX() + width - badgeWidth + radius - inset,
                       rect.minY() + height - badgeHeight + radius - inset},
                      {badgeWidth, badgeHeight}};

@@ -5,7 +5,6 @@
 #include <QDBusMetaType>
 #include <QDBusPendingCallWatcher>
 #include <QXmlStreamReader>
-#include <limits>
 
 namespace waypointer::linux_platform {
 
@@ -33,24 +32,6 @@ std::optional<std::string> applicationId(const QString& uri) {
     return uri
         .mid(applicationScheme.size(), uri.size() - applicationScheme.size() - desktopSuffix.size())
         .toStdString();
-}
-
-// A count of any integer type the bus carries; publishers send int64, but not all of them.
-std::optional<std::int64_t> integerValue(const QVariant& value) {
-    switch (value.typeId()) {
-        case QMetaType::UChar:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-            return value.toLongLong();
-        case QMetaType::ULongLong:
-            return static_cast<std::int64_t>(std::min<qulonglong>(
-                value.toULongLong(), std::numeric_limits<std::int64_t>::max()));
-        default:
-            return std::nullopt;
-    }
 }
 
 // The objects below the entries' path, and that path itself, that offer the entry interface,
@@ -223,7 +204,6 @@ void LauncherEntryTree::handleUpdate(const QDBusMessage& message) {
           qdbus_cast<QVariantMap>(message.arguments().at(1)));
 }
 
-// A property that is left out keeps its earlier value; one of the wrong type is ignored.
 void LauncherEntryTree::apply(const QString& sender, const QString& appUri,
                               const QVariantMap& properties) {
     const auto id = applicationId(appUri);
@@ -238,13 +218,7 @@ void LauncherEntryTree::apply(const QString& sender, const QString& appUri,
     const auto before = badgeOf(item);
     const bool newSender = item.bySender.count(sender) == 0;
     PublishedState& state = item.bySender[sender];
-    if (const auto count = integerValue(properties.value(QStringLiteral("count")))) {
-        state.count = *count;
-    }
-    const QVariant visible = properties.value(QStringLiteral("count-visible"));
-    if (visible.typeId() == QMetaType::Bool) {
-        state.countVisible = visible.toBool();
-    }
+    state.entry.apply(properties);
     state.sequence = ++nextSequence_;
     if (newSender) {
         watchSender(sender);
@@ -297,17 +271,15 @@ void LauncherEntryTree::dropSender(const QString& sender) {
     }
 }
 
-// The count of the publisher that changed its state last among those showing one; a count
-// below 1 shows nothing.
+// The badge of the publisher that changed its state last among those showing one.
 std::optional<std::string> LauncherEntryTree::badgeOf(const Item& item) {
     const PublishedState* latest = nullptr;
     for (const auto& [sender, state] : item.bySender) {
-        if (state.countVisible && state.count > 0 &&
-            (!latest || state.sequence > latest->sequence)) {
+        if (state.entry.badge() && (!latest || state.sequence > latest->sequence)) {
             latest = &state;
         }
     }
-    return latest ? std::optional(std::to_string(latest->count)) : std::nullopt;
+    return latest ? latest->entry.badge() : std::nullopt;
 }
 
 void LauncherEntryTree::notify(DockChange change) {

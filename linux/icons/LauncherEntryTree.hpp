@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "foundation/ObserverList.hpp"
+#include "icons/LauncherEntryState.hpp"
 #include "platform/DockTree.hpp"
 
 class QDBusMessage;
@@ -49,8 +50,7 @@ private slots:
 
 private:
     struct PublishedState {
-        std::int64_t count = 0;
-        bool countVisible = false;
+        LauncherEntryState entry;
         // When it last changed, to find the latest of several publishers.
         std::uint64_t sequence = 0;
     };

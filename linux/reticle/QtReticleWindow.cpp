@@ -83,7 +83,7 @@ QtReticleWindow::QtReticleWindow()
         flashEnds_[i].setInterval(flashMilliseconds);
         connect(&flashEnds_[i], &QTimer::timeout, this, [this, i] {
             cells_[i].flashing = false;
-            update();
+            updateCell(allDirectionals[i]);
         });
     }
     // The native window exists from the start, so showing it later is quick.
@@ -140,35 +140,49 @@ void QtReticleWindow::animateAlpha(double alpha, double seconds) {
     fade_.start();
 }
 
+// Each change repaints only its own cell, and only when it changes what the cell shows: a
+// selection that moves repaints the cell it leaves and the one it enters.
 void QtReticleWindow::setCellImage(Directional d, const std::optional<Image>& image) {
     cell(d).image = image;
-    update();
+    updateCell(d);
 }
 
 void QtReticleWindow::setHighlightCornerRadius(Directional d, double radius) {
-    cell(d).highlightRadius = radius;
-    update();
+    if (std::exchange(cell(d).highlightRadius, radius) != radius && cell(d).highlightVisible) {
+        updateCell(d);
+    }
 }
 
 void QtReticleWindow::setHighlightVisible(Directional d, bool visible) {
-    cell(d).highlightVisible = visible;
-    update();
+    if (std::exchange(cell(d).highlightVisible, visible) != visible) {
+        updateCell(d);
+    }
 }
 
 void QtReticleWindow::flashHighlight(Directional d) {
     cell(d).flashing = true;
     flashEnds_[static_cast<size_t>(indexOf(d))].start();
-    update();
+    updateCell(d);
 }
 
 void QtReticleWindow::setRunningMarkVisible(Directional d, bool visible) {
-    cell(d).runningMarkVisible = visible;
-    update();
+    if (std::exchange(cell(d).runningMarkVisible, visible) != visible) {
+        updateCell(d);
+    }
 }
 
 void QtReticleWindow::setContainerLook(Directional d, ContainerLook look) {
-    cell(d).look = look;
-    update();
+    if (std::exchange(cell(d).look, look) != look) {
+        updateCell(d);
+    }
+}
+
+void QtReticleWindow::updateCell(Directional d) {
+    update(cellArea(d));
+}
+
+QRect QtReticleWindow::cellArea(Directional d) const {
+    return widgetRect(ReticleLayout::cellFrame(d)).toAlignedRect();
 }
 
 void QtReticleWindow::setBackgroundVisible(bool visible) {
@@ -188,7 +202,7 @@ void QtReticleWindow::setDropTarget(ReticleDropTarget* target) {
     dropTarget_ = target;
 }
 
-void QtReticleWindow::paintEvent(QPaintEvent*) {
+void QtReticleWindow::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     if (!underlay_.isNull()) {
@@ -199,7 +213,9 @@ void QtReticleWindow::paintEvent(QPaintEvent*) {
         paintBackground(painter, dark);
     }
     for (const Directional d : allDirectionals) {
-        paintCell(painter, d, dark);
+        if (event->region().intersects(cellArea(d))) {
+            paintCell(painter, d, dark);
+        }
     }
 }
 

@@ -70,6 +70,9 @@ private:
     const Cell& cell(Directional d) const { return cells_[static_cast<size_t>(indexOf(d))]; }
     // A rectangle of ReticleLayout (origin bottom left) in this widget's coordinates.
     QRectF widgetRect(const Rect& rect) const;
+    // The pixels a cell paints on, all of them within its frame.
+    QRect cellArea(Directional d) const;
+    void updateCell(Directional d);
     std::optional<Directional> cellAt(const QPointF& position) const;
     // The drag's contents are read only when it enters a cell.
     void moveDragTo(std::optional<Directional> d, const QMimeData* mimeData);

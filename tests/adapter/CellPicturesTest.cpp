@@ -26,11 +26,12 @@ Image whitePicture() {
                  }};
 }
 
-QImage render(const std::optional<Image>& picture) {
-    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+// The picture drawn with `border` pixels of room round it, where anything it spills shows.
+QImage render(const std::optional<Image>& picture, int border = 0) {
+    QImage image(side + 2 * border, side + 2 * border, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
-    QtCanvas canvas(painter, QRectF(0, 0, side, side));
+    QtCanvas canvas(painter, QRectF(border, border, side, side));
     picture->draw(canvas, {{0, 0}, {side, side}});
     return image;
 }
@@ -131,6 +132,17 @@ TEST_F(CellPicturesTest, ABadgeIsARedCircleOrPillAtTheTopRightWithWhiteText) {
     EXPECT_GT(wide.width(), wide.height() + 4);
     EXPECT_NEAR(wide.height(), disc.height(), 2);
     EXPECT_NEAR(wide.center().y(), 14, 1.5);
+
+    // The largest count there is stays on its own picture, its text drawn smaller to fit.
+    const int border = side;
+    const QImage longest =
+        render(ImageManager::addBadge("9223372036854775807", whitePicture()), border);
+    const QRect longPill = extentOf(longest, red, 30);
+    EXPECT_GE(longPill.left(), border);
+    EXPECT_LE(longPill.right(), border + side - 1);
+    EXPECT_NEAR(longPill.height(), disc.height(), 2);
+    const QRect digits = extentOf(longest.copy(longPill), white, 60);
+    EXPECT_GT(digits.width(), longPill.width() / 2);
 }
 
 }  // namespace

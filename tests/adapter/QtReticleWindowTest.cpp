@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPaintEvent>
 #include <QPalette>
 #include <QProcess>
 #include <QScreen>
@@ -361,6 +362,69 @@ TEST_F(QtReticleWindowOnX11, AlphaAnimationReachesZero) {
     EXPECT_EQ(panel.windowOpacity(), 0);
     panel.setAlpha(1);
     EXPECT_EQ(panel.windowOpacity(), 1);
+}
+
+// Keeps the region of every paint the panel receives.
+class PaintRecorder : public QObject {
+public:
+    explicit PaintRecorder(QWidget& widget) { widget.installEventFilter(this); }
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            painted += static_cast<QPaintEvent*>(event)->region();
+            ++paints;
+        }
+        return false;
+    }
+
+    // What the next paint covers, once the changes made in `change` are painted.
+    template <typename Change>
+    QRegion paintedAfter(Change change) {
+        painted = QRegion();
+        const int before = paints;
+        change();
+        if (!QTest::qWaitFor([&] { return paints > before; }, timeoutMs)) {
+            return {};
+        }
+        QCoreApplication::processEvents();
+        return painted;
+    }
+
+    QRegion painted;
+    int paints = 0;
+};
+
+QRegion cellPixels(Directional d) {
+    const Rect frame = ReticleLayout::cellFrame(d);
+    return QRect(pixelAt({frame.minX(), frame.maxY()}),
+                 QSize(static_cast<int>(frame.size.width), static_cast<int>(frame.size.height)));
+}
+
+TEST_F(QtReticleWindowOnX11, ASelectionChangeRepaintsOnlyTheCellsItChanges) {
+    QtReticleWindow panel;
+    panel.setBackgroundVisible(true);
+    for (const Directional d : allDirectionals) {
+        panel.setCellImage(d, solidSquare(qRgb(0, 20 * rawValue(d), 0)));
+    }
+    PaintRecorder recorder(panel);
+    panel.orderFront();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return recorder.paints > 0; }, timeoutMs));
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(recorder.paintedAfter([&] { panel.setHighlightVisible(Directional::t, true); }),
+              cellPixels(Directional::t));
+    // Moving on: the cell left and the cell entered. Asking for what already shows paints
+    // nothing.
+    EXPECT_EQ(recorder.paintedAfter([&] {
+        panel.setHighlightVisible(Directional::t, false);
+        panel.setHighlightVisible(Directional::r, true);
+        panel.setHighlightVisible(Directional::r, true);
+        panel.setHighlightVisible(Directional::c, false);
+        panel.setRunningMarkVisible(Directional::l, false);
+    }),
+              cellPixels(Directional::t) + cellPixels(Directional::r));
+    EXPECT_EQ(recorder.paintedAfter([&] { panel.flashHighlight(Directional::r); }),
+              cellPixels(Directional::r));
 }
 
 // Clear parts of the panel show the backdrop, never black: with a compositor by blending, live;

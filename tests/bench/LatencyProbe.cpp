@@ -1,7 +1,10 @@
 // Times what the user waits for, from outside the program, on the X display it runs on: from
 // a request (a start, a URL request from a second start, the trigger keys pressed through
-// XTest) to the panel's window mapped. In the same rounds it times the cold start of a minimal
-// Qt popup and of a bare xcb window, the floors the program's own figures are read against.
+// XTest) to the panel's window mapped; from a pointer motion that moves the selection to the
+// panel's repaint (XDamage on its window), with the pixels each repaint covers; and from the
+// process start to ready, the moment its trigger shortcut is grabbed (its bus name is taken
+// before). In the same rounds it times the cold start of a minimal Qt popup and of a bare xcb
+// window, the floors the program's own figures are read against.
 //
 //   waypointer-latency-probe --waypointer PATH --qt-popup PATH [--baseline PATH] [--rounds N]
 //                            [--footprint]
@@ -11,11 +14,13 @@
 // 10 s after its start.
 //
 // Run it on a private desktop whose waypointer preferences show the panel as soon as the
-// trigger keys are held (reticleDisplayMinDist 0), with no waypointer running.
+// trigger keys are held (reticleDisplayMinDist 0) and make Control+F5 the trigger shortcut,
+// with no waypointer running.
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <xcb/damage.h>
 #include <xcb/xcb.h>
 #include <xcb/xcb_keysyms.h>
 #include <xcb/xtest.h>
@@ -40,6 +45,9 @@ using Clock = std::chrono::steady_clock;
 using Milliseconds = std::chrono::duration<double, std::milli>;
 
 constexpr int waitLimitMs = 10000;
+// How far the probe moves the pointer from where the panel was summoned: beyond the panel's
+// edge, so that the direction alone picks the cell, with no cell under the pointer to hover.
+constexpr int pointerStep = 200;
 
 struct Options {
     std::string waypointer;
@@ -85,10 +93,16 @@ public:
             throw std::runtime_error("cannot open the X display");
         }
         root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
-        const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
-        xcb_change_window_attributes(connection_, root_, XCB_CW_EVENT_MASK, &mask);
+        hearKeys(false);
         keySymbols_ = xcb_key_symbols_alloc(connection_);
-        xcb_flush(connection_);
+        const xcb_query_extension_reply_t* damage =
+            xcb_get_extension_data(connection_, &xcb_damage_id);
+        if (!damage || !damage->present) {
+            throw std::runtime_error("the X server has no DAMAGE extension");
+        }
+        damageNotify_ = damage->first_event + XCB_DAMAGE_NOTIFY;
+        std::free(xcb_damage_query_version_reply(
+            connection_, xcb_damage_query_version(connection_, 1, 1), nullptr));
     }
     ~Display() {
         xcb_key_symbols_free(keySymbols_);
@@ -139,17 +153,142 @@ public:
     }
 
     void holdTriggerKeys(bool down) {
-        const uint8_t type = down ? XCB_KEY_PRESS : XCB_KEY_RELEASE;
         for (const xcb_keysym_t key : {xcb_keysym_t{XK_Alt_L}, xcb_keysym_t{XK_Super_L}}) {
-            std::unique_ptr<xcb_keycode_t, decltype(&std::free)> codes(
-                xcb_key_symbols_get_keycode(keySymbols_, key), &std::free);
-            xcb_test_fake_input(connection_, type, codes.get()[0], XCB_CURRENT_TIME, XCB_NONE, 0, 0,
-                                0);
+            fakeKey(key, down);
         }
         xcb_flush(connection_);
     }
 
+    // Presses and releases the trigger shortcut, Control+F5, and tells whether the probe heard
+    // it: while another client grabs the shortcut, the keys go to that client alone. The focus
+    // is put back first, as the window manager moves it when windows come and go.
+    bool shortcutReachesProbe() {
+        focusPointerRoot();
+        fakeKey(XK_Control_L, true);
+        fakeKey(XK_F5, true);
+        fakeKey(XK_F5, false);
+        fakeKey(XK_Control_L, false);
+        // Once the server has answered, the events of the keys above have been sent.
+        std::free(
+            xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+        bool heard = false;
+        while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
+            heard = heard ||
+                    ((event->response_type & 0x7f) == XCB_KEY_PRESS &&
+                     reinterpret_cast<xcb_key_press_event_t*>(event)->detail == keycodeOf(XK_F5));
+            std::free(event);
+        }
+        return heard;
+    }
+
+    // Key presses reach the root window, and the probe there, while nobody grabs them: with the
+    // focus on a window of the window manager's they would not.
+    void hearKeys(bool hear) {
+        const uint32_t mask =
+            XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | (hear ? XCB_EVENT_MASK_KEY_PRESS : 0);
+        xcb_change_window_attributes(connection_, root_, XCB_CW_EVENT_MASK, &mask);
+        xcb_flush(connection_);
+    }
+
+    // Forgets the events that arrived so far, once the server has handled every request.
+    void discardEvents() {
+        std::free(
+            xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+        while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
+            std::free(event);
+        }
+    }
+
+    struct Position {
+        int x = 0;
+        int y = 0;
+    };
+
+    Position pointer() {
+        std::unique_ptr<xcb_query_pointer_reply_t, decltype(&std::free)> reply(
+            xcb_query_pointer_reply(connection_, xcb_query_pointer(connection_, root_), nullptr),
+            &std::free);
+        return reply ? Position{reply->root_x, reply->root_y} : Position{};
+    }
+
+    void movePointer(Position to) {
+        xcb_test_fake_input(connection_, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root_,
+                            static_cast<int16_t>(to.x), static_cast<int16_t>(to.y), 0);
+        xcb_flush(connection_);
+    }
+
+    // Hears every rectangle drawn into the popup last mapped, once its first paint is over.
+    void watchPopupDamage() {
+        damage_ = xcb_generate_id(connection_);
+        xcb_damage_create(connection_, damage_, popup_, XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES);
+        xcb_flush(connection_);
+        while (damagedPixelsWithin(100) > 0) {
+        }
+    }
+
+    void stopWatchingDamage() {
+        xcb_damage_destroy(connection_, damage_);
+        xcb_flush(connection_);
+        damage_ = XCB_NONE;
+    }
+
+    struct Repaint {
+        Clock::time_point start;
+        long pixels = 0;
+    };
+
+    // Waits for the popup to be drawn into; then adds up the pixels of every rectangle drawn
+    // until it has been left alone for `settleMs`.
+    Repaint waitForDamage(int settleMs) {
+        Repaint repaint{Clock::now(), damagedPixelsWithin(waitLimitMs)};
+        if (repaint.pixels == 0) {
+            throw std::runtime_error("the panel was not repainted");
+        }
+        repaint.start = Clock::now();
+        while (const long more = damagedPixelsWithin(settleMs)) {
+            repaint.pixels += more;
+        }
+        return repaint;
+    }
+
 private:
+    // The pixels of the next rectangle drawn into the popup within `limitMs`; 0 when none is.
+    long damagedPixelsWithin(int limitMs) {
+        const auto deadline = Clock::now() + std::chrono::milliseconds(limitMs);
+        while (Clock::now() < deadline) {
+            std::unique_ptr<xcb_generic_event_t, decltype(&std::free)> event(
+                xcb_poll_for_event(connection_), &std::free);
+            if (!event) {
+                const auto left =
+                    std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+                pollfd descriptor{xcb_get_file_descriptor(connection_), POLLIN, 0};
+                poll(&descriptor, 1, static_cast<int>(std::max<long>(1, left.count())));
+                continue;
+            }
+            if ((event->response_type & 0x7f) == damageNotify_) {
+                const auto* damage = reinterpret_cast<xcb_damage_notify_event_t*>(event.get());
+                return long{damage->area.width} * long{damage->area.height};
+            }
+        }
+        return 0;
+    }
+
+    void focusPointerRoot() {
+        xcb_set_input_focus(connection_, XCB_INPUT_FOCUS_POINTER_ROOT, XCB_INPUT_FOCUS_POINTER_ROOT,
+                            XCB_CURRENT_TIME);
+    }
+
+    xcb_keycode_t keycodeOf(xcb_keysym_t key) {
+        std::unique_ptr<xcb_keycode_t, decltype(&std::free)> codes(
+            xcb_key_symbols_get_keycode(keySymbols_, key), &std::free);
+        return codes ? codes.get()[0] : 0;
+    }
+
+    void fakeKey(xcb_keysym_t key, bool down) {
+        xcb_test_fake_input(connection_, down ? XCB_KEY_PRESS : XCB_KEY_RELEASE, keycodeOf(key),
+                            XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    }
+
     // The compositor maps its overlay window once it has taken the selection.
     void ignoreWindowsMappedMeanwhile() {
         usleep(300000);
@@ -180,10 +319,14 @@ private:
     xcb_window_t popup_ = XCB_NONE;
     std::set<xcb_window_t> ignored_;
     xcb_key_symbols_t* keySymbols_ = nullptr;
+    uint8_t damageNotify_ = 0;
+    xcb_damage_damage_t damage_ = XCB_NONE;
 };
 
 // One figure per round of each case, in milliseconds.
 using Figures = std::map<std::string, std::vector<double>>;
+// The pixels each repaint after a pointer motion covered.
+std::vector<double> repaintedPixels;
 
 template <typename Action>
 double timed(Action&& action) {
@@ -216,8 +359,64 @@ double coldStart(Display& display, const std::vector<std::string>& argv, pid_t* 
     });
 }
 
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
 // Named in the message when a case fails.
 std::string currentCase;
+
+// With the panel shown by the held trigger keys: the pointer goes right of where the panel was
+// summoned, then left, up and down, each time moving the selection to another cell.
+void movePointerAround(Display& display, Figures& figures) {
+    currentCase = "pointer motion";
+    display.watchPopupDamage();
+    const Display::Position origin = display.pointer();
+    std::vector<double> moves;
+    for (const auto& [dx, dy] : {std::pair{pointerStep, 0}, std::pair{-pointerStep, 0},
+                                 std::pair{0, -pointerStep}, std::pair{0, pointerStep}}) {
+        const auto moved = Clock::now();
+        display.movePointer({origin.x + dx, origin.y + dy});
+        const Display::Repaint repaint = display.waitForDamage(30);
+        moves.push_back(Milliseconds(repaint.start - moved).count());
+        repaintedPixels.push_back(static_cast<double>(repaint.pixels));
+    }
+    // One figure a round, like every other case, so that ratios are taken round by round.
+    figures["pointer motion to repaint"].push_back(median(moves));
+    display.stopWatchingDamage();
+    display.movePointer(origin);
+}
+
+// A start with nothing to show, to the moment its trigger shortcut is grabbed.
+double startToReady(Display& display, const Options& options) {
+    currentCase = "start to ready";
+    display.hearKeys(true);
+    if (!display.shortcutReachesProbe()) {
+        throw std::runtime_error("Control+F5 does not reach the root window");
+    }
+    const auto start = Clock::now();
+    const pid_t instance = spawn({options.waypointer});
+    double ms = 0;
+    for (;;) {
+        const auto sent = Clock::now();
+        // Asked twice, so that a key lost on its way is not taken for a grab.
+        if (!display.shortcutReachesProbe() && !display.shortcutReachesProbe()) {
+            ms = Milliseconds(sent - start).count();
+            break;
+        }
+        if (sent - start > std::chrono::milliseconds(waitLimitMs)) {
+            throw std::runtime_error("the trigger shortcut was never grabbed");
+        }
+        usleep(200);
+    }
+    endAndReap(instance);
+    display.hearKeys(false);
+    // What the shortcut made the instance do is of no interest.
+    display.discardEvents();
+    return ms;
+}
 
 void runRound(Display& display, const Options& options, Figures& figures) {
     pid_t instance = 0;
@@ -236,9 +435,11 @@ void runRound(Display& display, const Options& options, Figures& figures) {
         display.holdTriggerKeys(true);
         display.waitForPopup(true);
     }));
+    movePointerAround(display, figures);
     display.holdTriggerKeys(false);
     display.waitForPopup(false);
     endAndReap(instance);
+    figures["start to ready"].push_back(startToReady(display, options));
 
     pid_t floor = 0;
     currentCase = "floors";
@@ -323,12 +524,6 @@ void printFootprints(Display& display, const Options& options) {
     std::printf("%-26s %10ld\n", "idle 10 s, cpu ticks", idleTicks);
 }
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
-
 // Ratios are taken round by round, so a machine whose speed drifts between rounds does not
 // move them.
 double medianRatio(const std::vector<double>& numerators, const std::vector<double>& denominators) {
@@ -347,6 +542,12 @@ void printTable(const Figures& figures) {
         std::printf("%-26s %10.2f %10.2f %10.2f %14.2f\n", name.c_str(), median(values),
                     *std::min_element(values.begin(), values.end()),
                     *std::max_element(values.begin(), values.end()), medianRatio(values, qtFloor));
+    }
+    if (!repaintedPixels.empty()) {
+        std::printf("pixels repainted per pointer motion: median %.0f, min %.0f, max %.0f\n",
+                    median(repaintedPixels),
+                    *std::min_element(repaintedPixels.begin(), repaintedPixels.end()),
+                    *std::max_element(repaintedPixels.begin(), repaintedPixels.end()));
     }
     if (figures.count("URL request, baseline")) {
         std::printf("URL request / baseline, median of rounds: %.2f\n",

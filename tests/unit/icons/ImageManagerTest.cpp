@@ -231,6 +231,20 @@ TEST_F(ImageManagerTest, ShortBadgesAreCirclesAndLongOnesPills) {
               std::vector<std::string>{"drawIcon"});
 }
 
+TEST_F(ImageManagerTest, ABadgeTooLongForThePictureIsDrawnSmallerWithinIt) {
+    // The largest count a publisher can send: 19 characters, 143.64 wide at the usual size.
+    const std::string badge = "9223372036854775807";
+    const auto canvas = draw(ImageManager::addBadge(badge, ImageManager::iconImage({"a"})));
+    const auto pill = canvas.callsOf("fillRoundedRect").at(0);
+    // From the picture's left edge to where every pill ends, as tall as any badge.
+    expectRect(pill.rect, {{0, 43.4}, {70 + 12.6 - 14, 25.2}});
+    const auto text = canvas.callsOf("drawText").at(0);
+    EXPECT_EQ(text.text, badge);
+    const double textWidth = 0.6 * text.style.size * static_cast<double>(badge.size());
+    EXPECT_NEAR(textWidth, pill.rect.size.width - 2 * 5.04, 1e-9);
+    EXPECT_NEAR(text.origin.x, 5.04, 1e-9);
+}
+
 TEST_F(ImageManagerTest, AppPicturesAreReusedUntilTheirBadgeChanges) {
     install("com.example.mail");
     enableBadges();
