@@ -240,7 +240,8 @@ public:
     // Waits for the popup to be drawn into; then adds up the pixels of every rectangle drawn
     // until it has been left alone for `settleMs`.
     Repaint waitForDamage(int settleMs) {
-        Repaint repaint{Clock::now(), damagedPixelsWithin(waitLimitMs)};
+        Repaint repaint;
+        repaint.pixels = damagedPixelsWithin(waitLimitMs);
         if (repaint.pixels == 0) {
             throw std::runtime_error("the panel was not repainted");
         }
@@ -409,7 +410,8 @@ double startToReady(Display& display, const Options& options) {
         if (sent - start > std::chrono::milliseconds(waitLimitMs)) {
             throw std::runtime_error("the trigger shortcut was never grabbed");
         }
-        usleep(200);
+        // Asking less often leaves the processor to the start being timed.
+        usleep(1000);
     }
     endAndReap(instance);
     display.hearKeys(false);
