@@ -10,7 +10,7 @@
 #include "foundation/StderrLog.hpp"
 #include "launcher/LauncherDelegate.hpp"
 #include "shell/DBusDistributedNotifications.hpp"
-#include "shell/DBusSingleInstance.hpp"
+#include "shell/InstanceBus.hpp"
 #include "shell/LinuxProgramStarter.hpp"
 #include "shell/QtApplication.hpp"
 
@@ -39,8 +39,8 @@ int main(int argc, char** argv) {
     // Only the running main program may ask the launcher to quit.
     DBusDistributedNotifications notifications(
         bus, [&programs](const QString& sender) { return programs.isMainProgram(sender); });
-    LauncherDelegate launcher(LauncherDelegate::Services{
-        mainQueue, notifications, programs, quitting, log, DBusSingleInstance::serviceName});
+    LauncherDelegate launcher(LauncherDelegate::Services{mainQueue, notifications, programs,
+                                                         quitting, log, InstanceBus::serviceName});
     std::vector<std::string> arguments;
     for (const QString& argument : QCoreApplication::arguments()) {
         arguments.push_back(argument.toStdString());

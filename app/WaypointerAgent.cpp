@@ -21,8 +21,8 @@
 #include "shell/AppContext.hpp"
 #include "shell/AppDelegate.hpp"
 #include "shell/DBusDistributedNotifications.hpp"
-#include "shell/DBusSingleInstance.hpp"
 #include "shell/DBusUserAlerts.hpp"
+#include "shell/InstanceBus.hpp"
 #include "shell/LinuxProgramStarter.hpp"
 #include "shell/LogindWakeNotifications.hpp"
 #include "shell/QtApplication.hpp"
@@ -94,7 +94,7 @@ WaypointerAgent::WaypointerAgent()
     conventions.bundleShortVersion = std::string(BuildInfo::version);
     conventions.humanReadableCopyright = std::string(BuildInfo::copyright);
     conventions.updateFeedURL = std::string(BuildInfo::updateFeedURL);
-    conventions.mainAppIdentifier = DBusSingleInstance::serviceName;
+    conventions.mainAppIdentifier = InstanceBus::serviceName;
     Platform platform{*mainQueue_,
                       *backgroundQueue_,
                       *preferences_,

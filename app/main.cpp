@@ -1,20 +1,14 @@
-#include <QApplication>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "ApplicationModule.hpp"
 #include "BuildInfo.hpp"
-#include "WaypointerAgent.hpp"
-#include "foundation/StderrLog.hpp"
-#include "foundation/UnixSignalWatcher.hpp"
-#include "shell/DBusSessionWatch.hpp"
-#include "shell/DBusSingleInstance.hpp"
 #include "shell/ReplacedInstance.hpp"
 #include "shell/RunningInstanceHandOver.hpp"
 
-using waypointer::linux_platform::DBusSingleInstance;
 using waypointer::linux_platform::RunningInstanceHandOver;
 
 namespace {
@@ -47,7 +41,7 @@ int main(int argc, char** argv) {
     }
     // A relaunch must not hand itself over to the instance it replaces, which is quitting.
     waypointer::linux_platform::ReplacedInstance::awaitExit();
-    // A later start only passes its request on: it leaves before any GUI library is initialised.
+    // A later start only passes its request on: it leaves before any GUI library is loaded.
     std::string handOverError;
     switch (RunningInstanceHandOver::handOver({argv + 1, argv + argc}, &handOverError)) {
         case RunningInstanceHandOver::Outcome::handedOver:
@@ -58,42 +52,5 @@ int main(int argc, char** argv) {
         case RunningInstanceHandOver::Outcome::notHandedOver:
             break;
     }
-    // Waypointer talks to the X server directly; Qt must use it too.
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("waypointer"));
-    QApplication::setDesktopFileName(QStringLiteral("waypointer"));
-    QApplication::setQuitOnLastWindowClosed(false);
-    // SIGTERM and SIGINT end the event loop, so the program exits cleanly with status 0.
-    waypointer::linux_platform::UnixSignalWatcher signalWatcher;
-    QObject::connect(&signalWatcher,
-                     &waypointer::linux_platform::UnixSignalWatcher::terminationRequested,
-                     &application, &QApplication::quit);
-
-    const QStringList urls = QApplication::arguments().mid(1);
-    DBusSingleInstance singleInstance;
-    QString error;
-    switch (singleInstance.claimOrHandOver(urls, &error)) {
-        case DBusSingleInstance::Outcome::handedOver:
-            return 0;
-        case DBusSingleInstance::Outcome::failed:
-            std::fprintf(stderr, "waypointer: %s\n", qPrintable(error));
-            return 1;
-        case DBusSingleInstance::Outcome::noBus:
-            std::fprintf(stderr, "waypointer: %s\n", qPrintable(error));
-            break;
-        case DBusSingleInstance::Outcome::primary:
-            break;
-    }
-
-    waypointer::linux_platform::StderrLog log;
-    const waypointer::linux_platform::DBusSessionWatch busWatch(log);
-    waypointer::WaypointerAgent agent;
-    QObject::connect(&singleInstance, &DBusSingleInstance::urlsRequested,
-                     [&agent](const QStringList& requested) { agent.handleURLs(requested); });
-    QObject::connect(&singleInstance, &DBusSingleInstance::reopenRequested,
-                     [&agent] { agent.reopen(); });
-    agent.finishLaunching();
-    agent.handleURLs(urls);
-    return QApplication::exec();
+    return waypointer::ApplicationModule::run(argc, argv);
 }

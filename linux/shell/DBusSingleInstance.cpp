@@ -5,6 +5,8 @@
 #include <QDBusError>
 #include <QDBusMessage>
 
+#include "shell/InstanceBus.hpp"
+
 namespace waypointer::linux_platform {
 
 DBusSingleInstance::Outcome DBusSingleInstance::claimOrHandOver(const QStringList& urls,
@@ -16,19 +18,19 @@ DBusSingleInstance::Outcome DBusSingleInstance::claimOrHandOver(const QStringLis
         return Outcome::noBus;
     }
     // Export the object first, so requests that arrive right after the name is ours find it.
-    bus.registerObject(objectPath, this, QDBusConnection::ExportScriptableSlots);
-    if (bus.registerService(serviceName)) {
+    bus.registerObject(InstanceBus::objectPath, this, QDBusConnection::ExportScriptableSlots);
+    if (bus.registerService(InstanceBus::serviceName)) {
         return Outcome::primary;
     }
-    bus.unregisterObject(objectPath);
+    bus.unregisterObject(InstanceBus::objectPath);
 
     const QString method = urls.isEmpty() ? QStringLiteral("Reopen") : QStringLiteral("HandleURLs");
-    QDBusMessage call =
-        QDBusMessage::createMethodCall(serviceName, objectPath, serviceName, method);
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        InstanceBus::serviceName, InstanceBus::objectPath, InstanceBus::serviceName, method);
     if (!urls.isEmpty()) {
         call << urls;
     }
-    const QDBusMessage reply = bus.call(call, QDBus::Block, handOverTimeoutMs);
+    const QDBusMessage reply = bus.call(call, QDBus::Block, InstanceBus::handOverTimeoutMs);
     if (reply.type() == QDBusMessage::ErrorMessage) {
         *error = QStringLiteral("the running Waypointer did not take the request: %1")
                      .arg(reply.errorMessage());

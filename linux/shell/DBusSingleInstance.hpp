@@ -12,11 +12,6 @@ class DBusSingleInstance : public QObject {
     Q_CLASSINFO("D-Bus Interface", "com.quillbyte.Waypointer")
 
 public:
-    static constexpr const char* serviceName = "com.quillbyte.Waypointer";
-    static constexpr const char* objectPath = "/com/quillbyte/Waypointer";
-    // How long a later start waits for the running instance to take its request.
-    static constexpr int handOverTimeoutMs = 10000;
-
     enum class Outcome {
         primary,     // this process owns the name and serves requests
         handedOver,  // another instance took the request

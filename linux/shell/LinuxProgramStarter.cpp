@@ -5,14 +5,15 @@
 #include <QDBusConnectionInterface>
 #include <QProcess>
 
-#include "shell/DBusSingleInstance.hpp"
+#include "shell/InstanceBus.hpp"
+#include "shell/ReplacedInstance.hpp"
 
 namespace waypointer::linux_platform {
 
 namespace {
 
 QString serviceNameOf(Program program) {
-    return QString::fromLatin1(program == Program::main ? DBusSingleInstance::serviceName
+    return QString::fromLatin1(program == Program::main ? InstanceBus::serviceName
                                                         : LinuxProgramStarter::launcherServiceName);
 }
 
@@ -39,9 +40,9 @@ std::optional<std::string> LinuxProgramStarter::start(Program program,
     }
     process.setArguments(list);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QString::fromLatin1(replacedProcessVariable));
+    environment.remove(QString::fromLatin1(ReplacedInstance::markVariable));
     if (program == Program::main && startsReplacements_) {
-        environment.insert(QString::fromLatin1(replacedProcessVariable),
+        environment.insert(QString::fromLatin1(ReplacedInstance::markVariable),
                            QString::number(::getpid()));
     }
     process.setProcessEnvironment(environment);

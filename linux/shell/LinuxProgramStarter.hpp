@@ -17,9 +17,6 @@ public:
     static constexpr const char* mainProgramFile = "waypointer";
     static constexpr const char* launcherFile = "waypointer-launcher";
     static constexpr const char* launcherServiceName = "com.quillbyte.WaypointerLauncher";
-    // Set in the environment of a new instance that replaces its running starter: the
-    // starter's process ID.
-    static constexpr const char* replacedProcessVariable = "WAYPOINTER_REPLACES_PID";
 
     // `folder` holds both programs. A starter in the main program starts new instances of
     // it marked as replacing this process.

@@ -7,14 +7,13 @@
 
 #include "foundation/CompleteNumber.hpp"
 #include "foundation/ProcessEnd.hpp"
-#include "shell/LinuxProgramStarter.hpp"
 
 namespace waypointer::linux_platform {
 
 namespace {
 
 std::optional<long> markedProcess() {
-    const char* variable = LinuxProgramStarter::replacedProcessVariable;
+    const char* variable = ReplacedInstance::markVariable;
     const char* value = std::getenv(variable);
     const std::optional<long> process = value ? completeNumber<long>(value) : std::nullopt;
     ::unsetenv(variable);

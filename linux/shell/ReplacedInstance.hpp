@@ -10,6 +10,9 @@ namespace waypointer::linux_platform {
 class ReplacedInstance {
 public:
     static constexpr std::chrono::milliseconds patience{10000};
+    // Set in the environment of a new instance that replaces its running starter: the
+    // starter's process ID.
+    static constexpr const char* markVariable = "WAYPOINTER_REPLACES_PID";
 
     // When this start was marked as replacing a process: removes the mark, so that programs
     // started from here do not inherit it, and waits. Returns at once otherwise.

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "shell/DBusSingleInstance.hpp"
+#include "shell/InstanceBus.hpp"
 #include "workspace/GioPointers.hpp"
 
 namespace waypointer::linux_platform {
@@ -66,10 +66,10 @@ RunningInstanceHandOver::Outcome RunningInstanceHandOver::handOver(
     // Without auto-start, a name nobody owns fails at once, and this start becomes the instance.
     GError* rawError = nullptr;
     GVariant* reply = g_dbus_connection_call_sync(
-        bus.get(), DBusSingleInstance::serviceName, DBusSingleInstance::objectPath,
-        DBusSingleInstance::serviceName, arguments.empty() ? "Reopen" : "HandleURLs",
+        bus.get(), InstanceBus::serviceName, InstanceBus::objectPath, InstanceBus::serviceName,
+        arguments.empty() ? "Reopen" : "HandleURLs",
         arguments.empty() ? nullptr : urlList(arguments), nullptr, G_DBUS_CALL_FLAGS_NO_AUTO_START,
-        DBusSingleInstance::handOverTimeoutMs, nullptr, &rawError);
+        InstanceBus::handOverTimeoutMs, nullptr, &rawError);
     const GErrorPtr callError(rawError);
     if (reply) {
         g_variant_unref(reply);

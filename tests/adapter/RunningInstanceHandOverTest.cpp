@@ -7,10 +7,12 @@
 
 #include "DesktopSession.hpp"
 #include "shell/DBusSingleInstance.hpp"
+#include "shell/InstanceBus.hpp"
 
 namespace waypointer::testing {
 
 using linux_platform::DBusSingleInstance;
+using linux_platform::InstanceBus;
 using linux_platform::RunningInstanceHandOver;
 using testing_support::waitUntil;
 using Outcome = RunningInstanceHandOver::Outcome;
@@ -78,7 +80,7 @@ TEST(RunningInstanceHandOver, AnOwnerThatRefusesTheRequestIsAFailure) {
     // A process that owns the name but serves no such object.
     QDBusConnection squatter =
         QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("squatter"));
-    ASSERT_TRUE(squatter.registerService(DBusSingleInstance::serviceName));
+    ASSERT_TRUE(squatter.registerService(InstanceBus::serviceName));
 
     std::string error;
     EXPECT_EQ(handOver({"waypointer://show"}, &error), Outcome::failed);

@@ -1,0 +1,60 @@
+#include <QApplication>
+#include <cstdio>
+#include <type_traits>
+
+#include "ApplicationModule.hpp"
+#include "WaypointerAgent.hpp"
+#include "foundation/StderrLog.hpp"
+#include "foundation/UnixSignalWatcher.hpp"
+#include "shell/DBusSessionWatch.hpp"
+#include "shell/DBusSingleInstance.hpp"
+
+using waypointer::linux_platform::DBusSingleInstance;
+
+// The application proper, which the program loads once it knows that this start is the one to
+// run: the GUI, the single-instance name, the agent.
+extern "C" __attribute__((visibility("default"))) int waypointerRunApplication(int argc,
+                                                                               char** argv) {
+    // Waypointer talks to the X server directly; Qt must use it too.
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("waypointer"));
+    QApplication::setDesktopFileName(QStringLiteral("waypointer"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    // SIGTERM and SIGINT end the event loop, so the program exits cleanly with status 0.
+    waypointer::linux_platform::UnixSignalWatcher signalWatcher;
+    QObject::connect(&signalWatcher,
+                     &waypointer::linux_platform::UnixSignalWatcher::terminationRequested,
+                     &application, &QApplication::quit);
+
+    // A start that reaches this far may still lose the race for the name to another.
+    const QStringList urls = QApplication::arguments().mid(1);
+    DBusSingleInstance singleInstance;
+    QString error;
+    switch (singleInstance.claimOrHandOver(urls, &error)) {
+        case DBusSingleInstance::Outcome::handedOver:
+            return 0;
+        case DBusSingleInstance::Outcome::failed:
+            std::fprintf(stderr, "waypointer: %s\n", qPrintable(error));
+            return 1;
+        case DBusSingleInstance::Outcome::noBus:
+            std::fprintf(stderr, "waypointer: %s\n", qPrintable(error));
+            break;
+        case DBusSingleInstance::Outcome::primary:
+            break;
+    }
+
+    waypointer::linux_platform::StderrLog log;
+    const waypointer::linux_platform::DBusSessionWatch busWatch(log);
+    waypointer::WaypointerAgent agent;
+    QObject::connect(&singleInstance, &DBusSingleInstance::urlsRequested,
+                     [&agent](const QStringList& requested) { agent.handleURLs(requested); });
+    QObject::connect(&singleInstance, &DBusSingleInstance::reopenRequested,
+                     [&agent] { agent.reopen(); });
+    agent.finishLaunching();
+    agent.handleURLs(urls);
+    return QApplication::exec();
+}
+
+static_assert(
+    std::is_same_v<decltype(&waypointerRunApplication), waypointer::ApplicationModule::EntryPoint>);
