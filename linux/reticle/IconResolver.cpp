@@ -7,6 +7,7 @@
 #include <QImageReader>
 #include <QPixmapCache>
 #include <QStyle>
+#include <functional>
 
 #include "reticle/IconThemeSelection.hpp"
 
@@ -35,6 +36,16 @@ QIcon themedIcon(QStringList names, const QString& generic, QStyle::StandardPixm
     return builtInIcon(builtIn);
 }
 
+// A picture kept in Qt's pixmap cache, which drops the least used ones once it is full.
+QPixmap cachedPixmap(const QString& key, const std::function<QPixmap()>& make) {
+    QPixmap pixmap;
+    if (!QPixmapCache::find(key, &pixmap)) {
+        pixmap = make();
+        QPixmapCache::insert(key, pixmap);
+    }
+    return pixmap;
+}
+
 }  // namespace
 
 QIcon resolveIcon(const IconRef& icon) {
@@ -55,24 +66,32 @@ QIcon resolveIcon(const IconRef& icon) {
 }
 
 QPixmap iconPixmap(const IconRef& icon, const QSize& size, qreal pixelRatio) {
+    IconThemeSelection::applyOnce();
     const QString name = QString::fromStdString(icon.name);
+    const QString sizeKey = ':' + QString::number(size.width()) + 'x' +
+                            QString::number(size.height()) + '@' + QString::number(pixelRatio);
     if (!QDir::isAbsolutePath(name)) {
-        // Qt's theme icons keep their own cache.
-        return resolveIcon(icon).pixmap(size, pixelRatio);
+        // Qt keeps each theme icon it looked up with the file it decoded at the file's own
+        // size: a theme that scales one large picture to every size (512 pixels for a 70-pixel
+        // cell) would keep a mebibyte per icon for as long as the program runs. The picture is
+        // made from a copy of the icon of its own, which goes with the call, and kept at the
+        // size asked for.
+        QString key = QStringLiteral("waypointer-theme-icon:") + QIcon::themeName() + ':' + name;
+        for (const std::string& fallback : icon.fallbackNames) {
+            key += ',' + QString::fromStdString(fallback);
+        }
+        return cachedPixmap(key + sizeKey, [&] {
+            QIcon own = resolveIcon(icon);
+            own.detach();
+            return own.pixmap(size, pixelRatio);
+        });
     }
-    // The file's time and length are part of the key, so a changed file is read again; Qt's
-    // pixmap cache drops the least used pictures once it is full.
+    // The file's time and length are part of the key, so a changed file is read again.
     const QFileInfo file(name);
     const QString key = QStringLiteral("waypointer-icon:") + name + ':' +
                         QString::number(file.lastModified().toMSecsSinceEpoch()) + ':' +
-                        QString::number(file.size()) + ':' + QString::number(size.width()) + 'x' +
-                        QString::number(size.height()) + '@' + QString::number(pixelRatio);
-    QPixmap pixmap;
-    if (!QPixmapCache::find(key, &pixmap)) {
-        pixmap = resolveIcon(icon).pixmap(size, pixelRatio);
-        QPixmapCache::insert(key, pixmap);
-    }
-    return pixmap;
+                        QString::number(file.size());
+    return cachedPixmap(key + sizeKey, [&] { return resolveIcon(icon).pixmap(size, pixelRatio); });
 }
 
 }  // namespace waypointer::linux_platform

@@ -1,5 +1,7 @@
 #include "reticle/QtReticleWindow.hpp"
 
+#include <malloc.h>
+
 #include <QDragEnterEvent>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -125,6 +127,10 @@ void QtReticleWindow::orderOut() {
     fade_.stop();
     hide();
     underlay_ = QPixmap();
+    // A show decodes pictures (a theme's icons at their file's size) and frees them once the
+    // cells' pictures are made, and the C library keeps freed memory for itself rather than
+    // handing it back. The panel has just closed, when nothing waits on the program.
+    malloc_trim(0);
 }
 
 void QtReticleWindow::setAlpha(double alpha) {

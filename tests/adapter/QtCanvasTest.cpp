@@ -1,12 +1,15 @@
 #include "reticle/QtCanvas.hpp"
 
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QTemporaryDir>
+#include <optional>
 
 #include "reticle/IconThemeSelection.hpp"
 
@@ -134,6 +137,35 @@ TEST(QtCanvas, MissingIconsDrawAGenericIconNeverNothing) {
     const QImage folder = paintIcon("folder");
     EXPECT_GT(opaquePixels(folder), 0);
     EXPECT_NE(folder, genericApp);
+}
+
+// Bytes the heap holds, large blocks included; nothing where a sanitizer's allocator keeps
+// its own books.
+std::optional<std::size_t> heapInUse() {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    return std::nullopt;
+#else
+    const struct mallinfo2 heap = mallinfo2();
+    return heap.uordblks + heap.hblkhd;
+#endif
+}
+
+TEST(QtCanvas, AThemeIconKeepsNothingOfItsFullSizeFileBeyondQtsPixmapCache) {
+    // The first icon sets up what every later one shares: the theme's index, the image readers.
+    ASSERT_GT(opaquePixels(paintIcon("user-home")), 0);
+    QPixmapCache::clear();
+    const std::optional<std::size_t> before = heapInUse();
+    if (!before) {
+        GTEST_SKIP() << "the sanitizer's allocator does not report the heap in use";
+    }
+    // Adwaita scales one 512-pixel picture to every size of these: a mebibyte each, decoded.
+    // The pixmap cache has a limit and drops what is least used; nothing else may keep them.
+    for (int paint = 0; paint < 2; ++paint) {
+        ASSERT_GT(opaquePixels(paintIcon("folder")), 0);
+        ASSERT_GT(opaquePixels(paintIcon("text-x-generic")), 0);
+    }
+    QPixmapCache::clear();
+    EXPECT_LT(*heapInUse(), *before + 512 * 1024);
 }
 
 TEST(IconThemeSelection, PrefersTheGtkThemeThenAdwaita) {
