@@ -49,9 +49,11 @@ Config::TimePoint date(const json& value) {
     return referenceDate + std::chrono::duration_cast<system_clock::duration>(offset);
 }
 
-// Counted from the origin in whole nanoseconds first, so the number keeps every microsecond.
+// Counted in whole microseconds first: within the limit every count is exact in a double, so
+// the number written is the one nearest the time and reads back as the same time. Counted in
+// nanoseconds, times far from the reference lost their last microsecond on the way.
 double secondsSinceReference(Config::TimePoint time) {
-    return duration<double>(time - referenceDate).count();
+    return duration<double>(std::chrono::round<microseconds>(time - referenceDate)).count();
 }
 
 // A whole number in the 64-bit range; a number written with a fraction of zero counts.

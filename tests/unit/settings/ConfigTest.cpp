@@ -114,5 +114,17 @@ TEST(Config, WritesEveryMemberAndReadsBackEqual) {
     EXPECT_EQ(Config::fromJsonText(text), config);
 }
 
+// A double holds whole seconds and a microsecond only just near the limit of 8e9 seconds.
+TEST(Config, TimesFarFromTheReferenceReadBackToTheMicrosecond) {
+    for (const microseconds sinceReference :
+         {microseconds{5'495'777'125'400'000}, microseconds{7'999'999'999'123'457},
+          microseconds{-7'999'999'999'654'321}, microseconds{1}}) {
+        const Config::TimePoint time = referenceDate + sinceReference;
+        const Config config{"w", "30", time, {{"lastCloudSync", {.dateValue = time}}}};
+        EXPECT_EQ(Config::fromJsonText(config.toJsonText()), config)
+            << sinceReference.count() << " µs: " << config.toJsonText();
+    }
+}
+
 }  // namespace
 }  // namespace waypointer
