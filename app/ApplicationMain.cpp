@@ -4,19 +4,23 @@
 
 #include "ApplicationModule.hpp"
 #include "WaypointerAgent.hpp"
+#include "foundation/DisplayServer.hpp"
 #include "foundation/StderrLog.hpp"
 #include "foundation/UnixSignalWatcher.hpp"
 #include "shell/DBusSessionWatch.hpp"
 #include "shell/DBusSingleInstance.hpp"
 
 using waypointer::linux_platform::DBusSingleInstance;
+using waypointer::linux_platform::DisplayServer;
+using waypointer::linux_platform::sessionDisplayServer;
 
 // The application proper, which the program loads once it knows that this start is the one to
 // run: the GUI, the single-instance name, the agent.
 extern "C" __attribute__((visibility("default"))) int waypointerRunApplication(int argc,
                                                                                char** argv) {
-    // Waypointer talks to the X server directly; Qt must use it too.
-    qputenv("QT_QPA_PLATFORM", "xcb");
+    // Waypointer talks to the display server directly; Qt must use the same one.
+    qputenv("QT_QPA_PLATFORM",
+            sessionDisplayServer() == DisplayServer::wayland ? "wayland" : "xcb");
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("waypointer"));
     QApplication::setDesktopFileName(QStringLiteral("waypointer"));

@@ -1,15 +1,17 @@
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "ApplicationModule.hpp"
 #include "BuildInfo.hpp"
+#include "foundation/DisplayServer.hpp"
 #include "shell/ReplacedInstance.hpp"
 #include "shell/RunningInstanceHandOver.hpp"
 
+using waypointer::linux_platform::DisplayServer;
 using waypointer::linux_platform::RunningInstanceHandOver;
+using waypointer::linux_platform::sessionDisplayServer;
 
 namespace {
 
@@ -21,11 +23,6 @@ void printVersion() {
                 waypointer::BuildInfo::buildNumber.data());
 }
 
-bool hasX11Display() {
-    const char* display = std::getenv("DISPLAY");
-    return display && *display;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -33,10 +30,10 @@ int main(int argc, char** argv) {
         printVersion();
         return 0;
     }
-    if (!hasX11Display()) {
+    if (sessionDisplayServer() == DisplayServer::none) {
         std::fprintf(stderr,
-                     "waypointer: no X display (DISPLAY is not set). Waypointer runs in an X11 "
-                     "desktop session.\n");
+                     "waypointer: no display (neither WAYLAND_DISPLAY nor DISPLAY is set). "
+                     "Waypointer runs in a Wayland or X11 desktop session.\n");
         return 1;
     }
     // A relaunch must not hand itself over to the instance it replaces, which is quitting.

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+
+#include "foundation/Subscription.hpp"
 #include "geometry/Geometry.hpp"
 
 namespace waypointer {
@@ -14,6 +17,13 @@ public:
     virtual Rect screenFrame(const Point& location) const = 0;
     // Moves the pointer there at once. Input monitors see no motion from it.
     virtual void warp(const Point& location) = 0;
+    // A summoning follows the pointer while the subscription lives. Where the platform learns
+    // the pointer's location only once the summoning has a surface under it, `located` runs
+    // when it does; elsewhere the location is always known and `located` runs at once.
+    virtual Subscription followPointer(std::function<void()> located) {
+        located();
+        return {};
+    }
 };
 
 }  // namespace waypointer

@@ -162,16 +162,46 @@ void ReticleManager::recordFrontApp() {
         currentFrontApp_.reset();
         return;
     }
+    if (!frontAppRemembered_) {
+        rememberFrontApp();
+    }
+}
+
+void ReticleManager::rememberFrontApp() {
     const auto lastApp = services_.frontmostApp.effectiveLastApp();
     lastReadFrontAppId_ = lastApp ? std::optional<std::string>(lastApp->bundleId) : std::nullopt;
     currentFrontApp_ = services_.workspace.frontmostApplication();
+    frontAppRemembered_ = true;
 }
 
 float ReticleManager::configuredMinDist() const {
     return lengthOrNone(services_.defaults.reticleDisplayMinDist().value()).value_or(0);
 }
 
+// Where the pointer is located only once the summoning has a surface under it, that surface
+// may take the keyboard, and with it the front application: the front application is read
+// before.
 void ReticleManager::showReticle(std::optional<float> displayDistance) {
+    if (pointerFollowing_.isActive()) {
+        if (pointerLocated_) {
+            summonAtPointer(displayDistance);
+        } else {
+            pendingDisplayDistance_ = displayDistance;
+        }
+        return;
+    }
+    if (!frontAppRemembered_) {
+        rememberFrontApp();
+    }
+    pendingDisplayDistance_ = displayDistance;
+    pointerLocated_ = false;
+    pointerFollowing_ = services_.pointer.followPointer([this] {
+        pointerLocated_ = true;
+        summonAtPointer(pendingDisplayDistance_);
+    });
+}
+
+void ReticleManager::summonAtPointer(std::optional<float> displayDistance) {
     positionAtPointer();
     if (const auto distance = lengthOrNone(displayDistance)) {
         minDist_ = *distance;
@@ -372,6 +402,9 @@ void ReticleManager::closeReticle(bool perform) {
         }
     }
     cursorOrigin_.reset();
+    pointerFollowing_.cancel();
+    pointerLocated_ = false;
+    frontAppRemembered_ = false;
     select(std::nullopt);
     inButton_.reset();
     if (!skipInButton_) {

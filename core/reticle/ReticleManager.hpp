@@ -65,8 +65,9 @@ public:
 
     void setDelegate(ReticleManagerDelegate* delegate) { delegate_ = delegate; }
 
-    // Anchors the reticle on the pointer. Without a distance (or with a negative or endless
-    // one) the configured minimum display distance applies; 0 shows at once.
+    // Anchors the reticle on the pointer, once its location is known. Without a distance (or
+    // with a negative or endless one) the configured minimum display distance applies; 0 shows
+    // at once.
     void showReticle(std::optional<float> displayDistance);
     // Returns whether the reticle is displayed.
     bool pointerMoved(double x, double y);
@@ -81,6 +82,8 @@ public:
     std::optional<Directional> directional() const override { return directional_; }
     bool far() const override { return far_; }
     std::optional<Point> cursorOrigin() const { return cursorOrigin_; }
+    // A summoning has begun and not ended, whether or not the pointer has been located yet.
+    bool isSummoning() const { return cursorOrigin_ || pointerFollowing_.isActive(); }
     float dist() const { return dist_; }
     float minDist() const { return minDist_; }
     std::optional<Directional> inButton() const { return inButton_; }
@@ -100,11 +103,13 @@ private:
     void observeNotifications();
     void updateLastAppTracking();
     float configuredMinDist() const;
+    void summonAtPointer(std::optional<float> displayDistance);
     void positionAtPointer();
     void anchorOnPanelCentre();
     void showStep();
     void anchorWhereTheWindowIs();
     void recordFrontApp();
+    void rememberFrontApp();
     // Nothing selected, hover renewed (unless held off) and no highlight.
     void clearSelection();
     // Through the far ring's change handling: the cells are refreshed.
@@ -141,6 +146,12 @@ private:
     std::optional<Point> reticleWindowPosition_;
     std::optional<std::string> lastReadFrontAppId_;
     std::optional<RunningApplication> currentFrontApp_;
+    // The front application is read as a summoning begins, before anything of ours can take
+    // the keyboard; until then it is read when the panel shows.
+    bool frontAppRemembered_ = false;
+    Subscription pointerFollowing_;
+    bool pointerLocated_ = false;
+    std::optional<float> pendingDisplayDistance_;
     float minDist_ = 0;
     std::vector<Subscription> observers_;
     ScheduledWork skipInButtonReset_;

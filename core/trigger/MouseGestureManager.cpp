@@ -59,9 +59,9 @@ void MouseGestureManager::registerTriggerShortcut() {
     registry.registerHotKey(
         shortcut->keyCode, shortcut->modifiers,
         [this](const Shortcut&) {
-            // A summoning that has not appeared yet (the pointer has not moved far enough) is
-            // still one to end.
-            if (reticleManager_->cursorOrigin()) {
+            // A summoning that has not appeared yet (the pointer has not moved far enough, or
+            // is not located yet) is still one to end.
+            if (reticleManager_->isSummoning()) {
                 triggerEnded(true);
             } else {
                 triggerBegan(TriggerSource::keyboardShortcut, triggerDistance());

@@ -429,6 +429,63 @@ TEST_F(ReticleManagerTest, WithoutHoverRestingPerformsNothing) {
     EXPECT_TRUE(launched().empty());
 }
 
+// Where the pointer is located only by the first pointer event over the summoning's surface,
+// the summoning waits for it; the surface goes with the summoning.
+TEST_F(ReticleManagerTest, ASummoningWaitsForThePointerToBeLocated) {
+    fakes.pointer.locatesOnFirstEvent = true;
+    fakes.pointer.location = {0, 0};  // nothing known yet
+    manager().showReticle(0);
+    manager().showReticle(0);
+    EXPECT_EQ(fakes.pointer.followings, 1);
+    EXPECT_TRUE(manager().isSummoning());
+    EXPECT_FALSE(fakes.window.visible);
+    EXPECT_EQ(manager().cursorOrigin(), std::nullopt);
+
+    fakes.pointer.pointerEntered({500, 500});
+    EXPECT_TRUE(fakes.window.visible);
+    EXPECT_EQ(fakes.window.origin, (Point{357, 357}));
+    EXPECT_EQ(manager().cursorOrigin(), (Point{500, 500}));
+
+    close();
+    EXPECT_EQ(fakes.pointer.followingsEnded, 1);
+    EXPECT_FALSE(manager().isSummoning());
+}
+
+TEST_F(ReticleManagerTest, ASummoningEndedBeforeThePointerIsLocatedLeavesNothingBehind) {
+    fakes.pointer.locatesOnFirstEvent = true;
+    seedCells("mainReticleSpec", {{"id", 0}, {"r", appCell("right")}});
+    manager().showReticle(0);
+    close();
+    EXPECT_FALSE(fakes.pointer.isWaitingForPointer());
+    EXPECT_EQ(delegate.closes, 1);
+
+    fakes.pointer.pointerEntered({500, 500});
+    EXPECT_FALSE(fakes.window.visible);
+    EXPECT_FALSE(manager().isSummoning());
+    EXPECT_TRUE(launched().empty());
+}
+
+// The surface that locates the pointer takes the keyboard, and the workspace may then report
+// no application in front: the one in front as the summoning began is the one left behind.
+TEST_F(ReticleManagerTest, TheFrontApplicationIsReadBeforeThePointerIsLocated) {
+    install("editor");
+    fakes.store.seed("hideFrontmost", true);
+    seedCells("mainReticleSpec", {{"id", 0}, {"r", appCell("editor")}});
+    const RunningApplication editor{42, "editor", "Editor", "/apps/editor.desktop",
+                                    ActivationPolicy::regular};
+    fakes.workspace.frontmost = editor;
+    fakes.workspace.running = {editor};
+    fakes.pointer.locatesOnFirstEvent = true;
+    manager().showReticle(0);
+    fakes.workspace.frontmost.reset();
+    fakes.pointer.pointerEntered({500, 500});
+
+    moveBy(100, 0);
+    close();
+    EXPECT_EQ(fakes.workspace.calls,
+              std::vector<std::string>{"hide " + testing::FakeWorkspace::describe(editor)});
+}
+
 TEST_F(ReticleManagerTest, WithoutAWindowClosingStillResetsAndTellsTheDelegate) {
     withReticleWindow = false;
     summon(0);
