@@ -107,7 +107,7 @@ void LayerShellOverlay::remap() {
     }
 }
 
-void LayerShellOverlay::pointerEntered(wl_surface* surface, std::uint32_t,
+void LayerShellOverlay::pointerEntered(wl_surface* surface, std::uint32_t serial,
                                        const QPointF& position) {
     entered_ = nullptr;
     for (const auto& overlay : surfaces_) {
@@ -118,6 +118,10 @@ void LayerShellOverlay::pointerEntered(wl_surface* surface, std::uint32_t,
     if (!entered_) {
         return;
     }
+    if (!cursor_) {
+        cursor_ = std::make_unique<PointerCursor>(display_.compositor(), display_.shm());
+    }
+    cursor_->showOn(display_.seat()->pointer(), serial);
     const bool located = !pointer_;
     pointer_ = layout().toGlobal(entered_->output(), position);
     if (located) {

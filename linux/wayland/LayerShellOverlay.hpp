@@ -10,6 +10,7 @@
 #include "geometry/Geometry.hpp"
 #include "wayland/OutputLayout.hpp"
 #include "wayland/OverlaySurface.hpp"
+#include "wayland/PointerCursor.hpp"
 #include "wayland/WaylandDisplay.hpp"
 
 namespace waypointer::linux_platform {
@@ -75,6 +76,8 @@ private:
     std::shared_ptr<LayerShellOverlay*> self_;
     const OverlaySurface* entered_ = nullptr;
     std::optional<Point> pointer_;
+    // Made at the first enter, once the globals it needs are surely bound.
+    std::unique_ptr<PointerCursor> cursor_;
     ObserverList<std::function<void()>> locatedObservers_;
     ObserverList<std::function<void(const PointerChange&)>> pointerObservers_;
     ObserverList<std::function<void(std::uint64_t)>> modifierObservers_;

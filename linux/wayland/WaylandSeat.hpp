@@ -35,7 +35,8 @@ public:
     WaylandSeat& operator=(const WaylandSeat&) = delete;
 
     wl_seat* get() const { return seat_; }
-    bool hasPointer() const { return pointer_ != nullptr; }
+    // None while the seat has no pointing device.
+    wl_pointer* pointer() const { return pointer_; }
     void setListener(Listener* listener) { listener_ = listener; }
 
 private:
