@@ -7,63 +7,15 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QScreen>
 #include <utility>
 
-#include "foundation/DesktopAppearance.hpp"
 #include "foundation/ScreenCoordinates.hpp"
 #include "reticle/CompositorDetection.hpp"
-#include "reticle/QtCanvas.hpp"
 #include "reticle/QtDragPasteboard.hpp"
 #include "reticle/ReticleLayout.hpp"
 
 namespace waypointer::linux_platform {
-
-namespace {
-
-constexpr int flashMilliseconds = 250;
-// An empty cell all but disappears, yet stays a cell that takes the pointer and drops.
-constexpr double nearlyHiddenAlpha = 0.002;
-// Concentric with the highlights of the corner cells, which sit `padding` inside the panel.
-constexpr double panelCornerRadius = ReticleLayout::highlightCornerRadius + ReticleLayout::padding;
-constexpr double runningMarkLength = 10;
-constexpr double runningMarkWidth = 2;
-
-QColor grey(int level, double alpha) {
-    return QColor::fromRgb(level, level, level, qRound(alpha * 255));
-}
-
-// The selection shows against the panel when there is one, otherwise against whatever lies
-// beneath the window.
-QColor highlightColor(bool dark, bool background) {
-    if (dark) {
-        return background ? grey(255, 0.25) : grey(204, 0.8);
-    }
-    return background ? grey(0, 0.2) : grey(179, 0.9);
-}
-
-QColor flashColor(const QPalette& palette) {
-    QColor accent = palette.color(QPalette::Highlight);
-    accent.setAlphaF(0.8f);
-    return accent;
-}
-
-QColor panelColor(bool dark) {
-    return dark ? grey(40, 0.82) : grey(236, 0.82);
-}
-
-QColor runningMarkColor(bool dark) {
-    return dark ? grey(255, 0.7) : grey(0, 0.7);
-}
-
-void fillRoundedRect(QPainter& painter, const QRectF& rect, double radius, const QColor& color) {
-    QPainterPath path;
-    path.addRoundedRect(rect, radius, radius);
-    painter.fillPath(path, color);
-}
-
-}  // namespace
 
 QtReticleWindow::QtReticleWindow()
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
@@ -80,14 +32,6 @@ QtReticleWindow::QtReticleWindow()
     setAcceptDrops(true);
     const int side = static_cast<int>(ReticleLayout::windowSize);
     setFixedSize(side, side);
-    for (size_t i = 0; i < flashEnds_.size(); ++i) {
-        flashEnds_[i].setSingleShot(true);
-        flashEnds_[i].setInterval(flashMilliseconds);
-        connect(&flashEnds_[i], &QTimer::timeout, this, [this, i] {
-            cells_[i].flashing = false;
-            updateCell(allDirectionals[i]);
-        });
-    }
     // The native window exists from the start, so showing it later is quick.
     excludeFromCompositorShadows(winId());
 }
@@ -146,62 +90,8 @@ void QtReticleWindow::animateAlpha(double alpha, double seconds) {
     fade_.start();
 }
 
-// Each change repaints only its own cell, and only when it changes what the cell shows: a
-// selection that moves repaints the cell it leaves and the one it enters.
-void QtReticleWindow::setCellImage(Directional d, const std::optional<Image>& image) {
-    cell(d).image = image;
-    updateCell(d);
-}
-
-void QtReticleWindow::setHighlightCornerRadius(Directional d, double radius) {
-    if (std::exchange(cell(d).highlightRadius, radius) != radius && cell(d).highlightVisible) {
-        updateCell(d);
-    }
-}
-
-void QtReticleWindow::setHighlightVisible(Directional d, bool visible) {
-    if (std::exchange(cell(d).highlightVisible, visible) != visible) {
-        updateCell(d);
-    }
-}
-
-void QtReticleWindow::flashHighlight(Directional d) {
-    cell(d).flashing = true;
-    flashEnds_[static_cast<size_t>(indexOf(d))].start();
-    updateCell(d);
-}
-
-void QtReticleWindow::setRunningMarkVisible(Directional d, bool visible) {
-    if (std::exchange(cell(d).runningMarkVisible, visible) != visible) {
-        updateCell(d);
-    }
-}
-
-void QtReticleWindow::setContainerLook(Directional d, ContainerLook look) {
-    if (std::exchange(cell(d).look, look) != look) {
-        updateCell(d);
-    }
-}
-
-void QtReticleWindow::updateCell(Directional d) {
-    update(cellArea(d));
-}
-
-QRect QtReticleWindow::cellArea(Directional d) const {
-    return widgetRect(ReticleLayout::cellFrame(d)).toAlignedRect();
-}
-
-void QtReticleWindow::setBackgroundVisible(bool visible) {
-    backgroundVisible_ = visible;
-    update();
-}
-
-bool QtReticleWindow::isDarkAppearance() const {
-    return desktopIsDark();
-}
-
-void QtReticleWindow::setClickHandler(ClickHandler handler) {
-    clickHandler_ = std::move(handler);
+void QtReticleWindow::cellsChanged(const QRect& area) {
+    update(area);
 }
 
 void QtReticleWindow::setDropTarget(ReticleDropTarget* target) {
@@ -210,38 +100,16 @@ void QtReticleWindow::setDropTarget(ReticleDropTarget* target) {
 
 void QtReticleWindow::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
     if (!underlay_.isNull()) {
         painter.drawPixmap(rect(), underlay_);
     }
-    const bool dark = isDarkAppearance();
-    if (backgroundVisible_) {
-        paintBackground(painter, dark);
-    }
-    for (const Directional d : allDirectionals) {
-        if (event->region().intersects(cellArea(d))) {
-            paintCell(painter, d, dark);
-        }
-    }
+    paint(painter, event->region());
 }
 
 void QtReticleWindow::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton || !clickHandler_) {
-        return;
+    if (event->button() == Qt::LeftButton) {
+        clickAt(event->position());
     }
-    if (const auto d = cellAt(event->position())) {
-        clickHandler_(*d);
-    }
-}
-
-std::optional<Directional> QtReticleWindow::cellAt(const QPointF& position) const {
-    const Point point{position.x(), height() - position.y()};
-    for (const Directional d : allDirectionals) {
-        if (ReticleLayout::cellContains(d, point)) {
-            return d;
-        }
-    }
-    return std::nullopt;
 }
 
 // Only drags that carry URLs are taken; the window keeps the drag while it is over it, so that
@@ -296,10 +164,6 @@ void QtReticleWindow::moveDragTo(std::optional<Directional> d, const QMimeData* 
     }
 }
 
-QRectF QtReticleWindow::widgetRect(const Rect& rect) const {
-    return QtCanvas::toQtRect(rect, QRectF(this->rect()));
-}
-
 QPixmap QtReticleWindow::grabBeneath(const QRect& area) const {
     QScreen* screen = QGuiApplication::screenAt(area.center());
     if (!screen) {
@@ -319,39 +183,6 @@ QPixmap QtReticleWindow::grabBeneath(const QRect& area) const {
                            QRectF(inUnderlay.topLeft() * ratio, inUnderlay.size() * ratio));
     }
     return beneath;
-}
-
-void QtReticleWindow::paintBackground(QPainter& painter, bool dark) const {
-    fillRoundedRect(painter, QRectF(rect()), panelCornerRadius, panelColor(dark));
-}
-
-void QtReticleWindow::paintCell(QPainter& painter, Directional d, bool dark) const {
-    const Cell& state = cell(d);
-    const QRectF frame = widgetRect(ReticleLayout::cellFrame(d));
-    painter.save();
-    if (state.look == ContainerLook::nearlyHidden) {
-        painter.setOpacity(nearlyHiddenAlpha);
-        fillRoundedRect(painter, frame, ReticleLayout::emptyCellCornerRadius, Qt::white);
-    }
-    if (state.highlightVisible) {
-        const QColor color =
-            state.flashing ? flashColor(palette()) : highlightColor(dark, backgroundVisible_);
-        fillRoundedRect(painter, frame, state.highlightRadius, color);
-    }
-    if (state.image && state.image->draw) {
-        QtCanvas canvas(painter, widgetRect(ReticleLayout::pictureFrame(d)));
-        const double side = ReticleLayout::pictureSize;
-        state.image->draw(canvas, {{0, 0}, {side, side}});
-    }
-    if (state.runningMarkVisible) {
-        // A 10-point dash centred in the margin between the picture and the cell's bottom.
-        const double margin = (ReticleLayout::cellSize - ReticleLayout::pictureSize) / 2;
-        const double y = frame.bottom() - margin / 2;
-        painter.setPen(QPen(runningMarkColor(dark), runningMarkWidth, Qt::SolidLine, Qt::FlatCap));
-        painter.drawLine(QPointF(frame.center().x() - runningMarkLength / 2, y),
-                         QPointF(frame.center().x() + runningMarkLength / 2, y));
-    }
-    painter.restore();
 }
 
 }  // namespace waypointer::linux_platform

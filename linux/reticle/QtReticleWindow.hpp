@@ -2,13 +2,10 @@
 
 #include <QPixmap>
 #include <QPropertyAnimation>
-#include <QTimer>
 #include <QWidget>
-#include <array>
 
-#include "platform/ReticleView.hpp"
 #include "platform/ReticleWindow.hpp"
-#include "reticle/ReticleLayout.hpp"
+#include "reticle/PaintedReticleView.hpp"
 
 class QMimeData;
 
@@ -16,10 +13,10 @@ namespace waypointer::linux_platform {
 
 // The reticle panel: one frameless, override-redirect window that never takes the focus, so
 // the application the user came from stays active. It is created once and afterwards only
-// shown, moved, faded and hidden. It paints the nine cells itself, laid out by ReticleLayout.
+// shown, moved, faded and hidden. The nine cells are painted by PaintedReticleView.
 // Translucency needs a compositor; without one, what lay beneath the panel when it was shown
 // or moved is painted first, so transparent parts do not turn black.
-class QtReticleWindow : public QWidget, public ReticleWindow, public ReticleView {
+class QtReticleWindow : public QWidget, public ReticleWindow, public PaintedReticleView {
 public:
     QtReticleWindow();
 
@@ -34,19 +31,11 @@ public:
     void setAlpha(double alpha) override;
     void animateAlpha(double alpha, double seconds) override;
 
-    // ReticleView.
-    void setCellImage(Directional d, const std::optional<Image>& image) override;
-    void setHighlightVisible(Directional d, bool visible) override;
-    void setHighlightCornerRadius(Directional d, double radius) override;
-    void flashHighlight(Directional d) override;
-    void setRunningMarkVisible(Directional d, bool visible) override;
-    void setContainerLook(Directional d, ContainerLook look) override;
-    void setBackgroundVisible(bool visible) override;
-    bool isDarkAppearance() const override;
-    void setClickHandler(ClickHandler handler) override;
+    // ReticleView: drops arrive as Qt drags.
     void setDropTarget(ReticleDropTarget* target) override;
 
 protected:
+    void cellsChanged(const QRect& area) override;
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     // Drags are told to the drop target cell by cell: leaving one cell for another is an
@@ -57,34 +46,11 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    struct Cell {
-        std::optional<Image> image;
-        bool highlightVisible = false;
-        double highlightRadius = ReticleLayout::highlightCornerRadius;
-        bool flashing = false;
-        bool runningMarkVisible = false;
-        ContainerLook look = ContainerLook::plain;
-    };
-
-    Cell& cell(Directional d) { return cells_[static_cast<size_t>(indexOf(d))]; }
-    const Cell& cell(Directional d) const { return cells_[static_cast<size_t>(indexOf(d))]; }
-    // A rectangle of ReticleLayout (origin bottom left) in this widget's coordinates.
-    QRectF widgetRect(const Rect& rect) const;
-    // The pixels a cell paints on, all of them within its frame.
-    QRect cellArea(Directional d) const;
-    void updateCell(Directional d);
-    std::optional<Directional> cellAt(const QPointF& position) const;
     // The drag's contents are read only when it enters a cell.
     void moveDragTo(std::optional<Directional> d, const QMimeData* mimeData);
     // What lies beneath the area (Qt's global coordinates) on the screen, without the panel.
     QPixmap grabBeneath(const QRect& area) const;
-    void paintBackground(QPainter& painter, bool dark) const;
-    void paintCell(QPainter& painter, Directional d, bool dark) const;
 
-    std::array<Cell, 9> cells_;
-    std::array<QTimer, 9> flashEnds_;
-    bool backgroundVisible_ = false;
-    ClickHandler clickHandler_;
     ReticleDropTarget* dropTarget_ = nullptr;
     // The cell a drag is over, and what dropping there would do.
     std::optional<Directional> dragCell_;

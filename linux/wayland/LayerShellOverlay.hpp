@@ -1,0 +1,88 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "foundation/ObserverList.hpp"
+#include "geometry/Geometry.hpp"
+#include "wayland/OutputLayout.hpp"
+#include "wayland/OverlaySurface.hpp"
+#include "wayland/PointerCursor.hpp"
+#include "wayland/WaylandDisplay.hpp"
+
+namespace waypointer::linux_platform {
+
+// The overlays of a summoning, shared by the pointer locator, the input monitors and the panel
+// window: Wayland tells a client where the pointer is, and what the modifiers do, only while
+// the pointer and keyboard are over its own surfaces. While anyone holds it, one overlay per
+// output covers the desktop; the pointer's place (in global coordinates) is known from its
+// first enter after mapping, which comes at once, without any motion.
+class LayerShellOverlay : private WaylandSeat::Listener {
+public:
+    struct PointerChange {
+        enum class Kind { entered, moved, pressed, released };
+        Kind kind;
+        Point location;
+        // The evdev code of a pressed or released button.
+        std::uint32_t button = 0;
+    };
+
+    // The display must outlive the overlay.
+    explicit LayerShellOverlay(WaylandDisplay& display);
+    ~LayerShellOverlay();
+    LayerShellOverlay(const LayerShellOverlay&) = delete;
+    LayerShellOverlay& operator=(const LayerShellOverlay&) = delete;
+
+    // The overlays stay mapped while any subscription this returned lives.
+    Subscription hold();
+    bool isMapped() const { return !surfaces_.empty(); }
+    // None from mapping until the pointer first enters.
+    std::optional<Point> pointerLocation() const { return pointer_; }
+    OutputLayout layout() const { return OutputLayout(display_.outputs()); }
+    // The overlay over the output; none while unmapped.
+    OverlaySurface* surfaceOn(const WaylandOutput& output) const;
+
+    // Called once the pointer's place is known after mapping, before the pointer observers
+    // hear of that enter.
+    Subscription addLocatedObserver(std::function<void()> observer);
+    Subscription addPointerObserver(std::function<void(const PointerChange&)> observer);
+    // ModifierFlag bits: the state when the keyboard enters, then each change.
+    Subscription addModifierObserver(std::function<void(std::uint64_t)> observer);
+    // Called after the overlays were mapped and before they are unmapped: surfaces placed on
+    // them must go first.
+    Subscription addMappingObserver(std::function<void(bool mapped)> observer);
+
+private:
+    void release();
+    void map();
+    void unmap();
+    void remap();
+
+    void pointerEntered(wl_surface* surface, std::uint32_t serial,
+                        const QPointF& position) override;
+    void pointerLeft(wl_surface* surface) override;
+    void pointerMoved(const QPointF& position) override;
+    void buttonChanged(std::uint32_t button, bool pressed) override;
+    void modifiersChanged(std::uint64_t flags) override;
+    void pointerChanged(PointerChange::Kind kind, std::uint32_t button = 0);
+
+    WaylandDisplay& display_;
+    std::vector<std::unique_ptr<OverlaySurface>> surfaces_;
+    int holds_ = 0;
+    // Lets a hold outlive the overlay.
+    std::shared_ptr<LayerShellOverlay*> self_;
+    const OverlaySurface* entered_ = nullptr;
+    std::optional<Point> pointer_;
+    // Made at the first enter, once the globals it needs are surely bound.
+    std::unique_ptr<PointerCursor> cursor_;
+    ObserverList<std::function<void()>> locatedObservers_;
+    ObserverList<std::function<void(const PointerChange&)>> pointerObservers_;
+    ObserverList<std::function<void(std::uint64_t)>> modifierObservers_;
+    ObserverList<std::function<void(bool)>> mappingObservers_;
+    Subscription outputsObserver_;
+};
+
+}  // namespace waypointer::linux_platform
