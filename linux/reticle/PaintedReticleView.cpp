@@ -127,6 +127,35 @@ void PaintedReticleView::clickAt(const QPointF& position) const {
     }
 }
 
+void PaintedReticleView::setDropTarget(ReticleDropTarget* target) {
+    dropTarget_ = target;
+}
+
+DragOperation PaintedReticleView::dragMovedTo(std::optional<Directional> d,
+                                              const std::function<DragPasteboard()>& contents) {
+    if (d == dragCell_) {
+        return dragOperation_;
+    }
+    if (dragCell_ && dropTarget_) {
+        dropTarget_->dragExited(*dragCell_);
+    }
+    dragCell_ = d;
+    dragOperation_ = DragOperation::none;
+    if (dragCell_ && dropTarget_ && contents) {
+        dragOperation_ = dropTarget_->dragEntered(*dragCell_, contents());
+    }
+    return dragOperation_;
+}
+
+DragOperation PaintedReticleView::dropDrag(const DragPasteboard& contents) {
+    const auto cell = std::exchange(dragCell_, std::nullopt);
+    dragOperation_ = DragOperation::none;
+    if (cell && dropTarget_ && dropTarget_->prepareForDrop(*cell)) {
+        return dropTarget_->performDrop(*cell, contents);
+    }
+    return DragOperation::none;
+}
+
 std::optional<Directional> PaintedReticleView::cellAt(const QPointF& position) {
     const Point point{position.x(), ReticleLayout::windowSize - position.y()};
     for (const Directional d : allDirectionals) {

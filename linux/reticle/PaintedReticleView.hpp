@@ -4,6 +4,7 @@
 #include <QRect>
 #include <QTimer>
 #include <array>
+#include <functional>
 #include <optional>
 
 #include "platform/ReticleView.hpp"
@@ -17,8 +18,8 @@ namespace waypointer::linux_platform {
 // The nine cells of the panel as a ReticleView: what each shows, and their painting onto any
 // QPainter whose coordinates cover the panel's square (ReticleLayout::windowSize points, y
 // down). The windows that show the panel derive from it and only put the pixels on screen:
-// they repaint the areas `cellsChanged` names and hand the pointer's clicks to `clickAt`.
-// Drops reach each window its own way, so setDropTarget is left to them.
+// they repaint the areas `cellsChanged` names and hand the pointer's clicks to `clickAt` and
+// the drags over them to `dragMovedTo` and `dropDrag`.
 class PaintedReticleView : public ReticleView {
 public:
     PaintedReticleView();
@@ -32,6 +33,7 @@ public:
     void setBackgroundVisible(bool visible) override;
     bool isDarkAppearance() const override;
     void setClickHandler(ClickHandler handler) override;
+    void setDropTarget(ReticleDropTarget* target) override;
 
     // Paints the background and every cell the region touches. The painter's opacity scales
     // the whole panel, so a fade is a repaint at another opacity.
@@ -53,6 +55,16 @@ protected:
     // A click of the left button at the point of the panel goes to the cell there.
     void clickAt(const QPointF& position) const;
 
+    bool takesDrops() const { return dropTarget_ != nullptr; }
+    // The drag is now over the cell (none: over no cell); what dropping there would do. Drags
+    // are told to the drop target cell by cell: leaving one cell for another is an exit from
+    // the first and an entry into the second. The drag's contents are read only when it
+    // enters a cell.
+    DragOperation dragMovedTo(std::optional<Directional> d,
+                              const std::function<DragPasteboard()>& contents);
+    // The drag is dropped on the cell it is over; what the drop did.
+    DragOperation dropDrag(const DragPasteboard& contents);
+
 private:
     struct Cell {
         std::optional<Image> image;
@@ -73,6 +85,10 @@ private:
     std::array<QTimer, 9> flashEnds_;
     bool backgroundVisible_ = false;
     ClickHandler clickHandler_;
+    ReticleDropTarget* dropTarget_ = nullptr;
+    // The cell a drag is over, and what dropping there would do.
+    std::optional<Directional> dragCell_;
+    DragOperation dragOperation_ = DragOperation::none;
 };
 
 }  // namespace waypointer::linux_platform

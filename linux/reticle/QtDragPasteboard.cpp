@@ -28,8 +28,12 @@ Qt::DropAction firstOffered(std::initializer_list<Qt::DropAction> answers,
 // the bytes the file system knows.
 DragPasteboard dragPasteboardOf(const QMimeData& mimeData) {
     const QByteArray uriList = mimeData.data(QStringLiteral("text/uri-list"));
+    return dragPasteboardOfUriList(std::string_view(uriList.constData(), uriList.size()));
+}
+
+DragPasteboard dragPasteboardOfUriList(std::string_view uriList) {
     const QByteArray hostName = QSysInfo::machineHostName().toUtf8();
-    return dragPasteboardFromUriList(std::string_view(uriList.constData(), uriList.size()),
+    return dragPasteboardFromUriList(uriList,
                                      std::string_view(hostName.constData(), hostName.size()));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <Qt>
+#include <string_view>
 
 #include "platform/ReticleView.hpp"
 
@@ -12,6 +13,8 @@ namespace waypointer::linux_platform {
 // What a drag carries, as the reticle's cells see it: its text/uri-list read as
 // dragPasteboardFromUriList reads it, file URLs of this machine as paths.
 DragPasteboard dragPasteboardOf(const QMimeData& mimeData);
+// The same from the bytes of a text/uri-list.
+DragPasteboard dragPasteboardOfUriList(std::string_view uriList);
 
 // The answer to the drag source while the drag is over a cell, one of the actions it offers.
 // The source shows it as the pointer's badge and, like most sources, acts on it when the

@@ -94,10 +94,6 @@ void QtReticleWindow::cellsChanged(const QRect& area) {
     update(area);
 }
 
-void QtReticleWindow::setDropTarget(ReticleDropTarget* target) {
-    dropTarget_ = target;
-}
-
 void QtReticleWindow::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     if (!underlay_.isNull()) {
@@ -115,7 +111,7 @@ void QtReticleWindow::mouseReleaseEvent(QMouseEvent* event) {
 // Only drags that carry URLs are taken; the window keeps the drag while it is over it, so that
 // moving from cell to cell is seen.
 void QtReticleWindow::dragEnterEvent(QDragEnterEvent* event) {
-    if (!dropTarget_ || !event->mimeData()->hasUrls()) {
+    if (!takesDrops() || !event->mimeData()->hasUrls()) {
         event->ignore();
         return;
     }
@@ -124,23 +120,20 @@ void QtReticleWindow::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void QtReticleWindow::dragMoveEvent(QDragMoveEvent* event) {
-    moveDragTo(cellAt(event->position()), event->mimeData());
-    answerDrag(*event, dragOperation_);
+    const QMimeData& mimeData = *event->mimeData();
+    answerDrag(*event, dragMovedTo(cellAt(event->position()),
+                                   [&mimeData] { return dragPasteboardOf(mimeData); }));
 }
 
 void QtReticleWindow::dragLeaveEvent(QDragLeaveEvent*) {
-    moveDragTo(std::nullopt, nullptr);
+    dragMovedTo(std::nullopt, nullptr);
 }
 
 // The source hears what the drop did, not what the cell offered while the drag was over it.
 void QtReticleWindow::dropEvent(QDropEvent* event) {
-    moveDragTo(cellAt(event->position()), event->mimeData());
-    const DragPasteboard pasteboard = dragPasteboardOf(*event->mimeData());
-    const auto cell = std::exchange(dragCell_, std::nullopt);
-    DragOperation done = DragOperation::none;
-    if (cell && dropTarget_ && dropTarget_->prepareForDrop(*cell)) {
-        done = dropTarget_->performDrop(*cell, pasteboard);
-    }
+    const QMimeData& mimeData = *event->mimeData();
+    dragMovedTo(cellAt(event->position()), [&mimeData] { return dragPasteboardOf(mimeData); });
+    const DragOperation done = dropDrag(dragPasteboardOf(mimeData));
     const Qt::DropAction action = finishedDropAction(done, event->possibleActions());
     if (action == Qt::IgnoreAction) {
         event->ignore();
@@ -148,20 +141,6 @@ void QtReticleWindow::dropEvent(QDropEvent* event) {
     }
     event->setDropAction(action);
     event->accept();
-}
-
-void QtReticleWindow::moveDragTo(std::optional<Directional> d, const QMimeData* mimeData) {
-    if (d == dragCell_) {
-        return;
-    }
-    if (dragCell_ && dropTarget_) {
-        dropTarget_->dragExited(*dragCell_);
-    }
-    dragCell_ = d;
-    dragOperation_ = DragOperation::none;
-    if (dragCell_ && dropTarget_ && mimeData) {
-        dragOperation_ = dropTarget_->dragEntered(*dragCell_, dragPasteboardOf(*mimeData));
-    }
 }
 
 QPixmap QtReticleWindow::grabBeneath(const QRect& area) const {

@@ -7,8 +7,6 @@
 #include "platform/ReticleWindow.hpp"
 #include "reticle/PaintedReticleView.hpp"
 
-class QMimeData;
-
 namespace waypointer::linux_platform {
 
 // The reticle panel: one frameless, override-redirect window that never takes the focus, so
@@ -31,30 +29,20 @@ public:
     void setAlpha(double alpha) override;
     void animateAlpha(double alpha, double seconds) override;
 
-    // ReticleView: drops arrive as Qt drags.
-    void setDropTarget(ReticleDropTarget* target) override;
-
 protected:
     void cellsChanged(const QRect& area) override;
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
-    // Drags are told to the drop target cell by cell: leaving one cell for another is an
-    // exit from the first and an entry into the second.
+    // Drops arrive as Qt drags.
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
 private:
-    // The drag's contents are read only when it enters a cell.
-    void moveDragTo(std::optional<Directional> d, const QMimeData* mimeData);
     // What lies beneath the area (Qt's global coordinates) on the screen, without the panel.
     QPixmap grabBeneath(const QRect& area) const;
 
-    ReticleDropTarget* dropTarget_ = nullptr;
-    // The cell a drag is over, and what dropping there would do.
-    std::optional<Directional> dragCell_;
-    DragOperation dragOperation_ = DragOperation::none;
     QPropertyAnimation fade_;
     QPixmap underlay_;
 };

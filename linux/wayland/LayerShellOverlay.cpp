@@ -6,10 +6,11 @@
 namespace waypointer::linux_platform {
 
 LayerShellOverlay::LayerShellOverlay(WaylandDisplay& display)
-    : display_(display), self_(std::make_shared<LayerShellOverlay*>(this)) {
+    : display_(display), self_(std::make_shared<LayerShellOverlay*>(this)), dragReceiver_(display) {
     if (WaylandSeat* seat = display_.seat()) {
         seat->setListener(this);
     }
+    dragReceiver_.setListener(this);
     // Overlays cover the outputs there were when they mapped: a change while they show maps
     // them anew over the outputs there are now.
     outputsObserver_ = display_.addOutputsObserver([this] {
@@ -65,6 +66,10 @@ Subscription LayerShellOverlay::addModifierObserver(std::function<void(std::uint
     return modifierObservers_.add(std::move(observer));
 }
 
+Subscription LayerShellOverlay::addDragObserver(std::function<void(const DragChange&)> observer) {
+    return dragObservers_.add(std::move(observer));
+}
+
 Subscription LayerShellOverlay::addMappingObserver(std::function<void(bool)> observer) {
     return mappingObservers_.add(std::move(observer));
 }
@@ -109,6 +114,18 @@ void LayerShellOverlay::remap() {
 
 void LayerShellOverlay::pointerEntered(wl_surface* surface, std::uint32_t serial,
                                        const QPointF& position) {
+    if (!pointerAt(surface, position)) {
+        return;
+    }
+    if (!cursor_) {
+        cursor_ = std::make_unique<PointerCursor>(display_.compositor(), display_.shm());
+    }
+    cursor_->showOn(display_.seat()->pointer(), serial);
+    pointerChanged(PointerChange::Kind::entered);
+}
+
+// During a drag the pointer enters as the drag: its first place locates the pointer as well.
+bool LayerShellOverlay::pointerAt(wl_surface* surface, const QPointF& position) {
     entered_ = nullptr;
     for (const auto& overlay : surfaces_) {
         if (overlay->surface() == surface) {
@@ -116,18 +133,22 @@ void LayerShellOverlay::pointerEntered(wl_surface* surface, std::uint32_t serial
         }
     }
     if (!entered_) {
-        return;
+        return false;
     }
-    if (!cursor_) {
-        cursor_ = std::make_unique<PointerCursor>(display_.compositor(), display_.shm());
-    }
-    cursor_->showOn(display_.seat()->pointer(), serial);
     const bool located = !pointer_;
     pointer_ = layout().toGlobal(entered_->output(), position);
     if (located) {
         locatedObservers_.forEach([](const auto& observer) { observer(); });
     }
-    pointerChanged(PointerChange::Kind::entered);
+    return true;
+}
+
+bool LayerShellOverlay::pointerAt(const QPointF& position) {
+    if (!entered_) {
+        return false;
+    }
+    pointer_ = layout().toGlobal(entered_->output(), position);
+    return true;
 }
 
 void LayerShellOverlay::pointerLeft(wl_surface* surface) {
@@ -137,11 +158,9 @@ void LayerShellOverlay::pointerLeft(wl_surface* surface) {
 }
 
 void LayerShellOverlay::pointerMoved(const QPointF& position) {
-    if (!entered_) {
-        return;
+    if (pointerAt(position)) {
+        pointerChanged(PointerChange::Kind::moved);
     }
-    pointer_ = layout().toGlobal(entered_->output(), position);
-    pointerChanged(PointerChange::Kind::moved);
 }
 
 void LayerShellOverlay::buttonChanged(std::uint32_t button, bool pressed) {
@@ -160,6 +179,37 @@ void LayerShellOverlay::modifiersChanged(std::uint64_t flags) {
 void LayerShellOverlay::pointerChanged(PointerChange::Kind kind, std::uint32_t button) {
     const PointerChange change{kind, *pointer_, button};
     pointerObservers_.forEach([&change](const auto& observer) { observer(change); });
+}
+
+void LayerShellOverlay::dragEntered(wl_surface* surface, const QPointF& position) {
+    if (pointerAt(surface, position)) {
+        pointerChanged(PointerChange::Kind::entered);
+        dragChanged(DragChange::Kind::entered);
+    }
+}
+
+void LayerShellOverlay::dragMoved(const QPointF& position) {
+    if (pointerAt(position)) {
+        pointerChanged(PointerChange::Kind::moved);
+        dragChanged(DragChange::Kind::moved);
+    }
+}
+
+void LayerShellOverlay::dragLeft() {
+    if (pointer_) {
+        dragChanged(DragChange::Kind::left);
+    }
+}
+
+void LayerShellOverlay::dropped() {
+    if (pointer_) {
+        dragChanged(DragChange::Kind::dropped);
+    }
+}
+
+void LayerShellOverlay::dragChanged(DragChange::Kind kind) {
+    const DragChange change{kind, *pointer_};
+    dragObservers_.forEach([&change](const auto& observer) { observer(change); });
 }
 
 }  // namespace waypointer::linux_platform

@@ -12,6 +12,7 @@
 #include "wayland/OverlaySurface.hpp"
 #include "wayland/PointerCursor.hpp"
 #include "wayland/WaylandDisplay.hpp"
+#include "wayland/WaylandDragReceiver.hpp"
 
 namespace waypointer::linux_platform {
 
@@ -20,7 +21,7 @@ namespace waypointer::linux_platform {
 // the pointer and keyboard are over its own surfaces. While anyone holds it, one overlay per
 // output covers the desktop; the pointer's place (in global coordinates) is known from its
 // first enter after mapping, which comes at once, without any motion.
-class LayerShellOverlay : private WaylandSeat::Listener {
+class LayerShellOverlay : private WaylandSeat::Listener, private WaylandDragReceiver::Listener {
 public:
     struct PointerChange {
         enum class Kind { entered, moved, pressed, released };
@@ -28,6 +29,13 @@ public:
         Point location;
         // The evdev code of a pressed or released button.
         std::uint32_t button = 0;
+    };
+
+    // A drag over the overlays; it carries the pointer as it goes.
+    struct DragChange {
+        enum class Kind { entered, moved, left, dropped };
+        Kind kind;
+        Point location;
     };
 
     // The display must outlive the overlay.
@@ -51,6 +59,9 @@ public:
     Subscription addPointerObserver(std::function<void(const PointerChange&)> observer);
     // ModifierFlag bits: the state when the keyboard enters, then each change.
     Subscription addModifierObserver(std::function<void(std::uint64_t)> observer);
+    Subscription addDragObserver(std::function<void(const DragChange&)> observer);
+    // Answers the drag over the overlays and reads its contents.
+    WaylandDragReceiver& dragReceiver() { return dragReceiver_; }
     // Called after the overlays were mapped and before they are unmapped: surfaces placed on
     // them must go first.
     Subscription addMappingObserver(std::function<void(bool mapped)> observer);
@@ -68,6 +79,15 @@ private:
     void buttonChanged(std::uint32_t button, bool pressed) override;
     void modifiersChanged(std::uint64_t flags) override;
     void pointerChanged(PointerChange::Kind kind, std::uint32_t button = 0);
+    // The pointer is at the position of the overlay's surface; false when it is none of ours.
+    bool pointerAt(wl_surface* surface, const QPointF& position);
+    bool pointerAt(const QPointF& position);
+
+    void dragEntered(wl_surface* surface, const QPointF& position) override;
+    void dragMoved(const QPointF& position) override;
+    void dragLeft() override;
+    void dropped() override;
+    void dragChanged(DragChange::Kind kind);
 
     WaylandDisplay& display_;
     std::vector<std::unique_ptr<OverlaySurface>> surfaces_;
@@ -82,6 +102,8 @@ private:
     ObserverList<std::function<void(const PointerChange&)>> pointerObservers_;
     ObserverList<std::function<void(std::uint64_t)>> modifierObservers_;
     ObserverList<std::function<void(bool)>> mappingObservers_;
+    ObserverList<std::function<void(const DragChange&)>> dragObservers_;
+    WaylandDragReceiver dragReceiver_;
     Subscription outputsObserver_;
 };
 

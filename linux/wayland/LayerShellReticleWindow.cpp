@@ -1,6 +1,7 @@
 #include "wayland/LayerShellReticleWindow.hpp"
 
 #include <linux/input-event-codes.h>
+#include "reticle/QtDragPasteboard.hpp"
 
 #include <QPainter>
 #include <algorithm>
@@ -32,6 +33,8 @@ LayerShellReticleWindow::LayerShellReticleWindow(WaylandDisplay& display,
     });
     pointerObserver_ = overlay_.addPointerObserver(
         [this](const LayerShellOverlay::PointerChange& change) { pointerChanged(change); });
+    dragObserver_ = overlay_.addDragObserver(
+        [this](const LayerShellOverlay::DragChange& change) { dragChanged(change); });
 }
 
 LayerShellReticleWindow::~LayerShellReticleWindow() {
@@ -166,8 +169,65 @@ void LayerShellReticleWindow::pointerChanged(const LayerShellOverlay::PointerCha
         change.button != BTN_LEFT) {
         return;
     }
-    const double side = ReticleLayout::windowSize;
-    clickAt({change.location.x - origin_.x, side - (change.location.y - origin_.y)});
+    clickAt(panelPoint(change.location));
+}
+
+QPointF LayerShellReticleWindow::panelPoint(const Point& location) const {
+    return {location.x - origin_.x, ReticleLayout::windowSize - (location.y - origin_.y)};
+}
+
+// The contents are read as the drag comes in; until they are there, it is over no cell and
+// is refused.
+void LayerShellReticleWindow::dragChanged(const LayerShellOverlay::DragChange& change) {
+    using Kind = LayerShellOverlay::DragChange::Kind;
+    switch (change.kind) {
+        case Kind::entered:
+            dragContents_.reset();
+            dropWaiting_ = false;
+            overlay_.dragReceiver().readUriList([this](const std::string& uriList) {
+                dragContents_ = dragPasteboardOfUriList(uriList);
+                dragOver(dragLocation_);
+                if (dropWaiting_) {
+                    completeDrop();
+                }
+            });
+            dragOver(change.location);
+            break;
+        case Kind::moved:
+            dragOver(change.location);
+            break;
+        case Kind::left:
+            dragMovedTo(std::nullopt, nullptr);
+            dragContents_.reset();
+            break;
+        case Kind::dropped:
+            dragLocation_ = change.location;
+            if (dragContents_) {
+                completeDrop();
+            } else {
+                dropWaiting_ = true;
+            }
+            break;
+    }
+}
+
+void LayerShellReticleWindow::dragOver(const Point& location) {
+    dragLocation_ = location;
+    if (!dragContents_ || !takesDrops()) {
+        overlay_.dragReceiver().answer(DragOperation::none);
+        return;
+    }
+    const auto cell = visible_ ? cellAt(panelPoint(location)) : std::nullopt;
+    overlay_.dragReceiver().answer(dragMovedTo(cell, [this] { return *dragContents_; }));
+}
+
+void LayerShellReticleWindow::completeDrop() {
+    dropWaiting_ = false;
+    const auto cell = visible_ ? cellAt(panelPoint(dragLocation_)) : std::nullopt;
+    dragMovedTo(cell, [this] { return *dragContents_; });
+    dropDrag(*dragContents_);
+    dragContents_.reset();
+    overlay_.dragReceiver().finishDrop();
 }
 
 void LayerShellReticleWindow::scheduleRepaint() {

@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <array>
 #include <memory>
+#include <optional>
 
 #include "platform/ReticleWindow.hpp"
 #include "reticle/PaintedReticleView.hpp"
@@ -18,8 +19,7 @@ namespace waypointer::linux_platform {
 // subsurface of the overlay over the output that holds it, painted by PaintedReticleView into
 // shared-memory buffers at that output's scale. Showing it keeps the overlays mapped. Fades
 // are repaints at a lower opacity, since the protocols here have no surface opacity. The
-// overlay takes the pointer, so clicks on a cell come through it.
-// Drops are not taken yet: they would arrive through wl_data_device on the overlay.
+// overlay takes the pointer, so clicks on a cell and drags over the cells come through it.
 class LayerShellReticleWindow : public ReticleWindow, public PaintedReticleView {
 public:
     // The display and overlay must outlive the window.
@@ -38,9 +38,6 @@ public:
     void setAlpha(double alpha) override;
     void animateAlpha(double alpha, double seconds) override;
 
-    // Drops are refused for now: none reach the panel yet.
-    void setDropTarget(ReticleDropTarget*) override {}
-
 protected:
     void cellsChanged(const QRect& area) override;
 
@@ -50,6 +47,11 @@ private:
     void createSurface(OverlaySurface& parent);
     void destroySurface();
     void pointerChanged(const LayerShellOverlay::PointerChange& change);
+    // The point of the panel (y down) at the global location.
+    QPointF panelPoint(const Point& location) const;
+    void dragChanged(const LayerShellOverlay::DragChange& change);
+    void dragOver(const Point& location);
+    void completeDrop();
     void stepFade();
     void scheduleRepaint();
     void repaint();
@@ -77,7 +79,13 @@ private:
     double fadeSeconds_ = 0;
     QElapsedTimer fadeClock_;
     QTimer fadeTimer_;
+    // What the drag over the panel carries, once its source has sent it; where it is, and
+    // whether it was dropped before its contents came.
+    std::optional<DragPasteboard> dragContents_;
+    Point dragLocation_;
+    bool dropWaiting_ = false;
     Subscription mappingObserver_;
+    Subscription dragObserver_;
     Subscription pointerObserver_;
 };
 

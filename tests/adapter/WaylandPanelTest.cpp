@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 #include <linux/input-event-codes.h>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QRect>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -93,6 +95,52 @@ QImage screenshot(const QString& output, const QString& name) {
     }
     return QImage(path);
 }
+
+bool showsWindow(const QJsonObject& node, const QString& name) {
+    if (node["name"].toString() == name && node["visible"].toBool()) {
+        return true;
+    }
+    for (const char* children : {"nodes", "floating_nodes"}) {
+        for (const QJsonValue child : node[children].toArray()) {
+            if (showsWindow(child.toObject(), name)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// Whether sway shows a window of that title.
+bool swayShows(const QString& name) {
+    return showsWindow(QJsonDocument::fromJson(swaymsg({"-t", "get_tree"})).object(), name);
+}
+
+// The lines the drag source fixture has recorded.
+QStringList recorded(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        return {};
+    }
+    return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+}
+
+// Takes every drag as a copy and records what reaches it.
+class RecordingDropTarget : public ReticleDropTarget {
+public:
+    DragOperation dragEntered(Directional d, const DragPasteboard& pasteboard) override {
+        entered.emplace_back(d, pasteboard.files);
+        return DragOperation::copy;
+    }
+    void dragExited(Directional) override {}
+    bool prepareForDrop(Directional) override { return true; }
+    DragOperation performDrop(Directional d, const DragPasteboard& pasteboard) override {
+        dropped.emplace_back(d, pasteboard.files);
+        return DragOperation::move;
+    }
+
+    std::vector<std::pair<Directional, std::vector<std::string>>> entered;
+    std::vector<std::pair<Directional, std::vector<std::string>>> dropped;
+};
 
 class WaylandPanel : public ::testing::Test {
 protected:
@@ -255,6 +303,54 @@ TEST_F(WaylandPanel, ModifierReleasesArriveAsFlagsChanged) {
         }
     }
     EXPECT_EQ(flagsChanges, (std::vector<std::uint64_t>{both, ModifierFlag::option, 0}));
+}
+
+// A file dragged from an application onto a cell: the overlay maps in the middle of the drag
+// and takes it over, as it does when the trigger is pressed while dragging.
+TEST_F(WaylandPanel, AFileDraggedOntoACellIsDroppedThereAsACopy) {
+    ASSERT_NO_FATAL_FAILURE(startInjector(swayOutputs()));
+    QTemporaryDir folder;
+    const QString item = folder.filePath("report.txt");
+    const QString record = folder.filePath("drag-record");
+    QProcess source;
+    source.start(WAYPOINTER_FIXTURE_DRAG_SOURCE, {"--record", record, item});
+    ASSERT_TRUE(waitUntil([&] { return recorded(record).contains("ready"); }));
+    // Sway gives the one window the whole output; the press lies within the window's first
+    // size as well, which it may still have.
+    ASSERT_TRUE(waitUntil([&] { return swayShows("Drag Source"); }));
+    const QPoint place(150, 150);
+    ASSERT_TRUE(injector_->moveTo(place.x(), place.y()));
+    // The panel is made at start, as the program does: it sees the drag come in.
+    LayerShellReticleWindow window(*display_, *overlay_);
+    RecordingDropTarget target;
+    window.setDropTarget(&target);
+    ASSERT_TRUE(injector_->button(BTN_LEFT, true));
+
+    // The drag may begin after the overlays map; it reaches them at its next motion, and a
+    // dragging hand keeps moving.
+    bool located = false;
+    const Subscription following = locator_->followPointer([&] { located = true; });
+    int nudge = 0;
+    ASSERT_TRUE(waitUntil(
+        [&] { return located || !injector_->moveTo(place.x() + (++nudge % 2), place.y()); }));
+    window.setFrameOrigin(
+        ReticleLayout::centredOrigin(locator_->mouseLocation(), window.frameSize()));
+    window.orderFront();
+    const int cellStep = int(ReticleLayout::cellSize + ReticleLayout::spacing);
+    ASSERT_TRUE(injector_->moveTo(place.x(), place.y() - cellStep));
+    ASSERT_TRUE(waitUntil([&] { return recorded(record).contains("action copy"); }))
+        << recorded(record).join(", ").toStdString();
+    ASSERT_TRUE(injector_->button(BTN_LEFT, false));
+
+    ASSERT_TRUE(waitUntil([&] { return recorded(record).filter("finished").size() == 1; }));
+    const std::vector<std::string> files{item.toStdString()};
+    EXPECT_EQ(target.entered, (decltype(target.entered){{Directional::t, files}}));
+    EXPECT_EQ(target.dropped, (decltype(target.dropped){{Directional::t, files}}));
+    EXPECT_TRUE(recorded(record).contains("finished copy"))
+        << "a source told move would remove the items; got "
+        << recorded(record).join(", ").toStdString();
+    source.terminate();
+    source.waitForFinished();
 }
 
 }  // namespace
