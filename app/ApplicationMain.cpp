@@ -1,8 +1,11 @@
 #include <QApplication>
+#include <QMessageBox>
 #include <cstdio>
+#include <memory>
 #include <type_traits>
 
 #include "ApplicationModule.hpp"
+#include "WaylandSession.hpp"
 #include "WaypointerAgent.hpp"
 #include "foundation/DisplayServer.hpp"
 #include "foundation/StderrLog.hpp"
@@ -50,13 +53,22 @@ extern "C" __attribute__((visibility("default"))) int waypointerRunApplication(i
 
     waypointer::linux_platform::StderrLog log;
     const waypointer::linux_platform::DBusSessionWatch busWatch(log);
-    waypointer::WaypointerAgent agent;
+    std::unique_ptr<waypointer::WaypointerAgent> agent;
+    try {
+        agent = std::make_unique<waypointer::WaypointerAgent>();
+    } catch (const waypointer::WaylandSession::Unsupported& unsupported) {
+        // Said where the user sees it too: the program would otherwise seem not to start.
+        std::fprintf(stderr, "waypointer: %s\n", unsupported.what());
+        QMessageBox::critical(nullptr, QStringLiteral("Waypointer"),
+                              QString::fromStdString(unsupported.what()));
+        return 1;
+    }
     QObject::connect(&singleInstance, &DBusSingleInstance::urlsRequested,
-                     [&agent](const QStringList& requested) { agent.handleURLs(requested); });
+                     [&agent](const QStringList& requested) { agent->handleURLs(requested); });
     QObject::connect(&singleInstance, &DBusSingleInstance::reopenRequested,
-                     [&agent] { agent.reopen(); });
-    agent.finishLaunching();
-    agent.handleURLs(urls);
+                     [&agent] { agent->reopen(); });
+    agent->finishLaunching();
+    agent->handleURLs(urls);
     return QApplication::exec();
 }
 

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 
 #include "BuildInfo.hpp"
+#include "DesktopSession.hpp"
 #include "files/LinuxFileManager.hpp"
 #include "files/LinuxMountTable.hpp"
 #include "files/PathBookmarks.hpp"
@@ -13,7 +14,6 @@
 #include "icons/LauncherEntryTree.hpp"
 #include "icons/LinuxFileInfo.hpp"
 #include "model/ReticleSpecModel.hpp"
-#include "reticle/QtReticleWindow.hpp"
 #include "settings/CloudConfigSync.hpp"
 #include "settings/Defaults.hpp"
 #include "settings/JsonPreferencesStore.hpp"
@@ -35,11 +35,6 @@
 #include "touchpad/TouchpadInput.hpp"
 #include "workspace/GioApplicationCatalogue.hpp"
 #include "workspace/LinuxConventions.hpp"
-#include "workspace/LinuxWorkspace.hpp"
-#include "x11/QtPointerLocator.hpp"
-#include "x11/XInputEventMonitorService.hpp"
-#include "x11/XcbConnection.hpp"
-#include "x11/XcbHotKeyService.hpp"
 
 namespace waypointer {
 
@@ -49,13 +44,7 @@ WaypointerAgent::WaypointerAgent()
     : log_(std::make_unique<StderrLog>()),
       mainQueue_(std::make_unique<QtMainQueue>()),
       preferences_(std::make_unique<JsonPreferencesStore>(JsonPreferencesStore::defaultPath())),
-      connection_(std::make_unique<XcbConnection>()),
-      eventMonitors_(std::make_unique<XInputEventMonitorService>(*connection_, *log_)),
-      pointer_(std::make_unique<QtPointerLocator>()),
-      hotKeys_(std::make_unique<XcbHotKeyService>(*connection_, *log_)),
-      workspace_(std::make_unique<LinuxWorkspace>(
-          *mainQueue_, *log_,
-          [connection = connection_.get()] { return connection->lastUserTime(); })),
+      session_(DesktopSession::open(*mainQueue_, *log_)),
       fileInfo_(std::make_unique<LinuxFileInfo>()),
       fileManager_(std::make_unique<LinuxFileManager>(LinuxFileManager::defaultJournalFolder())),
       bookmarks_(std::make_unique<PathBookmarks>()),
@@ -64,7 +53,6 @@ WaypointerAgent::WaypointerAgent()
       launcherEntries_(std::make_unique<LauncherEntryTree>(QDBusConnection::sessionBus())),
       catalogue_(std::make_unique<GioApplicationCatalogue>()),
       backgroundQueue_(std::make_unique<ThreadedBackgroundQueue>(*mainQueue_)),
-      reticleWindow_(std::make_unique<QtReticleWindow>()),
       replaceWindow_(std::make_unique<QtReplaceWindow>()),
       application_(std::make_unique<QtApplication>()),
       statusBar_(std::make_unique<QtStatusBar>(*log_)),
@@ -87,8 +75,6 @@ WaypointerAgent::WaypointerAgent()
           })) {
     // Before any drop can start a file operation of this run.
     fileManager_->recoverInterruptedOperations(*log_);
-    // The panel's native window exists from the start, so the first summoning only maps it.
-    reticleWindow_->winId();
     Conventions conventions = linuxConventions();
     conventions.bundleVersion = std::string(BuildInfo::buildNumber);
     conventions.bundleShortVersion = std::string(BuildInfo::version);
@@ -98,10 +84,10 @@ WaypointerAgent::WaypointerAgent()
     Platform platform{*mainQueue_,
                       *backgroundQueue_,
                       *preferences_,
-                      *eventMonitors_,
-                      *pointer_,
-                      *hotKeys_,
-                      *workspace_,
+                      session_->eventMonitors(),
+                      session_->pointer(),
+                      session_->hotKeys(),
+                      session_->workspace(),
                       *log_,
                       *fileInfo_,
                       *fileManager_,
@@ -114,8 +100,8 @@ WaypointerAgent::WaypointerAgent()
                       *windows_,
                       *updateFeed_,
                       *updateWindow_,
-                      reticleWindow_.get(),
-                      reticleWindow_.get(),
+                      &session_->reticleWindow(),
+                      &session_->reticleView(),
                       replaceWindow_.get(),
                       conventions,
                       launcherEntries_.get()};
@@ -127,6 +113,7 @@ WaypointerAgent::WaypointerAgent()
     platform.distributedNotifications = distributedNotifications_.get();
     platform.programs = programs_.get();
     context_ = std::make_unique<AppContext>(platform);
+    session_->settingsReady(context_->defaults());
     delegate_ = context_->makeAppDelegate();
     rearmInputAfterWake();
     makeConfigSync();
@@ -152,8 +139,7 @@ void WaypointerAgent::rearmInputAfterWake() {
     inputRearming_ = wakeNotifications_->observeWake([this] {
         log_->write(LogLevel::info,
                     "Woke from sleep: hot keys, input events and touchpads renewed");
-        hotKeys_->rearm();
-        eventMonitors_->rearm();
+        session_->rearmInput();
         touchpad_->touches().reopenDevices();
     });
 }

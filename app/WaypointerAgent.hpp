@@ -10,6 +10,7 @@ namespace waypointer {
 class AppContext;
 class AppDelegate;
 class CloudConfigSync;
+class DesktopSession;
 
 namespace linux_platform {
 class DBusDistributedNotifications;
@@ -26,21 +27,15 @@ class LinuxFileInfo;
 class LinuxFileManager;
 class LinuxMountTable;
 class LinuxProgramStarter;
-class LinuxWorkspace;
 class LogindWakeNotifications;
 class QtMainQueue;
 class QtModalAlerts;
 class PathBookmarks;
-class QtPointerLocator;
 class QtReplaceWindow;
-class QtReticleWindow;
 class StderrLog;
 class SyncFolderStore;
 class ThreadedBackgroundQueue;
 class TouchpadInput;
-class XcbConnection;
-class XcbHotKeyService;
-class XInputEventMonitorService;
 class XdgAutostartEntry;
 }  // namespace linux_platform
 
@@ -58,17 +53,13 @@ public:
 
 private:
     void makeConfigSync();
-    // X servers can drop key grabs and event selections across a suspend.
+    // Servers can drop key grabs and event selections across a suspend.
     void rearmInputAfterWake();
 
     std::unique_ptr<linux_platform::StderrLog> log_;
     std::unique_ptr<linux_platform::QtMainQueue> mainQueue_;
     std::unique_ptr<linux_platform::JsonPreferencesStore> preferences_;
-    std::unique_ptr<linux_platform::XcbConnection> connection_;
-    std::unique_ptr<linux_platform::XInputEventMonitorService> eventMonitors_;
-    std::unique_ptr<linux_platform::QtPointerLocator> pointer_;
-    std::unique_ptr<linux_platform::XcbHotKeyService> hotKeys_;
-    std::unique_ptr<linux_platform::LinuxWorkspace> workspace_;
+    std::unique_ptr<DesktopSession> session_;
     std::unique_ptr<linux_platform::LinuxFileInfo> fileInfo_;
     std::unique_ptr<linux_platform::LinuxFileManager> fileManager_;
     std::unique_ptr<linux_platform::PathBookmarks> bookmarks_;
@@ -78,7 +69,6 @@ private:
     std::unique_ptr<linux_platform::GioApplicationCatalogue> catalogue_;
     // Ends before the file manager its work uses.
     std::unique_ptr<linux_platform::ThreadedBackgroundQueue> backgroundQueue_;
-    std::unique_ptr<linux_platform::QtReticleWindow> reticleWindow_;
     std::unique_ptr<linux_platform::QtReplaceWindow> replaceWindow_;
     std::unique_ptr<linux_platform::QtApplication> application_;
     std::unique_ptr<linux_platform::QtStatusBar> statusBar_;

@@ -29,4 +29,8 @@ std::uint64_t eventModifierFlags(std::int64_t carbonMask) {
     return translatedBits(modifiers, carbonMask, &ModifierBits::carbon, &ModifierBits::flag);
 }
 
+std::int64_t carbonBitsWithoutEventFlag(std::int64_t carbonMask) {
+    return carbonMask & ~carbonModifiers(eventModifierFlags(carbonMask));
+}
+
 }  // namespace waypointer

@@ -176,7 +176,19 @@ void WaylandDisplay::globalAdded(std::uint32_t name, const char* interface, std:
     } else if (is(interface, wl_data_device_manager_interface)) {
         dataDeviceManager_ = bind<wl_data_device_manager>(
             registry_, name, wl_data_device_manager_interface, version, dataDeviceManagerVersion);
+    } else {
+        otherGlobals_.push_back({name, interface, version});
     }
+}
+
+void* WaylandDisplay::bindGlobal(const wl_interface& interface, std::uint32_t version) {
+    for (const OtherGlobal& global : otherGlobals_) {
+        if (global.interface == interface.name) {
+            return wl_registry_bind(registry_, global.name, &interface,
+                                    std::min(global.version, version));
+        }
+    }
+    return nullptr;
 }
 
 void WaylandDisplay::globalRemoved(std::uint32_t name) {

@@ -44,6 +44,10 @@ public:
     wl_data_device_manager* dataDeviceManager() const { return dataDeviceManager_; }
     WaylandSeat* seat() const { return seat_.get(); }
     const std::vector<std::unique_ptr<WaylandOutput>>& outputs() const { return outputs_; }
+    // Binds a global the display leaves to others (at most at `version`); none when the
+    // compositor offers none. Its first events come with the next dispatch, so the caller
+    // adds its listener before returning to the loop.
+    void* bindGlobal(const wl_interface& interface, std::uint32_t version);
     // Called when an output comes, goes or changes its place, size or scale.
     Subscription addOutputsObserver(std::function<void()> observer);
 
@@ -74,6 +78,12 @@ private:
     wl_data_device_manager* dataDeviceManager_ = nullptr;
     std::unique_ptr<WaylandSeat> seat_;
     std::vector<std::unique_ptr<WaylandOutput>> outputs_;
+    struct OtherGlobal {
+        std::uint32_t name;
+        std::string interface;
+        std::uint32_t version;
+    };
+    std::vector<OtherGlobal> otherGlobals_;
     ObserverList<std::function<void()>> outputsObservers_;
     std::unique_ptr<QSocketNotifier> readable_;
     // Enabled only while the socket was full at a flush.

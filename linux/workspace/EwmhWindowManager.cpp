@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "workspace/PrivateXcbConnection.hpp"
+
 namespace waypointer::linux_platform {
 
 namespace {
@@ -48,11 +50,17 @@ void readWindowClass(const std::string& wmClass, ClientWindow& window) {
 
 }  // namespace
 
-EwmhWindowManager::EwmhWindowManager(xcb_connection_t* connection, int screenNumber)
-    : connection_(connection), screenNumber_(screenNumber) {
-    if (xcb_connection_has_error(connection_)) {
+EwmhWindowManager::EwmhWindowManager(Log& log)
+    : ownConnection_(std::make_unique<PrivateXcbConnection>()),
+      connection_(ownConnection_->connection()),
+      screenNumber_(ownConnection_->screenNumber()) {
+    if (!ownConnection_->connected()) {
+        log.write(LogLevel::error,
+                  "cannot connect to the X server: running applications stay unknown");
         return;
     }
+    ownConnection_->setEventHandler(
+        [this](const xcb_generic_event_t& event) { handleEvent(event); });
     ewmhReady_ =
         xcb_ewmh_init_atoms_replies(&ewmh_, xcb_ewmh_init_atoms(connection_, &ewmh_), nullptr) != 0;
     if (!ewmhReady_ || screenNumber_ >= ewmh_.nb_screens) {

@@ -3,52 +3,46 @@
 #include <xcb/xcb.h>
 #include <xcb/xcb_ewmh.h>
 
-#include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
-#include "workspace/ClientWindow.hpp"
+#include "platform/Log.hpp"
+#include "workspace/WindowManager.hpp"
 
 namespace waypointer::linux_platform {
 
-// Talks to the window manager through the EWMH and ICCCM conventions: which client windows
-// exist, which one is active, and requests to activate, minimise and restore them.
-class EwmhWindowManager {
-public:
-    using ActiveWindowHandler = std::function<void(WindowId window)>;
-    using ClientListHandler = std::function<void()>;
+class PrivateXcbConnection;
 
-    EwmhWindowManager(xcb_connection_t* connection, int screenNumber);
-    ~EwmhWindowManager();
+// Talks to the X11 window manager through the EWMH and ICCCM conventions, over a connection
+// of its own read on Qt's loop.
+class EwmhWindowManager : public WindowManager {
+public:
+    // Connects to $DISPLAY; without a server (logged) no window exists and requests do nothing.
+    explicit EwmhWindowManager(Log& log);
+    ~EwmhWindowManager() override;
     EwmhWindowManager(const EwmhWindowManager&) = delete;
     EwmhWindowManager& operator=(const EwmhWindowManager&) = delete;
 
-    // Managed client windows in the order they were first mapped.
-    std::vector<WindowId> clientList() const;
-    // Managed client windows from bottom to top.
-    std::vector<WindowId> stackingOrder() const;
-    // 0 when no window is active.
-    WindowId activeWindow() const;
-    // Windows that vanished in the meantime are left out.
-    std::vector<ClientWindow> describe(const std::vector<WindowId>& windows) const;
+    std::vector<WindowId> clientList() const override;
+    std::vector<WindowId> stackingOrder() const override;
+    WindowId activeWindow() const override;
+    std::vector<ClientWindow> describe(const std::vector<WindowId>& windows) const override;
 
-    // Switches to the window's desktop when needed and asks for the window to become active.
     // `time` is the X server time of the user input that caused the request.
-    void activate(const ClientWindow& window, std::uint32_t time);
-    void iconify(WindowId window);
+    void activate(const ClientWindow& window, std::uint32_t time) override;
+    void iconify(WindowId window) override;
     // Mapping a minimised client window asks the window manager to restore it.
-    void restore(WindowId window);
-    // The X server's current time, read from a property change on a window of our own.
-    std::uint32_t serverTime();
+    void restore(WindowId window) override;
+    // Read from a property change on a window of our own.
+    std::uint32_t serverTime() override;
 
-    // Told when another window becomes active; the brief reset to no window while a window
-    // minimises is not reported.
-    void setActiveWindowHandler(ActiveWindowHandler handler);
-    // Told when client windows were mapped or went away.
-    void setClientListHandler(ClientListHandler handler);
-    void handleEvent(const xcb_generic_event_t& event);
+    // The brief reset to no window while a window minimises is not reported.
+    void setActiveWindowHandler(ActiveWindowHandler handler) override;
+    void setClientListHandler(ClientListHandler handler) override;
 
 private:
+    void handleEvent(const xcb_generic_event_t& event);
     // The property requests describe() sends for one window.
     struct WindowCookies {
         xcb_get_property_cookie_t wmClass;
@@ -63,6 +57,7 @@ private:
     xcb_atom_t internAtom(const char* name) const;
     xcb_window_t createTimeWindow() const;
 
+    std::unique_ptr<PrivateXcbConnection> ownConnection_;
     xcb_connection_t* connection_;
     int screenNumber_;
     // The ewmh helpers take a mutable connection even for queries.

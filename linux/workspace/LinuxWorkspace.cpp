@@ -8,7 +8,6 @@
 #include "workspace/DesktopId.hpp"
 #include "workspace/EwmhWindowManager.hpp"
 #include "workspace/FileIcons.hpp"
-#include "workspace/PrivateXcbConnection.hpp"
 #include "workspace/StartingApplications.hpp"
 #include "workspace/WindowApplicationMatcher.hpp"
 #include "workspace/WindowGrouping.hpp"
@@ -25,24 +24,20 @@ bool holdsWindow(const ApplicationWindows& application, WindowId window) {
 }  // namespace
 
 LinuxWorkspace::LinuxWorkspace(MainQueue& queue, Log& log, std::function<std::uint32_t()> userTime)
+    : LinuxWorkspace(queue, log, std::make_unique<EwmhWindowManager>(log), std::move(userTime)) {}
+
+LinuxWorkspace::LinuxWorkspace(MainQueue& queue, Log& log, std::unique_ptr<WindowManager> windows,
+                               std::function<std::uint32_t()> userTime)
     : queue_(queue),
       log_(log),
       userTime_(std::move(userTime)),
-      connection_(std::make_unique<PrivateXcbConnection>()),
-      windowManager_(std::make_unique<EwmhWindowManager>(connection_->connection(),
-                                                         connection_->screenNumber())),
+      windowManager_(std::move(windows)),
       entries_(std::make_unique<DesktopEntryIndex>()),
       matcher_(std::make_unique<WindowApplicationMatcher>(*entries_)),
       grouping_(std::make_unique<WindowGrouping>(*matcher_, getpid())),
       launcher_(std::make_unique<GioLauncher>()),
       starting_(std::make_unique<StartingApplications>()),
       icons_(std::make_unique<FileIcons>()) {
-    if (!connection_->connected()) {
-        log_.write(LogLevel::error,
-                   "cannot connect to the X server: running applications stay unknown");
-    }
-    connection_->setEventHandler(
-        [this](const xcb_generic_event_t& event) { windowManager_->handleEvent(event); });
     windowManager_->setActiveWindowHandler(
         [this](WindowId window) { activeWindowChanged(window); });
     windowManager_->setClientListHandler([this] { clientListChanged(); });

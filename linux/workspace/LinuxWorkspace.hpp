@@ -13,25 +13,28 @@
 #include "workspace/ApplicationWindows.hpp"
 #include "workspace/DesktopEntry.hpp"
 #include "workspace/GioLauncher.hpp"
+#include "workspace/WindowManager.hpp"
 
 namespace waypointer::linux_platform {
 
 class DesktopEntryIndex;
-class EwmhWindowManager;
 class FileIcons;
-class PrivateXcbConnection;
 class StartingApplications;
 class WindowApplicationMatcher;
 class WindowGrouping;
 
-// The workspace of an X11 desktop: installed applications are GIO desktop entries (bundle
+// The workspace of a Linux desktop: installed applications are GIO desktop entries (bundle
 // identifier = desktop-file ID without ".desktop"), running applications are the window
 // manager's client windows gathered by application, together with those GIO was asked to
 // start and whose first window has not appeared yet, and launching and opening go through GIO.
 class LinuxWorkspace : public Workspace {
 public:
-    // `userTime` gives the X server time of the latest user input, or 0 when there was none;
-    // window managers weigh activation requests by it.
+    // `windows` is the session's window manager. `userTime` gives the time stamp of the latest
+    // user input, or 0 when there was none (or the window system has none); window managers
+    // weigh activation requests by it.
+    LinuxWorkspace(MainQueue& queue, Log& log, std::unique_ptr<WindowManager> windows,
+                   std::function<std::uint32_t()> userTime);
+    // On X11: the window manager through EWMH, over a connection of its own.
     LinuxWorkspace(MainQueue& queue, Log& log, std::function<std::uint32_t()> userTime);
     ~LinuxWorkspace() override;
     LinuxWorkspace(const LinuxWorkspace&) = delete;
@@ -81,8 +84,7 @@ private:
     MainQueue& queue_;
     Log& log_;
     std::function<std::uint32_t()> userTime_;
-    std::unique_ptr<PrivateXcbConnection> connection_;
-    std::unique_ptr<EwmhWindowManager> windowManager_;
+    std::unique_ptr<WindowManager> windowManager_;
     std::unique_ptr<DesktopEntryIndex> entries_;
     std::unique_ptr<WindowApplicationMatcher> matcher_;
     std::unique_ptr<WindowGrouping> grouping_;

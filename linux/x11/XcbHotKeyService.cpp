@@ -14,13 +14,6 @@ namespace waypointer::linux_platform {
 
 namespace {
 
-// The bits of a Carbon mask that no X modifier stands for: the right-hand keys (X does not
-// tell them from the left-hand ones), caps lock (every lock state is grabbed anyway) and
-// anything unknown. Dropping them would grab a wider combination, down to the bare key.
-std::int64_t inexpressibleBits(std::int64_t carbonMask) {
-    return carbonMask & ~carbonModifiers(eventModifierFlags(carbonMask));
-}
-
 std::uint16_t xModifiersForCarbon(std::int64_t carbonMask) {
     return xModifiersFor(eventModifierFlags(carbonMask));
 }
@@ -99,7 +92,8 @@ bool XcbHotKeyService::registerHotKey(std::int64_t keyCode, std::int64_t carbonM
     if (!keysym || !connection_.isConnected()) {
         return false;
     }
-    if (const std::int64_t bits = inexpressibleBits(carbonModifiers); bits != 0) {
+    // X does not tell right-hand keys from left-hand ones, and every lock state is grabbed.
+    if (const std::int64_t bits = carbonBitsWithoutEventFlag(carbonModifiers); bits != 0) {
         std::ostringstream message;
         message << "Hot key " << keyCode << " refused: its modifier bits 0x" << std::hex << bits
                 << " have no X modifier";

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/EventMonitorService.hpp"
+#include "platform/HotKeyService.hpp"
+#include "platform/PointerLocator.hpp"
+#include "platform/ReticleView.hpp"
+#include "platform/ReticleWindow.hpp"
+#include "platform/Workspace.hpp"
+
+namespace waypointer {
+
+class Defaults;
+class Log;
+class MainQueue;
+
+// What differs between an X11 and a Wayland desktop: the input the program listens to, the
+// pointer, the hot keys, the windows of running applications and the panel. Everything else
+// the program uses is the same on both.
+class DesktopSession {
+public:
+    // The session the program was started in.
+    static std::unique_ptr<DesktopSession> open(MainQueue& queue, Log& log);
+
+    virtual ~DesktopSession() = default;
+
+    virtual EventMonitorService& eventMonitors() = 0;
+    virtual PointerLocator& pointer() = 0;
+    virtual HotKeyService& hotKeys() = 0;
+    virtual Workspace& workspace() = 0;
+    virtual ReticleWindow& reticleWindow() = 0;
+    virtual ReticleView& reticleView() = 0;
+
+    // Once the settings can be read: a session whose triggers the compositor binds binds them.
+    virtual void settingsReady(Defaults& defaults) = 0;
+    // After a wake: servers may have dropped key grabs and event selections across a suspend.
+    virtual void rearmInput() = 0;
+};
+
+}  // namespace waypointer

@@ -1,0 +1,116 @@
+#include "WaylandSession.hpp"
+
+#include "platform/Event.hpp"
+#include "platform/Log.hpp"
+#include "settings/Defaults.hpp"
+#include "sway/SwayHotKeyService.hpp"
+#include "sway/SwayIpc.hpp"
+#include "sway/SwayModifierBindings.hpp"
+#include "wayland/ForeignToplevelWindows.hpp"
+#include "wayland/LayerShellOverlay.hpp"
+#include "wayland/LayerShellReticleWindow.hpp"
+#include "wayland/RefusingHotKeyService.hpp"
+#include "wayland/UnknownWindows.hpp"
+#include "wayland/WaylandDisplay.hpp"
+#include "wayland/WaylandEventMonitorService.hpp"
+#include "wayland/WaylandPointerLocator.hpp"
+#include "wayland/WaylandSeat.hpp"
+#include "wlr-foreign-toplevel-management-unstable-v1-client-protocol.h"
+#include "workspace/LinuxWorkspace.hpp"
+
+namespace waypointer {
+
+using namespace linux_platform;
+
+namespace {
+
+const char* const bindYourselfAdvice =
+    "This compositor lets no program bind keys while it runs. To summon the panel, bind a key "
+    "combination in its configuration to run \"waypointer waypointer://show\" when pressed and "
+    "\"waypointer waypointer://close\" when released.";
+
+// The toplevel list announces the windows already open at once: it is bound only as the
+// windows' owner takes it, before the connection is read again.
+std::unique_ptr<WindowManager> windowManagerOf(WaylandDisplay& display) {
+    if (display.seat()) {
+        if (auto* toplevels = static_cast<zwlr_foreign_toplevel_manager_v1*>(
+                display.bindGlobal(zwlr_foreign_toplevel_manager_v1_interface, 3))) {
+            return std::make_unique<ForeignToplevelWindows>(display.get(), toplevels,
+                                                            display.seat()->get());
+        }
+    }
+    return std::make_unique<UnknownWindows>();
+}
+
+}  // namespace
+
+WaylandSession::WaylandSession(MainQueue& queue, Log& log)
+    : log_(log), display_(std::make_unique<WaylandDisplay>(log)) {
+    if (const auto reason = display_->unsupportedReason()) {
+        throw Unsupported(*reason);
+    }
+    overlay_ = std::make_unique<LayerShellOverlay>(*display_);
+    eventMonitors_ = std::make_unique<WaylandEventMonitorService>(*overlay_);
+    pointer_ = std::make_unique<WaylandPointerLocator>(*overlay_);
+    reticleWindow_ = std::make_unique<LayerShellReticleWindow>(*display_, *overlay_);
+    workspace_ = std::make_unique<LinuxWorkspace>(queue, log, windowManagerOf(*display_),
+                                                  [] { return std::uint32_t{0}; });
+    const std::string swaySocket = SwayIpc::socketPathFromEnvironment();
+    if (swaySocket.empty()) {
+        hotKeys_ = std::make_unique<RefusingHotKeyService>();
+        log_.write(LogLevel::error, bindYourselfAdvice);
+        return;
+    }
+    sway_ = std::make_unique<SwayIpc>(log, swaySocket);
+    hotKeys_ = std::make_unique<SwayHotKeyService>(*sway_, log);
+    modifierBindings_ =
+        std::make_unique<SwayModifierBindings>(*sway_, log, [this](std::uint64_t flags) {
+            eventMonitors_->deliverGlobal(Event{EventType::flagsChanged, flags, 0});
+        });
+}
+
+WaylandSession::~WaylandSession() = default;
+
+EventMonitorService& WaylandSession::eventMonitors() {
+    return *eventMonitors_;
+}
+
+PointerLocator& WaylandSession::pointer() {
+    return *pointer_;
+}
+
+HotKeyService& WaylandSession::hotKeys() {
+    return *hotKeys_;
+}
+
+Workspace& WaylandSession::workspace() {
+    return *workspace_;
+}
+
+ReticleWindow& WaylandSession::reticleWindow() {
+    return *reticleWindow_;
+}
+
+ReticleView& WaylandSession::reticleView() {
+    return *reticleWindow_;
+}
+
+// The modifier set is bound as the setting stands, and again whenever it changes.
+void WaylandSession::settingsReady(Defaults& defaults) {
+    if (!modifierBindings_) {
+        return;
+    }
+    bindModifierSet(defaults);
+    settingsObserver_ = defaults.addChangeObserver([this, &defaults](const std::string& key) {
+        if (key == "reticleFlags") {
+            bindModifierSet(defaults);
+        }
+    });
+}
+
+void WaylandSession::bindModifierSet(Defaults& defaults) {
+    const std::int64_t flags = defaults.reticleFlags().value();
+    modifierBindings_->rebind(flags > 0 ? static_cast<std::uint64_t>(flags) : 0);
+}
+
+}  // namespace waypointer

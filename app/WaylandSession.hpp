@@ -1,0 +1,66 @@
+#pragma once
+
+#include <memory>
+#include <stdexcept>
+
+#include "DesktopSession.hpp"
+#include "foundation/Subscription.hpp"
+
+namespace waypointer {
+
+class Log;
+class MainQueue;
+
+namespace linux_platform {
+class LayerShellOverlay;
+class LayerShellReticleWindow;
+class LinuxWorkspace;
+class SwayIpc;
+class SwayModifierBindings;
+class WaylandDisplay;
+class WaylandEventMonitorService;
+class WaylandPointerLocator;
+}  // namespace linux_platform
+
+// A Wayland compositor with layer-shell: the panel and the input of a summoning come through
+// overlays on a connection of the program's own, running applications through wlroots'
+// foreign-toplevel list, and the triggers through sway's run-time bindings where sway runs.
+// Elsewhere the triggers are the compositor's to bind to the program's URL requests.
+class WaylandSession : public DesktopSession {
+public:
+    // Thrown when the compositor lacks what the panel needs; its text tells the user what to do.
+    class Unsupported : public std::runtime_error {
+    public:
+        using std::runtime_error::runtime_error;
+    };
+
+    WaylandSession(MainQueue& queue, Log& log);
+    ~WaylandSession() override;
+
+    EventMonitorService& eventMonitors() override;
+    PointerLocator& pointer() override;
+    HotKeyService& hotKeys() override;
+    Workspace& workspace() override;
+    ReticleWindow& reticleWindow() override;
+    ReticleView& reticleView() override;
+    void settingsReady(Defaults& defaults) override;
+    // Bindings and overlays live in the compositor, which keeps them across a suspend.
+    void rearmInput() override {}
+
+private:
+    void bindModifierSet(Defaults& defaults);
+
+    Log& log_;
+    std::unique_ptr<linux_platform::WaylandDisplay> display_;
+    std::unique_ptr<linux_platform::LayerShellOverlay> overlay_;
+    std::unique_ptr<linux_platform::WaylandEventMonitorService> eventMonitors_;
+    std::unique_ptr<linux_platform::WaylandPointerLocator> pointer_;
+    std::unique_ptr<linux_platform::LayerShellReticleWindow> reticleWindow_;
+    std::unique_ptr<linux_platform::SwayIpc> sway_;
+    std::unique_ptr<HotKeyService> hotKeys_;
+    std::unique_ptr<linux_platform::SwayModifierBindings> modifierBindings_;
+    std::unique_ptr<linux_platform::LinuxWorkspace> workspace_;
+    Subscription settingsObserver_;
+};
+
+}  // namespace waypointer

@@ -1,0 +1,106 @@
+#include "SwayDesktop.hpp"
+
+namespace waypointer::e2e {
+namespace {
+
+using WaylandSummoning = SwayDesktop;
+
+// Alt + Super held through the compositor's binding summons the panel under the pointer; a
+// move performs the cell there on release, and a second summoning brings the running
+// application forward instead of starting it again.
+TEST_F(WaylandSummoning, TheModifiersSummonUnderThePointerAndAMovePerformsTheCell) {
+    installFixtureApp("fixture-one");
+    writePreferences({{"mainReticleSpec", cellSet(0, {{"r", "fixture-one"}}).dump()},
+                      {"reticleDisplayMinDist", 0}});
+    startWaypointer();
+
+    // Clear of the middle of the output, where sway puts floating windows.
+    pointerTo(300, 200);
+    sync();
+    const std::string desktop = screenshot("wayland-desktop");
+    pressAltSuper();
+    waitFor([&] { return pictureShowsAt(390, 200, "wayland-summoned", desktop); }, 10,
+            "the panel under the pointer");
+    EXPECT_FALSE(pictureShowsAt(890, 200, "wayland-summoned", desktop));
+    pointerBy(100, 0);
+    sync();
+    settle();
+    releaseAltSuper();
+    waitFor([&] { return startsOf("fixture-one") == 1; }, 15, "fixture-one to start");
+    waitFor([&] { return focusedAppId().find("fixture-one") != std::string::npos; }, 15,
+            "fixture-one to take the focus");
+    waitFor([&] { return !pictureShowsAt(390, 200, "wayland-closed", desktop); }, 10,
+            "the panel to go");
+
+    // Another window takes the focus; the cell then brings fixture-one back.
+    swaymsg("focus left");
+    ChildProcess other({WAYPOINTER_FIXTURE_WAYLAND_APP, "--app-id", "fixture-other", "--record",
+                        startRecord("fixture-other").string()},
+                       environment(), root_ / "fixture-other.stderr");
+    waitFor([&] { return focusedAppId().find("fixture-other") != std::string::npos; }, 15,
+            "the other window to take the focus");
+    pointerTo(300, 200);
+    pressAltSuper();
+    settle();
+    pointerBy(100, 0);
+    sync();
+    settle();
+    releaseAltSuper();
+    waitFor([&] { return focusedAppId().find("fixture-one") != std::string::npos; }, 15,
+            "fixture-one to come forward");
+    EXPECT_EQ(startsOf("fixture-one"), 1);
+}
+
+// Letting go within the safe area around the centre performs nothing; going beyond the far
+// ring's distance performs the far cell.
+TEST_F(WaylandSummoning, TheSafeAreaPerformsNothingAndTheFarRingItsCell) {
+    installFixtureApp("fixture-near");
+    installFixtureApp("fixture-far");
+    writePreferences({{"mainReticleSpec", cellSet(0, {{"r", "fixture-near"}}).dump()},
+                      {"farReticleSpec", cellSet(1, {{"r", "fixture-far"}}).dump()},
+                      {"reticleDisplayMinDist", 0},
+                      {"firstRingDist", 200}});
+    startWaypointer();
+
+    pressAltSuper();
+    settle();
+    pointerBy(4, 0);
+    sync();
+    settle();
+    releaseAltSuper();
+    settle();
+
+    pointerTo(640, 400);
+    pressAltSuper();
+    settle();
+    pointerBy(300, 0);
+    sync();
+    settle();
+    releaseAltSuper();
+    waitFor([&] { return startsOf("fixture-far") == 1; }, 15, "the far cell's application");
+    EXPECT_EQ(startsOf("fixture-near"), 0);
+}
+
+// With two outputs the panel opens on the one that holds the pointer.
+TEST_F(WaylandSummoning, ThePanelOpensOnThePointersOutput) {
+    swaymsg("create_output");
+    swaymsg("output HEADLESS-2 resolution 1280x800 position 1280 0");
+    installFixtureApp("fixture-one");
+    writePreferences({{"mainReticleSpec", cellSet(0, {{"r", "fixture-one"}}).dump()},
+                      {"reticleDisplayMinDist", 0}});
+    startWaypointer();
+
+    // The input fixture's absolute positions span the outputs there were when it started (the
+    // pointer went to the first one's centre then); a relative move crosses over.
+    pointerBy(1280, 0);
+    sync();
+    const std::string desktop = screenshot("wayland-two-outputs");
+    pressAltSuper();
+    waitFor([&] { return pictureShowsAt(1280 + 640 + 90, 400, "wayland-second-output", desktop); },
+            10, "the panel on the second output");
+    EXPECT_FALSE(pictureShowsAt(640 + 90, 400, "wayland-second-output", desktop));
+    releaseAltSuper();
+}
+
+}  // namespace
+}  // namespace waypointer::e2e

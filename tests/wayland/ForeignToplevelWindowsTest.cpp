@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+#include "DesktopSession.hpp"
+#include "RecordingLog.hpp"
+#include "WaylandTestConnection.hpp"
+#include "foundation/QtMainQueue.hpp"
+#include "wayland/ForeignToplevelWindows.hpp"
+#include "workspace/LinuxWorkspace.hpp"
+
+namespace waypointer::testing {
+
+using namespace linux_platform;
+using testing_support::waitUntil;
+
+namespace {
+
+// A toplevel of the fixture application, closed when the test ends.
+class ToplevelFixture {
+public:
+    explicit ToplevelFixture(const std::string& appId) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_QPA_PLATFORM", "wayland");
+        process_.setProcessEnvironment(environment);
+        process_.setProcessChannelMode(QProcess::ForwardedChannels);
+        process_.start(WAYPOINTER_FIXTURE_WAYLAND_APP, {"--app-id", QString::fromStdString(appId),
+                                                        "--record", records_.filePath("starts")});
+        EXPECT_TRUE(process_.waitForStarted());
+    }
+    ~ToplevelFixture() { close(); }
+
+    void close() {
+        process_.terminate();
+        process_.waitForFinished();
+    }
+
+private:
+    QTemporaryDir records_;
+    QProcess process_;
+};
+
+nlohmann::json swayTree() {
+    QProcess swaymsg;
+    swaymsg.start("swaymsg", {"-r", "-t", "get_tree"});
+    swaymsg.waitForFinished();
+    return nlohmann::json::parse(swaymsg.readAllStandardOutput().toStdString(), nullptr, false);
+}
+
+// The app id of the view sway has focused; none when the focus is on no view.
+std::optional<std::string> swayFocusedAppId(const nlohmann::json& node) {
+    if (node.value("focused", false) && node.contains("app_id") && node["app_id"].is_string()) {
+        return node["app_id"].get<std::string>();
+    }
+    for (const char* children : {"nodes", "floating_nodes"}) {
+        for (const auto& child : node.value(children, nlohmann::json::array())) {
+            if (auto found = swayFocusedAppId(child)) {
+                return found;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+class ForeignToplevelWindowsTest : public ::testing::Test {
+protected:
+    // The window showing the app, or 0 while there is none.
+    WindowId windowOf(const std::string& appId) const {
+        for (const ClientWindow& window : windows_->describe(windows_->clientList())) {
+            if (window.className == appId && window.gtkApplicationId == appId) {
+                return window.id;
+            }
+        }
+        return 0;
+    }
+
+    WaylandTestConnection connection_;
+    std::unique_ptr<ForeignToplevelWindows> windows_ = std::make_unique<ForeignToplevelWindows>(
+        connection_.display(), connection_.takeToplevelManager(), connection_.seat());
+};
+
+}  // namespace
+
+TEST_F(ForeignToplevelWindowsTest, FollowsTheToplevelsAndActivatesOne) {
+    std::vector<WindowId> reportedActive;
+    int listChanges = 0;
+    windows_->setActiveWindowHandler([&](WindowId window) { reportedActive.push_back(window); });
+    windows_->setClientListHandler([&] { ++listChanges; });
+
+    ToplevelFixture alphaFixture("waypointer.test.alpha");
+    ASSERT_TRUE(waitUntil([&] { return windowOf("waypointer.test.alpha") != 0; }));
+    const WindowId alpha = windowOf("waypointer.test.alpha");
+    ASSERT_TRUE(waitUntil([&] { return windows_->activeWindow() == alpha; }));
+    ToplevelFixture betaFixture("waypointer.test.beta");
+    ASSERT_TRUE(waitUntil([&] { return windowOf("waypointer.test.beta") != 0; }));
+    const WindowId beta = windowOf("waypointer.test.beta");
+    ASSERT_TRUE(waitUntil([&] { return windows_->activeWindow() == beta; }));
+    EXPECT_EQ(reportedActive, (std::vector<WindowId>{alpha, beta}));
+    EXPECT_EQ(windows_->clientList(), (std::vector<WindowId>{alpha, beta}));
+    EXPECT_EQ(listChanges, 2);
+
+    windows_->activate(windows_->describe({alpha}).at(0), 0);
+    ASSERT_TRUE(waitUntil([&] { return windows_->activeWindow() == alpha; }));
+    EXPECT_EQ(swayFocusedAppId(swayTree()), "waypointer.test.alpha");
+    EXPECT_EQ(windows_->stackingOrder(), (std::vector<WindowId>{beta, alpha}))
+        << "the most recently active window comes last";
+
+    // An empty workspace takes the focus as our panel does: no toplevel is active then, yet
+    // the one last active stays the window in front.
+    ASSERT_EQ(QProcess::execute("swaymsg", {"-q", "workspace", "9"}), 0);
+    ASSERT_TRUE(waitUntil([&] { return !swayFocusedAppId(swayTree()); }));
+    betaFixture.close();
+    ASSERT_TRUE(waitUntil([&] { return windowOf("waypointer.test.beta") == 0; }));
+    EXPECT_EQ(windows_->activeWindow(), alpha);
+    EXPECT_EQ(windows_->clientList(), (std::vector<WindowId>{alpha}));
+}
+
+// The workspace over the toplevel list, with no X server: the app is known by the desktop
+// entry its app id names, and comes to the front when activated.
+TEST_F(ForeignToplevelWindowsTest, TheWorkspaceKnowsRunningAndFrontmostAppsWithoutX) {
+    QTemporaryDir dataHome;
+    std::filesystem::create_directories(dataHome.filePath("applications").toStdString());
+    for (const char* id : {"waypointer.test.alpha", "waypointer.test.beta"}) {
+        std::ofstream(dataHome.filePath("applications").toStdString() + "/" + id + ".desktop")
+            << "[Desktop Entry]\nType=Application\nName=" << id
+            << "\nExec=" << WAYPOINTER_FIXTURE_WAYLAND_APP << " --app-id " << id
+            << " --record /dev/null\n";
+    }
+    qputenv("XDG_DATA_HOME", dataHome.path().toLocal8Bit());
+    ASSERT_FALSE(qEnvironmentVariableIsSet("DISPLAY"));
+
+    RecordingLog log;
+    QtMainQueue queue;
+    LinuxWorkspace workspace(queue, log, std::move(windows_), [] { return 0u; });
+    std::vector<std::string> activations;
+    const Subscription observer =
+        workspace.addActivationObserver([&](const RunningApplication& app) {
+            activations.push_back(app.bundleIdentifier.value_or("?"));
+        });
+    const auto frontmost = [&] {
+        const auto front = workspace.frontmostApplication();
+        return front ? front->bundleIdentifier.value_or("?") : "";
+    };
+
+    const auto runningApp = [&](const std::string& id) -> std::optional<RunningApplication> {
+        for (const auto& app : workspace.runningApplications()) {
+            if (app.bundleIdentifier == id) {
+                return app;
+            }
+        }
+        return std::nullopt;
+    };
+
+    ToplevelFixture alphaFixture("waypointer.test.alpha");
+    ASSERT_TRUE(waitUntil([&] { return frontmost() == "waypointer.test.alpha"; }));
+    ToplevelFixture betaFixture("waypointer.test.beta");
+    ASSERT_TRUE(waitUntil([&] { return frontmost() == "waypointer.test.beta"; }));
+    const auto alpha = runningApp("waypointer.test.alpha");
+    ASSERT_TRUE(alpha);
+    EXPECT_EQ(alpha->localizedName, "waypointer.test.alpha");
+
+    workspace.activate(*alpha);
+    ASSERT_TRUE(waitUntil([&] { return frontmost() == "waypointer.test.alpha"; }));
+    EXPECT_EQ(swayFocusedAppId(swayTree()), "waypointer.test.alpha");
+    EXPECT_EQ(activations,
+              (std::vector<std::string>{"waypointer.test.alpha", "waypointer.test.beta",
+                                        "waypointer.test.alpha"}));
+    EXPECT_TRUE(log.messages.empty()) << log.messages.front();
+}
+
+}  // namespace waypointer::testing
