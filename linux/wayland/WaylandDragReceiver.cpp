@@ -7,6 +7,8 @@
 #include <cstring>
 #include <utility>
 
+#include "wayland/WaylandProxies.hpp"
+
 namespace waypointer::linux_platform {
 
 namespace {
@@ -15,10 +17,6 @@ constexpr char uriListType[] = "text/uri-list";
 
 WaylandDragReceiver& self(void* data) {
     return *static_cast<WaylandDragReceiver*>(data);
-}
-
-QPointF pointOf(wl_fixed_t x, wl_fixed_t y) {
-    return {wl_fixed_to_double(x), wl_fixed_to_double(y)};
 }
 
 }  // namespace
@@ -93,11 +91,8 @@ WaylandDragReceiver::~WaylandDragReceiver() {
         forget(offers_.begin()->first);
     }
     if (device_) {
-        if (wl_data_device_get_version(device_) >= WL_DATA_DEVICE_RELEASE_SINCE_VERSION) {
-            wl_data_device_release(device_);
-        } else {
-            wl_data_device_destroy(device_);
-        }
+        releaseOrDestroy(device_, WL_DATA_DEVICE_RELEASE_SINCE_VERSION, wl_data_device_release,
+                         wl_data_device_destroy);
     }
 }
 

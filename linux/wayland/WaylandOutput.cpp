@@ -1,6 +1,9 @@
 #include "wayland/WaylandOutput.hpp"
 
+#include <algorithm>
 #include <utility>
+
+#include "wayland/WaylandProxies.hpp"
 
 namespace waypointer::linux_platform {
 
@@ -49,11 +52,8 @@ WaylandOutput::~WaylandOutput() {
     if (xdgOutput_) {
         zxdg_output_v1_destroy(xdgOutput_);
     }
-    if (wl_output_get_version(output_) >= WL_OUTPUT_RELEASE_SINCE_VERSION) {
-        wl_output_release(output_);
-    } else {
-        wl_output_destroy(output_);
-    }
+    releaseOrDestroy(output_, WL_OUTPUT_RELEASE_SINCE_VERSION, wl_output_release,
+                     wl_output_destroy);
 }
 
 void WaylandOutput::describeWith(zxdg_output_manager_v1* manager) {

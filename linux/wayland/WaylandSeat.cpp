@@ -3,16 +3,14 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include "wayland/WaylandProxies.hpp"
+
 namespace waypointer::linux_platform {
 
 namespace {
 
 WaylandSeat& self(void* data) {
     return *static_cast<WaylandSeat*>(data);
-}
-
-QPointF pointOf(wl_fixed_t x, wl_fixed_t y) {
-    return {wl_fixed_to_double(x), wl_fixed_to_double(y)};
 }
 
 }  // namespace
@@ -84,11 +82,7 @@ WaylandSeat::WaylandSeat(wl_seat* seat) : seat_(seat) {
 
 WaylandSeat::~WaylandSeat() {
     capabilitiesChanged(0);
-    if (wl_seat_get_version(seat_) >= WL_SEAT_RELEASE_SINCE_VERSION) {
-        wl_seat_release(seat_);
-    } else {
-        wl_seat_destroy(seat_);
-    }
+    releaseOrDestroy(seat_, WL_SEAT_RELEASE_SINCE_VERSION, wl_seat_release, wl_seat_destroy);
 }
 
 void WaylandSeat::capabilitiesChanged(std::uint32_t capabilities) {
@@ -98,22 +92,16 @@ void WaylandSeat::capabilitiesChanged(std::uint32_t capabilities) {
         pointer_ = wl_seat_get_pointer(seat_);
         wl_pointer_add_listener(pointer_, &pointerListener, this);
     } else if (!pointer && pointer_) {
-        if (wl_pointer_get_version(pointer_) >= WL_POINTER_RELEASE_SINCE_VERSION) {
-            wl_pointer_release(pointer_);
-        } else {
-            wl_pointer_destroy(pointer_);
-        }
+        releaseOrDestroy(pointer_, WL_POINTER_RELEASE_SINCE_VERSION, wl_pointer_release,
+                         wl_pointer_destroy);
         pointer_ = nullptr;
     }
     if (keyboard && !keyboard_) {
         keyboard_ = wl_seat_get_keyboard(seat_);
         wl_keyboard_add_listener(keyboard_, &keyboardListener, this);
     } else if (!keyboard && keyboard_) {
-        if (wl_keyboard_get_version(keyboard_) >= WL_KEYBOARD_RELEASE_SINCE_VERSION) {
-            wl_keyboard_release(keyboard_);
-        } else {
-            wl_keyboard_destroy(keyboard_);
-        }
+        releaseOrDestroy(keyboard_, WL_KEYBOARD_RELEASE_SINCE_VERSION, wl_keyboard_release,
+                         wl_keyboard_destroy);
         keyboard_ = nullptr;
     }
 }
