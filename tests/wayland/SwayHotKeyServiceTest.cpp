@@ -7,7 +7,7 @@
 
 #include "DesktopSession.hpp"
 #include "RecordingLog.hpp"
-#include "VirtualInput.hpp"
+#include "WaylandInjector.hpp"
 #include "hotkeys/ModifierEncoding.hpp"
 #include "sway/SwayHotKeyService.hpp"
 #include "sway/SwayIpc.hpp"
@@ -16,6 +16,7 @@ namespace waypointer::testing {
 
 using namespace linux_platform;
 using testing_support::waitUntil;
+using testing_support::WaylandInjector;
 
 namespace {
 
@@ -28,6 +29,7 @@ using Report = std::pair<HotKeyId, bool>;
 class SwayHotKeyServiceTest : public ::testing::Test {
 protected:
     SwayHotKeyServiceTest() {
+        EXPECT_TRUE(input_.isReady());
         service_->setHandler(
             [this](HotKeyId id, bool pressed) { reports_.emplace_back(id, pressed); });
     }
@@ -43,7 +45,7 @@ protected:
     RecordingLog log_;
     SwayIpc ipc_{log_, SwayIpc::socketPathFromEnvironment()};
     std::unique_ptr<SwayHotKeyService> service_ = std::make_unique<SwayHotKeyService>(ipc_, log_);
-    VirtualInput input_;
+    WaylandInjector input_{QSize(1280, 800)};
     std::vector<Report> reports_;
 };
 
@@ -58,17 +60,19 @@ TEST_F(SwayHotKeyServiceTest, KeysReachTheHandlerAsPressedThenReleasedAndNoBindi
         << "sway would replace the first binding silently";
 
     // The modifiers let go before the key, as a hand often does.
-    input_.chord({KEY_LEFTALT, KEY_LEFTMETA, KEY_SPACE}, {KEY_LEFTMETA, KEY_LEFTALT, KEY_SPACE});
+    EXPECT_TRUE(input_.chord({KEY_LEFTALT, KEY_LEFTMETA, KEY_SPACE},
+                             {KEY_LEFTMETA, KEY_LEFTALT, KEY_SPACE}));
     ASSERT_TRUE(waitUntil([&] { return reports_.size() >= 2; }));
     EXPECT_EQ(reports_, (std::vector<Report>{{summon, true}, {summon, false}}));
 
     service_->unregisterHotKey(summon);
     EXPECT_FALSE(swayBinds("Mod1+Mod4+space"));
     reports_.clear();
-    input_.chord({KEY_LEFTALT, KEY_LEFTMETA, KEY_SPACE}, {KEY_SPACE, KEY_LEFTMETA, KEY_LEFTALT});
+    EXPECT_TRUE(input_.chord({KEY_LEFTALT, KEY_LEFTMETA, KEY_SPACE},
+                             {KEY_SPACE, KEY_LEFTMETA, KEY_LEFTALT}));
     // Keys reach sway in order: once the later combination reports, the earlier one had its
     // chance.
-    input_.chord({KEY_RIGHTCTRL, KEY_K}, {KEY_K, KEY_RIGHTCTRL});
+    EXPECT_TRUE(input_.chord({KEY_RIGHTCTRL, KEY_K}, {KEY_K, KEY_RIGHTCTRL}));
     ASSERT_TRUE(waitUntil([&] { return reports_.size() >= 2; }));
     EXPECT_EQ(reports_, (std::vector<Report>{{other, true}, {other, false}}));
 

@@ -6,7 +6,7 @@
 
 #include "DesktopSession.hpp"
 #include "RecordingLog.hpp"
-#include "VirtualInput.hpp"
+#include "WaylandInjector.hpp"
 #include "platform/Event.hpp"
 #include "sway/SwayIpc.hpp"
 #include "sway/SwayModifierBindings.hpp"
@@ -15,6 +15,7 @@ namespace waypointer::testing {
 
 using namespace linux_platform;
 using testing_support::waitUntil;
+using testing_support::WaylandInjector;
 
 namespace {
 
@@ -23,11 +24,13 @@ constexpr std::uint64_t controlShift = ModifierFlag::control | ModifierFlag::shi
 
 class SwayModifierBindingsTest : public ::testing::Test {
 protected:
+    SwayModifierBindingsTest() { EXPECT_TRUE(input_.isReady()); }
+
     // Presses and lets go, then waits for the press and the release to be reported.
     std::vector<std::uint64_t> reportsOf(std::initializer_list<int> pressOrder,
                                          std::initializer_list<int> releaseOrder) {
         reports_.clear();
-        input_.chord(pressOrder, releaseOrder);
+        EXPECT_TRUE(input_.chord(pressOrder, releaseOrder));
         EXPECT_TRUE(waitUntil([&] { return reports_.size() >= 2; }));
         return reports_;
     }
@@ -37,7 +40,7 @@ protected:
     std::vector<std::uint64_t> reports_;
     std::unique_ptr<SwayModifierBindings> bindings_ = std::make_unique<SwayModifierBindings>(
         ipc_, log_, [this](std::uint64_t flags) { reports_.push_back(flags); });
-    VirtualInput input_;
+    WaylandInjector input_{QSize(1280, 800)};
 };
 
 }  // namespace
@@ -67,8 +70,8 @@ TEST_F(SwayModifierBindingsTest, ARebindReplacesTheSetAndNothingOutlivesTheBindi
     ASSERT_TRUE(bindings_->rebind(altSuper));
     ASSERT_TRUE(bindings_->rebind(controlShift));
     // Keys reach sway in order: once the new set reports, the old one had its chance.
-    input_.chord({KEY_LEFTALT, KEY_LEFTMETA}, {KEY_LEFTMETA, KEY_LEFTALT});
-    input_.chord({KEY_LEFTSHIFT, KEY_RIGHTCTRL}, {KEY_LEFTSHIFT, KEY_RIGHTCTRL});
+    EXPECT_TRUE(input_.chord({KEY_LEFTALT, KEY_LEFTMETA}, {KEY_LEFTMETA, KEY_LEFTALT}));
+    EXPECT_TRUE(input_.chord({KEY_LEFTSHIFT, KEY_RIGHTCTRL}, {KEY_LEFTSHIFT, KEY_RIGHTCTRL}));
     ASSERT_TRUE(waitUntil([&] { return reports_.size() >= 2; }));
     EXPECT_EQ(reports_, (std::vector<std::uint64_t>{controlShift, 0}));
 

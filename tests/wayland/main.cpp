@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
-#include <QCoreApplication>
 
-// The adapters read their sockets on Qt's event loop, which hangs off one application object
-// for the whole run.
+#include <QApplication>
+
+// The adapters read their sockets on Qt's event loop and paint with Qt, all of which hang off
+// one application object for the whole run (on the session's Wayland display).
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -145,10 +145,6 @@ public:
 class WaylandPanel : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!qEnvironmentVariableIsSet("WAYLAND_DISPLAY") ||
-            !qEnvironmentVariableIsSet("SWAYSOCK")) {
-            GTEST_SKIP() << "needs a sway session (scripts/with-sway-session)";
-        }
         display_ = std::make_unique<WaylandDisplay>(log_);
         ASSERT_EQ(display_->unsupportedReason(), std::nullopt);
         overlay_ = std::make_unique<LayerShellOverlay>(*display_);

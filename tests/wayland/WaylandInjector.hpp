@@ -3,6 +3,7 @@
 #include <QProcess>
 #include <QSize>
 #include <QString>
+#include <initializer_list>
 
 namespace waypointer::testing_support {
 
@@ -23,6 +24,8 @@ public:
     // Linux key codes (KEY_LEFTALT ...) and button codes (BTN_LEFT ...).
     bool key(int code, bool pressed);
     bool button(int code, bool pressed);
+    // Presses the keys in order, then lets them go in `releaseOrder`.
+    bool chord(std::initializer_list<int> pressOrder, std::initializer_list<int> releaseOrder);
 
 private:
     bool send(const QString& command);

@@ -38,6 +38,18 @@ bool WaylandInjector::button(int code, bool pressed) {
     return send(QString("btn %1 %2").arg(code).arg(pressed ? 1 : 0));
 }
 
+bool WaylandInjector::chord(std::initializer_list<int> pressOrder,
+                            std::initializer_list<int> releaseOrder) {
+    bool sent = true;
+    for (const int code : pressOrder) {
+        sent = key(code, true) && sent;
+    }
+    for (const int code : releaseOrder) {
+        sent = key(code, false) && sent;
+    }
+    return sent;
+}
+
 // Each command is followed by a sync, whose answer comes once the compositor has handled
 // everything sent before it.
 bool WaylandInjector::send(const QString& command) {
