@@ -1,0 +1,71 @@
+#include "SwayDesktop.hpp"
+
+namespace waypointer::e2e {
+namespace {
+
+using WaylandDrops = SwayDesktop;
+
+// A file dragged from a window, with the panel summoned during the drag, and let go over a
+// folder cell moves into the folder; the source is told copy, so it removes nothing itself.
+TEST_F(WaylandDrops, AFileDroppedOnAFolderCellMovesIn) {
+    const auto source = root_ / "Downloads";
+    const auto target = root_ / "Projects";
+    std::filesystem::create_directories(source);
+    std::filesystem::create_directories(target);
+    writeFile(source / "report.txt", "report");
+    writePreferences(
+        {{"mainReticleSpec",
+          nlohmann::json{{"id", 0}, {"l", {{"stringValue", target.string()}, {"type", 1}}}}.dump()},
+         {"reticleDisplayMinDist", 0}});
+    startWaypointer();
+    const auto record = root_ / "drag-source.record";
+    ChildProcess dragSource({WAYPOINTER_FIXTURE_DRAG_SOURCE, "--record", record.string(),
+                             (source / "report.txt").string()},
+                            environment(), root_ / "drag-source.stderr");
+    // Its window shows only once sway has mapped it, some time after the program says ready;
+    // a press before that would fall on the bare desktop.
+    waitFor(
+        [&] { return focusedAppId().find("waypointer-fixture-drag-source") != std::string::npos; },
+        20, "the drag source to show");
+
+    // Sway gives the source's window the whole output; the pointer enters it as it moves.
+    pointerTo(600, 400);
+    input("btn 272 1");
+    pointerBy(10, 0);
+    sync();
+    EXPECT_EQ(runWaypointer({"waypointer://show"}), 0);
+    pointerBy(1, 0);
+    sync();
+    settle();
+    screenshot("wayland-drag-summoned");
+    // The drag reaches the summoning's overlays at its next motion, and a dragging hand keeps
+    // moving; the left cell then lies 90 points to the left of where the panel opened.
+    int nudge = 1;
+    waitFor(
+        [&] {
+            pointerBy(nudge, 0);
+            nudge = -nudge;
+            sync();
+            pointerBy(-90, 0);
+            sync();
+            const bool answered = countLines(record, "action copy") > 0;
+            if (!answered) {
+                pointerBy(90, 0);
+            }
+            return answered;
+        },
+        10, "the folder cell to answer the drag with copy");
+    input("btn 272 0");
+    sync();
+    waitFor([&] { return countLines(record, "finished") == 1; }, 10, "the drag to end");
+    EXPECT_EQ(countLines(record, "finished copy"), 1);
+    EXPECT_EQ(runWaypointer({"waypointer://close"}), 0);
+
+    waitFor([&] { return std::filesystem::exists(target / "report.txt"); }, 10,
+            "the file to move in");
+    EXPECT_EQ(readFile(target / "report.txt"), "report");
+    EXPECT_FALSE(std::filesystem::exists(source / "report.txt"));
+}
+
+}  // namespace
+}  // namespace waypointer::e2e
