@@ -5,8 +5,9 @@ namespace {
 
 using WaylandDrops = SwayDesktop;
 
-// A file dragged from a window, with the panel summoned during the drag, and let go over a
-// folder cell moves into the folder; the source is told copy, so it removes nothing itself.
+// A file dragged from a window, with the panel summoned by Alt + Super during the drag (sway
+// runs its bindings while a drag holds the pointer), and let go over a folder cell moves into
+// the folder; the source is told copy, so it removes nothing itself.
 TEST_F(WaylandDrops, AFileDroppedOnAFolderCellMovesIn) {
     const auto source = root_ / "Downloads";
     const auto target = root_ / "Projects";
@@ -33,7 +34,7 @@ TEST_F(WaylandDrops, AFileDroppedOnAFolderCellMovesIn) {
     input("btn 272 1");
     pointerBy(10, 0);
     sync();
-    EXPECT_EQ(runWaypointer({"waypointer://show"}), 0);
+    pressAltSuper();
     pointerBy(1, 0);
     sync();
     settle();
@@ -59,7 +60,7 @@ TEST_F(WaylandDrops, AFileDroppedOnAFolderCellMovesIn) {
     sync();
     waitFor([&] { return countLines(record, "finished") == 1; }, 10, "the drag to end");
     EXPECT_EQ(countLines(record, "finished copy"), 1);
-    EXPECT_EQ(runWaypointer({"waypointer://close"}), 0);
+    releaseAltSuper();
 
     waitFor([&] { return std::filesystem::exists(target / "report.txt"); }, 10,
             "the file to move in");
