@@ -1,13 +1,13 @@
-#include "SwayDesktop.hpp"
+#include "WaylandDesktop.hpp"
 
 namespace waypointer::e2e {
 namespace {
 
-using WaylandDrops = SwayDesktop;
+using WaylandDrops = WaylandDesktop;
 
-// A file dragged from a window, with the panel summoned by Alt + Super during the drag (sway
-// runs its bindings while a drag holds the pointer), and let go over a folder cell moves into
-// the folder; the source is told copy, so it removes nothing itself.
+// A file dragged from a window, with the panel summoned by the trigger during the drag (the
+// compositor runs its bindings while a drag holds the pointer), and let go over a folder cell
+// moves into the folder; the source is told copy, so it removes nothing itself.
 TEST_F(WaylandDrops, AFileDroppedOnAFolderCellMovesIn) {
     const auto source = root_ / "Downloads";
     const auto target = root_ / "Projects";
@@ -23,22 +23,23 @@ TEST_F(WaylandDrops, AFileDroppedOnAFolderCellMovesIn) {
     ChildProcess dragSource({WAYPOINTER_FIXTURE_DRAG_SOURCE, "--record", record.string(),
                              (source / "report.txt").string()},
                             environment(), root_ / "drag-source.stderr");
-    // Its window shows only once sway has mapped it, some time after the program says ready;
-    // a press before that would fall on the bare desktop.
-    waitFor(
-        [&] { return focusedAppId().find("waypointer-fixture-drag-source") != std::string::npos; },
-        20, "the drag source to show");
-
-    // Sway gives the source's window the whole output; the pointer enters it as it moves.
+    // Its window shows some time after the program says ready; a press before the pointer is
+    // over it would fall on the bare desktop. Sway gives the window the whole output; the
+    // pointer enters it as it moves.
+    waitFor([&] { return hasFocus(record); }, 20, "the drag source to show");
     pointerTo(600, 400);
+    sync();
+    waitFor([&] { return countLines(record, "entered") > 0; }, 10, "the pointer over the source");
     input("btn 272 1");
     pointerBy(10, 0);
     sync();
-    pressAltSuper();
+    pressTrigger();
     pointerBy(1, 0);
     sync();
     settle();
-    screenshot("wayland-drag-summoned");
+    if (onSway()) {
+        screenshot("wayland-drag-summoned");
+    }
     // The drag reaches the summoning's overlays at its next motion, and a dragging hand keeps
     // moving; the left cell then lies 90 points to the left of where the panel opened.
     int nudge = 1;
@@ -60,7 +61,7 @@ TEST_F(WaylandDrops, AFileDroppedOnAFolderCellMovesIn) {
     sync();
     waitFor([&] { return countLines(record, "finished") == 1; }, 10, "the drag to end");
     EXPECT_EQ(countLines(record, "finished copy"), 1);
-    releaseAltSuper();
+    releaseTrigger();
 
     waitFor([&] { return std::filesystem::exists(target / "report.txt"); }, 10,
             "the file to move in");

@@ -1,14 +1,14 @@
-#include "SwayDesktop.hpp"
+#include "WaylandDesktop.hpp"
 
 namespace waypointer::e2e {
 namespace {
 
-using WaylandSummoning = SwayDesktop;
+using WaylandSummoning = WaylandDesktop;
 
-// Alt + Super held through the compositor's binding summons the panel under the pointer; a
-// move performs the cell there on release, and a second summoning brings the running
-// application forward instead of starting it again.
-TEST_F(WaylandSummoning, TheModifiersSummonUnderThePointerAndAMovePerformsTheCell) {
+// The trigger held summons the panel under the pointer; a move performs the cell there on
+// release, and a second summoning brings the running application forward instead of starting
+// it again. (KWin here has no screenshot interface: there the panel is known by what it does.)
+TEST_F(WaylandSummoning, TheTriggerSummonsUnderThePointerAndAMovePerformsTheCell) {
     installFixtureApp("fixture-one");
     writePreferences({{"mainReticleSpec", cellSet(0, {{"r", "fixture-one"}}).dump()},
                       {"reticleDisplayMinDist", 0}});
@@ -17,36 +17,46 @@ TEST_F(WaylandSummoning, TheModifiersSummonUnderThePointerAndAMovePerformsTheCel
     // Clear of the middle of the output, where sway puts floating windows.
     pointerTo(300, 200);
     sync();
-    const std::string desktop = screenshot("wayland-desktop");
-    pressAltSuper();
-    waitFor([&] { return pictureShowsAt(390, 200, "wayland-summoned", desktop); }, 10,
-            "the panel under the pointer");
-    EXPECT_FALSE(pictureShowsAt(890, 200, "wayland-summoned", desktop));
+    std::string desktop;
+    if (onSway()) {
+        desktop = screenshot("wayland-desktop");
+        pressTrigger();
+        waitFor([&] { return pictureShowsAt(390, 200, "wayland-summoned", desktop); }, 10,
+                "the panel under the pointer");
+        EXPECT_FALSE(pictureShowsAt(890, 200, "wayland-summoned", desktop));
+    } else {
+        pressTrigger();
+        settle();
+    }
     pointerBy(100, 0);
     sync();
     settle();
-    releaseAltSuper();
+    releaseTrigger();
     waitFor([&] { return startsOf("fixture-one") == 1; }, 15, "fixture-one to start");
-    waitFor([&] { return focusedAppId().find("fixture-one") != std::string::npos; }, 15,
+    waitFor([&] { return hasFocus(startRecord("fixture-one")); }, 15,
             "fixture-one to take the focus");
-    waitFor([&] { return !pictureShowsAt(390, 200, "wayland-closed", desktop); }, 10,
-            "the panel to go");
+    if (onSway()) {
+        waitFor([&] { return !pictureShowsAt(390, 200, "wayland-closed", desktop); }, 10,
+                "the panel to go");
+    }
 
     // Another window takes the focus; the cell then brings fixture-one back.
-    swaymsg("focus left");
+    if (onSway()) {
+        swaymsg("focus left");
+    }
     ChildProcess other({WAYPOINTER_FIXTURE_WAYLAND_APP, "--app-id", "fixture-other", "--record",
                         startRecord("fixture-other").string()},
                        environment(), root_ / "fixture-other.stderr");
-    waitFor([&] { return focusedAppId().find("fixture-other") != std::string::npos; }, 15,
+    waitFor([&] { return hasFocus(startRecord("fixture-other")); }, 15,
             "the other window to take the focus");
     pointerTo(300, 200);
-    pressAltSuper();
+    pressTrigger();
     settle();
     pointerBy(100, 0);
     sync();
     settle();
-    releaseAltSuper();
-    waitFor([&] { return focusedAppId().find("fixture-one") != std::string::npos; }, 15,
+    releaseTrigger();
+    waitFor([&] { return hasFocus(startRecord("fixture-one")); }, 15,
             "fixture-one to come forward");
     EXPECT_EQ(startsOf("fixture-one"), 1);
 }
@@ -62,27 +72,31 @@ TEST_F(WaylandSummoning, TheSafeAreaPerformsNothingAndTheFarRingItsCell) {
                       {"firstRingDist", 200}});
     startWaypointer();
 
-    pressAltSuper();
+    pressTrigger();
     settle();
     pointerBy(4, 0);
     sync();
     settle();
-    releaseAltSuper();
+    releaseTrigger();
     settle();
 
     pointerTo(640, 400);
-    pressAltSuper();
+    pressTrigger();
     settle();
     pointerBy(300, 0);
     sync();
     settle();
-    releaseAltSuper();
+    releaseTrigger();
     waitFor([&] { return startsOf("fixture-far") == 1; }, 15, "the far cell's application");
     EXPECT_EQ(startsOf("fixture-near"), 0);
 }
 
 // With two outputs the panel opens on the one that holds the pointer.
 TEST_F(WaylandSummoning, ThePanelOpensOnThePointersOutput) {
+    if (!onSway()) {
+        GTEST_SKIP()
+            << "outputs are added at run time and the panel seen through grim on sway only";
+    }
     swaymsg("create_output");
     swaymsg("output HEADLESS-2 resolution 1280x800 position 1280 0");
     installFixtureApp("fixture-one");
@@ -95,11 +109,11 @@ TEST_F(WaylandSummoning, ThePanelOpensOnThePointersOutput) {
     pointerBy(1280, 0);
     sync();
     const std::string desktop = screenshot("wayland-two-outputs");
-    pressAltSuper();
+    pressTrigger();
     waitFor([&] { return pictureShowsAt(1280 + 640 + 90, 400, "wayland-second-output", desktop); },
             10, "the panel on the second output");
     EXPECT_FALSE(pictureShowsAt(640 + 90, 400, "wayland-second-output", desktop));
-    releaseAltSuper();
+    releaseTrigger();
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "SwayDesktop.hpp"
+#include "WaylandDesktop.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,8 +8,28 @@
 
 namespace waypointer::e2e {
 
-void SwayDesktop::SetUp() {
-    ASSERT_NE(std::getenv("SWAYSOCK"), nullptr) << "run inside scripts/with-sway-session";
+namespace {
+
+// Ctrl + Alt + Space, held: what KWin can bind, and clear of the modifier set.
+const char* const kwinTriggerShortcut = R"({"keyCode":49,"modifiers":6144})";
+constexpr int leftControl = 29;
+constexpr int leftAlt = 56;
+constexpr int leftSuper = 125;
+constexpr int space = 57;
+
+// The last focus change the fixture application recorded.
+bool recordSaysFocused(const std::string& record) {
+    const auto focused = record.rfind("\nfocused\n");
+    const auto unfocused = record.rfind("\nunfocused\n");
+    return focused != std::string::npos && (unfocused == std::string::npos || unfocused < focused);
+}
+
+}  // namespace
+
+void WaylandDesktop::SetUp() {
+    ASSERT_NE(std::getenv("WAYLAND_DISPLAY"), nullptr)
+        << "run inside scripts/with-sway-session or scripts/with-kwin-session";
+    onSway_ = std::getenv("SWAYSOCK") != nullptr;
     WaypointerHome::SetUp();
     const auto fifo = root_ / "input.fifo";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
@@ -27,7 +47,7 @@ void SwayDesktop::SetUp() {
     sync();
 }
 
-void SwayDesktop::TearDown() {
+void WaylandDesktop::TearDown() {
     WaypointerHome::TearDown();
     if (inputFifo_ >= 0) {
         close(inputFifo_);
@@ -35,46 +55,58 @@ void SwayDesktop::TearDown() {
     input_.reset();
 }
 
-void SwayDesktop::installFixtureApp(const std::string& id) {
+void WaylandDesktop::installFixtureApp(const std::string& id) {
     const std::string exec = std::string(WAYPOINTER_FIXTURE_WAYLAND_APP) + " --app-id " + id +
                              " --record " + startRecord(id).string();
     installDesktopEntry(id, id, exec, "utilities-terminal");
 }
 
-void SwayDesktop::input(const std::string& command) {
+void WaylandDesktop::writePreferences(const nlohmann::json& preferences) {
+    nlohmann::json withTrigger = preferences;
+    if (!onSway_) {
+        withTrigger["triggerShortcut"] = kwinTriggerShortcut;
+        withTrigger["triggerDownUp"] = 1;
+    }
+    WaypointerHome::writePreferences(withTrigger);
+}
+
+void WaylandDesktop::input(const std::string& command) {
     const std::string line = command + "\n";
     ASSERT_EQ(write(inputFifo_, line.data(), line.size()), static_cast<ssize_t>(line.size()));
 }
 
-void SwayDesktop::sync() {
+void WaylandDesktop::sync() {
     input("sync");
     ++syncs_;
     waitFor([&] { return countLines(root_ / "input.out", "ok") >= syncs_; }, 10,
             "the compositor to take the input");
 }
 
-void SwayDesktop::pointerTo(int x, int y) {
+void WaylandDesktop::pointerTo(int x, int y) {
     input("abs " + std::to_string(x) + " " + std::to_string(y));
 }
 
-void SwayDesktop::pointerBy(int dx, int dy) {
+void WaylandDesktop::pointerBy(int dx, int dy) {
     input("rel " + std::to_string(dx) + " " + std::to_string(dy));
 }
 
-// Left Alt, then left Super: evdev key codes 56 and 125.
-void SwayDesktop::pressAltSuper() {
-    input("key 56 1");
-    input("key 125 1");
+void WaylandDesktop::pressTrigger() {
+    for (const int key :
+         onSway_ ? std::vector{leftAlt, leftSuper} : std::vector{leftControl, leftAlt, space}) {
+        input("key " + std::to_string(key) + " 1");
+    }
     sync();
 }
 
-void SwayDesktop::releaseAltSuper() {
-    input("key 125 0");
-    input("key 56 0");
+void WaylandDesktop::releaseTrigger() {
+    for (const int key :
+         onSway_ ? std::vector{leftSuper, leftAlt} : std::vector{space, leftAlt, leftControl}) {
+        input("key " + std::to_string(key) + " 0");
+    }
     sync();
 }
 
-std::string SwayDesktop::screenshot(const std::string& name) const {
+std::string WaylandDesktop::screenshot(const std::string& name) const {
     std::filesystem::create_directories(WAYPOINTER_SCREENSHOT_DIR);
     const std::string path =
         (std::filesystem::path(WAYPOINTER_SCREENSHOT_DIR) / (name + ".png")).string();
@@ -83,8 +115,8 @@ std::string SwayDesktop::screenshot(const std::string& name) const {
     return path;
 }
 
-bool SwayDesktop::pictureShowsAt(int x, int y, const std::string& screenshotName,
-                                 const std::string& desktop) const {
+bool WaylandDesktop::pictureShowsAt(int x, int y, const std::string& screenshotName,
+                                    const std::string& desktop) const {
     const Rgb now = meanColor(screenshot(screenshotName), x - 20, y - 20, 40, 40);
     const Rgb before = meanColor(desktop, x - 20, y - 20, 40, 40);
     return std::abs(now.red - before.red) + std::abs(now.green - before.green) +
@@ -92,18 +124,12 @@ bool SwayDesktop::pictureShowsAt(int x, int y, const std::string& screenshotName
            12;
 }
 
-std::string SwayDesktop::swaymsg(const std::string& arguments) const {
+std::string WaylandDesktop::swaymsg(const std::string& arguments) const {
     return run("swaymsg " + arguments + " 2>&1").output;
 }
 
-std::string SwayDesktop::focusedAppId() const {
-    return run("swaymsg -t get_tree | python3 -c '"
-               "import json, sys\n"
-               "def walk(n):\n"
-               "    if n.get(\"focused\") and n.get(\"app_id\"): print(n[\"app_id\"])\n"
-               "    for c in n.get(\"nodes\", []) + n.get(\"floating_nodes\", []): walk(c)\n"
-               "walk(json.load(sys.stdin))'")
-        .output;
+bool WaylandDesktop::hasFocus(const std::filesystem::path& record) const {
+    return recordSaysFocused(readFile(record));
 }
 
 }  // namespace waypointer::e2e

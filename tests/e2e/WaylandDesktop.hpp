@@ -7,16 +7,22 @@
 
 namespace waypointer::e2e {
 
-// A private headless sway session for one test (scripts/with-sway-session runs the test in
-// it), with one virtual pointer and keyboard that the test drives for its whole run.
-class SwayDesktop : public WaypointerHome {
+// A private Wayland session for one test, with one virtual pointer and keyboard that the test
+// drives for its whole run: headless sway (scripts/with-sway-session runs the test in it) or
+// KWin's virtual backend (scripts/with-kwin-session). Sway binds the modifier set itself; KWin
+// binds only key combinations, so there the panel is summoned by a held shortcut.
+class WaylandDesktop : public WaypointerHome {
 protected:
     void SetUp() override;
     void TearDown() override;
 
+    bool onSway() const { return onSway_; }
+
     // Installs a desktop entry `id`.desktop that starts the Wayland fixture application with
-    // the application id `id`, recording each start.
+    // the application id `id`, recording each start and focus change.
     void installFixtureApp(const std::string& id);
+    // With the trigger the session binds added.
+    void writePreferences(const nlohmann::json& preferences);
 
     // One line for the input fixture (see fixture-wayland-input.cpp); `sync` waits until the
     // compositor has handled everything sent before.
@@ -24,20 +30,22 @@ protected:
     void sync();
     void pointerTo(int x, int y);
     void pointerBy(int dx, int dy);
-    void pressAltSuper();
-    void releaseAltSuper();
+    // Alt + Super on sway, the held shortcut on KWin.
+    void pressTrigger();
+    void releaseTrigger();
 
-    // Saves the outputs under build/screenshots (grim) and returns the file.
+    // Saves the outputs under build/screenshots (grim, sway only) and returns the file.
     std::string screenshot(const std::string& name) const;
     // Whether a cell's picture shows at the point: the screen there differs from what the
     // screenshot `desktop` showed without the panel (empty cells are nearly transparent).
     bool pictureShowsAt(int x, int y, const std::string& screenshotName,
                         const std::string& desktop) const;
     std::string swaymsg(const std::string& arguments) const;
-    // The application id of the focused window, empty when none has the focus.
-    std::string focusedAppId() const;
+    // Whether the fixture that keeps the record has the keyboard focus.
+    bool hasFocus(const std::filesystem::path& record) const;
 
 private:
+    bool onSway_ = false;
     std::unique_ptr<ChildProcess> input_;
     int inputFifo_ = -1;
     int syncs_ = 0;
