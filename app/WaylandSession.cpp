@@ -15,6 +15,7 @@
 #include "wayland/WaylandEventMonitorService.hpp"
 #include "wayland/WaylandPointerLocator.hpp"
 #include "wayland/WaylandSeat.hpp"
+#include "wayland/XdgActivationTokens.hpp"
 #include "wlr-foreign-toplevel-management-unstable-v1-client-protocol.h"
 #include "workspace/LinuxWorkspace.hpp"
 
@@ -53,8 +54,10 @@ WaylandSession::WaylandSession(MainQueue& queue, Log& log)
     eventMonitors_ = std::make_unique<WaylandEventMonitorService>(*overlay_);
     pointer_ = std::make_unique<WaylandPointerLocator>(*overlay_);
     reticleWindow_ = std::make_unique<LayerShellReticleWindow>(*display_, *overlay_);
-    workspace_ = std::make_unique<LinuxWorkspace>(queue, log, windowManagerOf(*display_),
-                                                  [] { return std::uint32_t{0}; });
+    activationTokens_ = std::make_unique<XdgActivationTokens>(*display_);
+    workspace_ = std::make_unique<LinuxWorkspace>(
+        queue, log, windowManagerOf(*display_), [] { return std::uint32_t{0}; },
+        [this](const std::string& appId) { return activationTokens_->tokenFor(appId); });
     const std::string swaySocket = SwayIpc::socketPathFromEnvironment();
     if (swaySocket.empty()) {
         hotKeys_ = std::make_unique<RefusingHotKeyService>();

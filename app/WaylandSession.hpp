@@ -20,6 +20,7 @@ class SwayModifierBindings;
 class WaylandDisplay;
 class WaylandEventMonitorService;
 class WaylandPointerLocator;
+class XdgActivationTokens;
 }  // namespace linux_platform
 
 // A Wayland compositor with layer-shell: the panel and the input of a summoning come through
@@ -56,6 +57,7 @@ private:
     std::unique_ptr<linux_platform::WaylandEventMonitorService> eventMonitors_;
     std::unique_ptr<linux_platform::WaylandPointerLocator> pointer_;
     std::unique_ptr<linux_platform::LayerShellReticleWindow> reticleWindow_;
+    std::unique_ptr<linux_platform::XdgActivationTokens> activationTokens_;
     std::unique_ptr<linux_platform::SwayIpc> sway_;
     std::unique_ptr<HotKeyService> hotKeys_;
     std::unique_ptr<linux_platform::SwayModifierBindings> modifierBindings_;

@@ -26,6 +26,7 @@ const wl_pointer_listener WaylandSeat::pointerListener = {
     .enter =
         [](void* data, wl_pointer*, uint32_t serial, wl_surface* surface, wl_fixed_t x,
            wl_fixed_t y) {
+            self(data).lastInputSerial_ = serial;
             if (auto* listener = self(data).listener_; listener && surface) {
                 listener->pointerEntered(surface, serial, pointOf(x, y));
             }
@@ -43,7 +44,8 @@ const wl_pointer_listener WaylandSeat::pointerListener = {
             }
         },
     .button =
-        [](void* data, wl_pointer*, uint32_t, uint32_t, uint32_t button, uint32_t state) {
+        [](void* data, wl_pointer*, uint32_t serial, uint32_t, uint32_t button, uint32_t state) {
+            self(data).lastInputSerial_ = serial;
             if (auto* listener = self(data).listener_) {
                 listener->buttonChanged(button, state == WL_POINTER_BUTTON_STATE_PRESSED);
             }
@@ -61,13 +63,16 @@ const wl_pointer_listener WaylandSeat::pointerListener = {
 const wl_keyboard_listener WaylandSeat::keyboardListener = {
     .keymap = [](void* data, wl_keyboard*, uint32_t format, int32_t fd,
                  uint32_t size) { self(data).readKeymap(format, fd, size); },
-    .enter = [](void*, wl_keyboard*, uint32_t, wl_surface*, wl_array*) {},
+    .enter = [](void* data, wl_keyboard*, uint32_t serial, wl_surface*,
+                wl_array*) { self(data).lastInputSerial_ = serial; },
     .leave = [](void*, wl_keyboard*, uint32_t, wl_surface*) {},
-    .key = [](void*, wl_keyboard*, uint32_t, uint32_t, uint32_t, uint32_t) {},
+    .key = [](void* data, wl_keyboard*, uint32_t serial, uint32_t, uint32_t,
+              uint32_t) { self(data).lastInputSerial_ = serial; },
     .modifiers =
-        [](void* data, wl_keyboard*, uint32_t, uint32_t depressed, uint32_t latched,
+        [](void* data, wl_keyboard*, uint32_t serial, uint32_t depressed, uint32_t latched,
            uint32_t locked, uint32_t group) {
             WaylandSeat& seat = self(data);
+            seat.lastInputSerial_ = serial;
             const std::uint64_t flags = seat.modifiers_.flagsFor(depressed, latched, locked, group);
             if (seat.listener_) {
                 seat.listener_->modifiersChanged(flags);

@@ -38,6 +38,9 @@ public:
     // None while the seat has no pointing device.
     wl_pointer* pointer() const { return pointer_; }
     void setListener(Listener* listener) { listener_ = listener; }
+    // The serial of the latest input event that reached one of our surfaces, which the
+    // compositor weighs requests made for the user by; 0 before the first.
+    std::uint32_t lastInputSerial() const { return lastInputSerial_; }
 
 private:
     static const wl_seat_listener seatListener;
@@ -51,6 +54,7 @@ private:
     wl_keyboard* keyboard_ = nullptr;
     XkbModifiers modifiers_;
     Listener* listener_ = nullptr;
+    std::uint32_t lastInputSerial_ = 0;
 };
 
 }  // namespace waypointer::linux_platform

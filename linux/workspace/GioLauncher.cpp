@@ -2,6 +2,7 @@
 
 #include <gio/gdesktopappinfo.h>
 
+#include <filesystem>
 #include <memory>
 
 #include "workspace/GioPointers.hpp"
@@ -84,7 +85,8 @@ void refuseLater(GCancellable* cancellable, PendingLaunch* pending, const std::s
 
 }  // namespace
 
-GioLauncher::GioLauncher() : cancellable_(g_cancellable_new()) {}
+GioLauncher::GioLauncher(ActivationTokens activationTokens)
+    : activationTokens_(std::move(activationTokens)), cancellable_(g_cancellable_new()) {}
 
 GioLauncher::~GioLauncher() {
     g_cancellable_cancel(cancellable_);
@@ -101,7 +103,8 @@ void GioLauncher::launch(const std::string& desktopEntryPath, const std::vector<
                     desktopEntryPath + " is not an application's desktop entry");
         return;
     }
-    pending->context.reset(g_app_launch_context_new());
+    // A desktop entry's file is named after the app id its windows carry.
+    pending->context.reset(newLaunchContext(std::filesystem::path(desktopEntryPath).stem()));
     g_signal_connect(pending->context.get(), "launched", G_CALLBACK(rememberProcessId), pending);
     GList* uriList = nullptr;
     for (auto it = uris.rbegin(); it != uris.rend(); ++it) {
@@ -119,8 +122,20 @@ std::string GioLauncher::uriForPath(const std::string& path) {
 }
 
 void GioLauncher::openWithDefaultApplication(const std::string& path, OpenCompletion completion) {
-    g_app_info_launch_default_for_uri_async(uriForPath(path).c_str(), nullptr, cancellable_,
+    // The launch holds the context as long as it needs it.
+    const GObjectPtr<GAppLaunchContext> context(newLaunchContext({}));
+    g_app_info_launch_default_for_uri_async(uriForPath(path).c_str(), context.get(), cancellable_,
                                             finishOpen, new PendingOpen{std::move(completion)});
+}
+
+GAppLaunchContext* GioLauncher::newLaunchContext(const std::string& appId) const {
+    GAppLaunchContext* context = g_app_launch_context_new();
+    if (activationTokens_) {
+        if (const auto token = activationTokens_(appId)) {
+            g_app_launch_context_setenv(context, "XDG_ACTIVATION_TOKEN", token->c_str());
+        }
+    }
+    return context;
 }
 
 }  // namespace waypointer::linux_platform

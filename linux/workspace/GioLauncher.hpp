@@ -7,6 +7,7 @@
 #include <vector>
 
 typedef struct _GCancellable GCancellable;
+struct _GAppLaunchContext;
 
 namespace waypointer::linux_platform {
 
@@ -17,8 +18,11 @@ public:
     using Error = std::optional<std::string>;
     using LaunchCompletion = std::function<void(std::int64_t processId, const Error& error)>;
     using OpenCompletion = std::function<void(const Error& error)>;
+    // An activation token for starting the application with the app id (empty when it is not
+    // known yet), handed to it in XDG_ACTIVATION_TOKEN; none where the session issues none.
+    using ActivationTokens = std::function<std::optional<std::string>(const std::string& appId)>;
 
-    GioLauncher();
+    explicit GioLauncher(ActivationTokens activationTokens = {});
     ~GioLauncher();
     GioLauncher(const GioLauncher&) = delete;
     GioLauncher& operator=(const GioLauncher&) = delete;
@@ -34,6 +38,9 @@ public:
     void openWithDefaultApplication(const std::string& path, OpenCompletion completion);
 
 private:
+    _GAppLaunchContext* newLaunchContext(const std::string& appId) const;
+
+    ActivationTokens activationTokens_;
     GCancellable* cancellable_;
 };
 

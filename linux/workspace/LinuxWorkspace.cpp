@@ -27,7 +27,8 @@ LinuxWorkspace::LinuxWorkspace(MainQueue& queue, Log& log, std::function<std::ui
     : LinuxWorkspace(queue, log, std::make_unique<EwmhWindowManager>(log), std::move(userTime)) {}
 
 LinuxWorkspace::LinuxWorkspace(MainQueue& queue, Log& log, std::unique_ptr<WindowManager> windows,
-                               std::function<std::uint32_t()> userTime)
+                               std::function<std::uint32_t()> userTime,
+                               GioLauncher::ActivationTokens activationTokens)
     : queue_(queue),
       log_(log),
       userTime_(std::move(userTime)),
@@ -35,7 +36,7 @@ LinuxWorkspace::LinuxWorkspace(MainQueue& queue, Log& log, std::unique_ptr<Windo
       entries_(std::make_unique<DesktopEntryIndex>()),
       matcher_(std::make_unique<WindowApplicationMatcher>(*entries_)),
       grouping_(std::make_unique<WindowGrouping>(*matcher_, getpid())),
-      launcher_(std::make_unique<GioLauncher>()),
+      launcher_(std::make_unique<GioLauncher>(std::move(activationTokens))),
       starting_(std::make_unique<StartingApplications>()),
       icons_(std::make_unique<FileIcons>()) {
     windowManager_->setActiveWindowHandler(

@@ -31,9 +31,11 @@ class LinuxWorkspace : public Workspace {
 public:
     // `windows` is the session's window manager. `userTime` gives the time stamp of the latest
     // user input, or 0 when there was none (or the window system has none); window managers
-    // weigh activation requests by it.
+    // weigh activation requests by it. `activationTokens`, where the session issues them, are
+    // handed to the applications started, so that their windows may take the focus.
     LinuxWorkspace(MainQueue& queue, Log& log, std::unique_ptr<WindowManager> windows,
-                   std::function<std::uint32_t()> userTime);
+                   std::function<std::uint32_t()> userTime,
+                   GioLauncher::ActivationTokens activationTokens = {});
     // On X11: the window manager through EWMH, over a connection of its own.
     LinuxWorkspace(MainQueue& queue, Log& log, std::function<std::uint32_t()> userTime);
     ~LinuxWorkspace() override;

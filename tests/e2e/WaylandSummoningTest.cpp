@@ -6,8 +6,9 @@ namespace {
 using WaylandSummoning = WaylandDesktop;
 
 // The trigger held summons the panel under the pointer; a move performs the cell there on
-// release, and a second summoning brings the running application forward instead of starting
-// it again. (KWin here has no screenshot interface: there the panel is known by what it does.)
+// release, starting the application with an activation token, and a second summoning brings
+// the running application forward instead of starting it again. (KWin here has no screenshot
+// interface: there the panel is known by what it does.)
 TEST_F(WaylandSummoning, TheTriggerSummonsUnderThePointerAndAMovePerformsTheCell) {
     installFixtureApp("fixture-one");
     writePreferences({{"mainReticleSpec", cellSet(0, {{"r", "fixture-one"}}).dump()},
@@ -33,6 +34,7 @@ TEST_F(WaylandSummoning, TheTriggerSummonsUnderThePointerAndAMovePerformsTheCell
     settle();
     releaseTrigger();
     waitFor([&] { return startsOf("fixture-one") == 1; }, 15, "fixture-one to start");
+    EXPECT_EQ(countLines(startRecord("fixture-one"), "token "), 1) << "an activation token";
     waitFor([&] { return hasFocus(startRecord("fixture-one")); }, 15,
             "fixture-one to take the focus");
     if (onSway()) {
