@@ -27,8 +27,7 @@ bool recordSaysFocused(const std::string& record) {
 }  // namespace
 
 void WaylandDesktop::SetUp() {
-    ASSERT_NE(std::getenv("WAYLAND_DISPLAY"), nullptr)
-        << "run inside scripts/with-sway-session or scripts/with-kwin-session";
+    ASSERT_NE(std::getenv("WAYLAND_DISPLAY"), nullptr) << "run inside scripts/with-wayland-session";
     onSway_ = std::getenv("SWAYSOCK") != nullptr;
     WaypointerHome::SetUp();
     const auto fifo = root_ / "input.fifo";

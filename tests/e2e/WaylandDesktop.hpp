@@ -8,8 +8,8 @@
 namespace waypointer::e2e {
 
 // A private Wayland session for one test, with one virtual pointer and keyboard that the test
-// drives for its whole run: headless sway (scripts/with-sway-session runs the test in it) or
-// KWin's virtual backend (scripts/with-kwin-session). Sway binds the modifier set itself; KWin
+// drives for its whole run: headless sway or KWin's virtual backend (scripts/with-wayland-session
+// runs the test in either). Sway binds the modifier set itself; KWin
 // binds only key combinations, so there the panel is summoned by a held shortcut.
 class WaylandDesktop : public WaypointerHome {
 protected:
