@@ -14,6 +14,7 @@ namespace waypointer {
 class Defaults;
 class Log;
 class MainQueue;
+class UserAlerts;
 
 // What differs between an X11 and a Wayland desktop: the input the program listens to, the
 // pointer, the hot keys, the windows of running applications and the panel. Everything else
@@ -32,8 +33,9 @@ public:
     virtual ReticleWindow& reticleWindow() = 0;
     virtual ReticleView& reticleView() = 0;
 
-    // Once the settings can be read: a session whose triggers the compositor binds binds them.
-    virtual void settingsReady(Defaults& defaults) = 0;
+    // Once the settings can be read: a session whose triggers the compositor binds binds them,
+    // and one where a trigger of the settings cannot work tells the user.
+    virtual void settingsReady(Defaults& defaults, UserAlerts& alerts) = 0;
     // After a wake: servers may have dropped key grabs and event selections across a suspend.
     virtual void rearmInput() = 0;
 };

@@ -1,8 +1,13 @@
 #include "WaylandSession.hpp"
 
+#include <QDBusConnection>
+
+#include "kde/KGlobalAccelHotKeyService.hpp"
 #include "platform/Event.hpp"
 #include "platform/Log.hpp"
+#include "platform/UserAlerts.hpp"
 #include "settings/Defaults.hpp"
+#include "settings/JsonPreferencesStore.hpp"
 #include "sway/SwayHotKeyService.hpp"
 #include "sway/SwayIpc.hpp"
 #include "sway/SwayModifierBindings.hpp"
@@ -29,6 +34,17 @@ const char* const bindYourselfAdvice =
     "This compositor lets no program bind keys while it runs. To summon the panel, bind a key "
     "combination in its configuration to run \"waypointer waypointer://show\" when pressed and "
     "\"waypointer waypointer://close\" when released.";
+
+const char* const heldKeysTitle = "Holding keys cannot summon Waypointer here";
+
+std::string heldKeysAdvice() {
+    return "Plasma lets programs react only to key combinations that include an ordinary key, so "
+           "holding the keys checked under \"Hold:\" in Preferences does nothing.\n"
+           "Summon Waypointer with a keyboard shortcut instead: the setting \"triggerShortcut\" "
+           "in " +
+           JsonPreferencesStore::defaultPath().string() +
+           ".\nUncheck the keys under \"Hold:\" to see this message no more.";
+}
 
 // The toplevel list announces the windows already open at once: it is bound only as the
 // windows' owner takes it, before the connection is read again.
@@ -60,8 +76,7 @@ WaylandSession::WaylandSession(MainQueue& queue, Log& log)
         [this](const std::string& appId) { return activationTokens_->tokenFor(appId); });
     const std::string swaySocket = SwayIpc::socketPathFromEnvironment();
     if (swaySocket.empty()) {
-        hotKeys_ = std::make_unique<RefusingHotKeyService>();
-        log_.write(LogLevel::error, bindYourselfAdvice);
+        hotKeys_ = hotKeysWithoutSway();
         return;
     }
     sway_ = std::make_unique<SwayIpc>(log, swaySocket);
@@ -98,22 +113,44 @@ ReticleView& WaylandSession::reticleView() {
     return *reticleWindow_;
 }
 
-// The modifier set is bound as the setting stands, and again whenever it changes.
-void WaylandSession::settingsReady(Defaults& defaults) {
-    if (!modifierBindings_) {
-        return;
+// Plasma binds key combinations for its clients; elsewhere only the user can, in the
+// compositor's configuration.
+std::unique_ptr<HotKeyService> WaylandSession::hotKeysWithoutSway() {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (KGlobalAccelHotKeyService::isServed(bus)) {
+        keyCombinationsOnly_ = true;
+        return std::make_unique<KGlobalAccelHotKeyService>(bus, log_, QStringLiteral("waypointer"));
     }
-    bindModifierSet(defaults);
-    settingsObserver_ = defaults.addChangeObserver([this, &defaults](const std::string& key) {
-        if (key == "reticleFlags") {
-            bindModifierSet(defaults);
-        }
-    });
+    log_.write(LogLevel::error, bindYourselfAdvice);
+    return std::make_unique<RefusingHotKeyService>();
 }
 
-void WaylandSession::bindModifierSet(Defaults& defaults) {
+// The modifier set is followed as the setting stands, and again whenever it changes (a first
+// launch sets it only after this).
+void WaylandSession::settingsReady(Defaults& defaults, UserAlerts& alerts) {
+    if (!modifierBindings_ && !keyCombinationsOnly_) {
+        return;
+    }
+    followModifierSet(defaults, alerts);
+    settingsObserver_ =
+        defaults.addChangeObserver([this, &defaults, &alerts](const std::string& key) {
+            if (key == "reticleFlags") {
+                followModifierSet(defaults, alerts);
+            }
+        });
+}
+
+// Sway binds the set. Where only key combinations can be bound, the set summons nothing, which
+// the user is told once, as soon as it is on.
+void WaylandSession::followModifierSet(Defaults& defaults, UserAlerts& alerts) {
     const std::int64_t flags = defaults.reticleFlags().value();
-    modifierBindings_->rebind(flags > 0 ? static_cast<std::uint64_t>(flags) : 0);
+    const std::uint64_t modifierSet = flags > 0 ? static_cast<std::uint64_t>(flags) : 0;
+    if (modifierBindings_) {
+        modifierBindings_->rebind(modifierSet);
+    } else if (modifierSet != 0 && !toldHeldKeysDoNothing_) {
+        toldHeldKeysDoNothing_ = true;
+        alerts.show(heldKeysTitle, heldKeysAdvice());
+    }
 }
 
 }  // namespace waypointer

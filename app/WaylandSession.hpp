@@ -25,8 +25,9 @@ class XdgActivationTokens;
 
 // A Wayland compositor with layer-shell: the panel and the input of a summoning come through
 // overlays on a connection of the program's own, running applications through wlroots'
-// foreign-toplevel list, and the triggers through sway's run-time bindings where sway runs.
-// Elsewhere the triggers are the compositor's to bind to the program's URL requests.
+// foreign-toplevel list, and the triggers through sway's run-time bindings where sway runs, or
+// Plasma's global shortcuts (key combinations only). Elsewhere the triggers are the
+// compositor's to bind to the program's URL requests.
 class WaylandSession : public DesktopSession {
 public:
     // Thrown when the compositor lacks what the panel needs; its text tells the user what to do.
@@ -44,12 +45,13 @@ public:
     Workspace& workspace() override;
     ReticleWindow& reticleWindow() override;
     ReticleView& reticleView() override;
-    void settingsReady(Defaults& defaults) override;
+    void settingsReady(Defaults& defaults, UserAlerts& alerts) override;
     // Bindings and overlays live in the compositor, which keeps them across a suspend.
     void rearmInput() override {}
 
 private:
-    void bindModifierSet(Defaults& defaults);
+    std::unique_ptr<HotKeyService> hotKeysWithoutSway();
+    void followModifierSet(Defaults& defaults, UserAlerts& alerts);
 
     Log& log_;
     std::unique_ptr<linux_platform::WaylandDisplay> display_;
@@ -60,6 +62,9 @@ private:
     std::unique_ptr<linux_platform::XdgActivationTokens> activationTokens_;
     std::unique_ptr<linux_platform::SwayIpc> sway_;
     std::unique_ptr<HotKeyService> hotKeys_;
+    // Plasma's global shortcuts: key combinations only, never a held modifier set.
+    bool keyCombinationsOnly_ = false;
+    bool toldHeldKeysDoNothing_ = false;
     std::unique_ptr<linux_platform::SwayModifierBindings> modifierBindings_;
     std::unique_ptr<linux_platform::LinuxWorkspace> workspace_;
     Subscription settingsObserver_;

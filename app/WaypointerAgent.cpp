@@ -113,7 +113,7 @@ WaypointerAgent::WaypointerAgent()
     platform.distributedNotifications = distributedNotifications_.get();
     platform.programs = programs_.get();
     context_ = std::make_unique<AppContext>(platform);
-    session_->settingsReady(context_->defaults());
+    session_->settingsReady(context_->defaults(), *userAlerts_);
     delegate_ = context_->makeAppDelegate();
     rearmInputAfterWake();
     makeConfigSync();

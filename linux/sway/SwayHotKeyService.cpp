@@ -3,7 +3,6 @@
 #include <unistd.h>
 #include <xkbcommon/xkbcommon.h>
 
-#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -40,7 +39,7 @@ SwayHotKeyService::SwayHotKeyService(SwayIpc& ipc, Log& log)
 
 SwayHotKeyService::~SwayHotKeyService() {
     bindingEvents_.cancel();
-    for (const Registration& registration : registrations_) {
+    for (const Registration& registration : registrations_.all()) {
         unbind(registration);
     }
 }
@@ -54,18 +53,14 @@ bool SwayHotKeyService::registerHotKey(std::int64_t keyCode, std::int64_t carbon
                                         " refused: sway has no name for it");
         return false;
     }
-    const bool taken = std::any_of(
-        registrations_.begin(), registrations_.end(), [&](const Registration& registration) {
-            return registration.id == id || registration.combination == *combination;
-        });
-    if (taken) {
+    if (registrations_.isTaken(id, *combination)) {
         return false;
     }
     const Registration registration{id, *combination};
     if (!bind(registration)) {
         return false;
     }
-    registrations_.push_back(registration);
+    registrations_.add(registration);
     if (!bindingEvents_.isActive()) {
         bindingEvents_ =
             ipc_.addBindingObserver([this](const std::string& command) { bindingRan(command); });
@@ -74,14 +69,9 @@ bool SwayHotKeyService::registerHotKey(std::int64_t keyCode, std::int64_t carbon
 }
 
 void SwayHotKeyService::unregisterHotKey(HotKeyId id) {
-    const auto found =
-        std::find_if(registrations_.begin(), registrations_.end(),
-                     [&](const Registration& registration) { return registration.id == id; });
-    if (found == registrations_.end()) {
-        return;
+    if (const auto removed = registrations_.remove(id)) {
+        unbind(*removed);
     }
-    unbind(*found);
-    registrations_.erase(found);
 }
 
 void SwayHotKeyService::setHandler(Handler handler) {
@@ -127,7 +117,7 @@ void SwayHotKeyService::unbind(const Registration& registration) {
 
 // The handler may register or unregister hot keys, so it runs on a copy.
 void SwayHotKeyService::bindingRan(const std::string& command) {
-    for (const Registration& registration : registrations_) {
+    for (const Registration& registration : registrations_.all()) {
         for (const bool pressed : {true, false}) {
             if (command == "nop " + marker(registration.id, pressed)) {
                 if (const Handler handler = handler_) {

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
+#include "foundation/HotKeyRegistrations.hpp"
 #include "foundation/Subscription.hpp"
 #include "platform/HotKeyService.hpp"
 #include "platform/Log.hpp"
@@ -34,10 +34,7 @@ public:
     void setHandler(Handler handler) override;
 
 private:
-    struct Registration {
-        HotKeyId id;
-        std::string combination;
-    };
+    using Registration = HotKeyRegistrations<std::string>::Registration;
 
     std::string marker(HotKeyId id, bool pressed) const;
     bool bind(const Registration& registration);
@@ -47,7 +44,7 @@ private:
     SwayIpc& ipc_;
     Log& log_;
     std::string markerPrefix_;
-    std::vector<Registration> registrations_;
+    HotKeyRegistrations<std::string> registrations_;
     Handler handler_;
     Subscription bindingEvents_;
 };

@@ -1,0 +1,202 @@
+#include "kde/KGlobalAccelHotKeyService.hpp"
+
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
+#include <QDBusReply>
+#include <QKeySequence>
+#include <string>
+
+#include "kde/QtKeyCombination.hpp"
+
+namespace waypointer::linux_platform {
+
+namespace {
+
+const QString service = QStringLiteral("org.kde.kglobalaccel");
+const QString path = QStringLiteral("/kglobalaccel");
+const QString interface = QStringLiteral("org.kde.KGlobalAccel");
+const QString componentInterface = QStringLiteral("org.kde.kglobalaccel.Component");
+// How Plasma's shortcut settings name the program while its actions are there.
+const QString componentFriendlyName = QStringLiteral("Waypointer");
+// The action works at once, with the combination given rather than one Plasma's configuration
+// kept from an earlier registration.
+constexpr uint setPresent = 2;
+constexpr uint noAutoloading = 4;
+
+QDBusMessage call(const QString& method, const QVariantList& arguments) {
+    QDBusMessage message = QDBusMessage::createMethodCall(service, path, interface, method);
+    message.setArguments(arguments);
+    return message;
+}
+
+std::string combinationName(int combination) {
+    return QKeySequence(combination).toString(QKeySequence::PortableText).toStdString();
+}
+
+}  // namespace
+
+bool KGlobalAccelHotKeyService::isServed(const QDBusConnection& bus) {
+    const QDBusConnectionInterface* daemon = bus.interface();
+    return daemon && daemon->isServiceRegistered(service).value();
+}
+
+KGlobalAccelHotKeyService::KGlobalAccelHotKeyService(QDBusConnection bus, Log& log,
+                                                     QString component)
+    : bus_(std::move(bus)), log_(log), component_(std::move(component)) {
+    dropLeftovers();
+}
+
+KGlobalAccelHotKeyService::~KGlobalAccelHotKeyService() {
+    for (const Registration& registration : registrations_.all()) {
+        unregisterAction(actionName(registration.id));
+    }
+}
+
+bool KGlobalAccelHotKeyService::registerHotKey(std::int64_t keyCode, std::int64_t carbonModifiers,
+                                               HotKeyId id) {
+    const auto combination = qtKeyCombination(keyCode, carbonModifiers);
+    if (!combination) {
+        log_.write(LogLevel::error, "Hot key " + std::to_string(keyCode) + " with modifiers " +
+                                        std::to_string(carbonModifiers) +
+                                        " refused: Plasma has no key code for it");
+        return false;
+    }
+    if (registrations_.isTaken(id, *combination)) {
+        return false;
+    }
+    const Registration registration{id, *combination};
+    if (!assign(registration)) {
+        return false;
+    }
+    registrations_.add(registration);
+    return true;
+}
+
+void KGlobalAccelHotKeyService::unregisterHotKey(HotKeyId id) {
+    if (registrations_.remove(id)) {
+        unregisterAction(actionName(id));
+    }
+}
+
+void KGlobalAccelHotKeyService::setHandler(Handler handler) {
+    handler_ = std::move(handler);
+}
+
+void KGlobalAccelHotKeyService::shortcutPressed(const QString& component, const QString& action) {
+    report(component, action, true);
+}
+
+void KGlobalAccelHotKeyService::shortcutReleased(const QString& component, const QString& action) {
+    report(component, action, false);
+}
+
+QString KGlobalAccelHotKeyService::actionName(HotKeyId id) {
+    return QStringLiteral("hotkey-%1-%2").arg(id.signature).arg(id.id);
+}
+
+QStringList KGlobalAccelHotKeyService::actionId(const QString& action) const {
+    return {component_, action, componentFriendlyName, action};
+}
+
+// The action is made and its reports heard before it gets its combination, so no press goes
+// unheard. Plasma answers with the combination it gave: none when another action holds it.
+// An action left without one is removed again.
+bool KGlobalAccelHotKeyService::assign(const Registration& registration) {
+    const QString name = actionName(registration.id);
+    const QStringList action = actionId(name);
+    const QDBusMessage made = bus_.call(call(QStringLiteral("doRegister"), {action}));
+    if (made.type() == QDBusMessage::ErrorMessage) {
+        log_.write(LogLevel::error,
+                   "Plasma refused a hot key: " + made.errorMessage().toStdString());
+        return false;
+    }
+    if (!listen()) {
+        unregisterAction(name);
+        return false;
+    }
+    const QList<int> keys{registration.combination};
+    const QDBusReply<QList<int>> assigned =
+        bus_.call(call(QStringLiteral("setShortcut"),
+                       {action, QVariant::fromValue(keys), setPresent | noAutoloading}));
+    if (assigned.isValid() && assigned.value() == keys) {
+        return true;
+    }
+    const std::string combination = combinationName(registration.combination);
+    log_.write(LogLevel::error,
+               assigned.isValid() ? "Another program holds " + combination + " as a Plasma shortcut"
+                                  : "Plasma refused " + combination + " as a hot key: " +
+                                        assigned.error().message().toStdString());
+    unregisterAction(name);
+    return false;
+}
+
+// The component's object exists once it has an action.
+bool KGlobalAccelHotKeyService::listen() {
+    if (listening_) {
+        return true;
+    }
+    const QDBusReply<QDBusObjectPath> component =
+        bus_.call(call(QStringLiteral("getComponent"), {component_}));
+    if (!component.isValid()) {
+        log_.write(LogLevel::error, "Plasma's shortcuts cannot be heard: " +
+                                        component.error().message().toStdString());
+        return false;
+    }
+    const QString object = component.value().path();
+    listening_ =
+        bus_.connect(service, object, componentInterface, QStringLiteral("globalShortcutPressed"),
+                     this, SLOT(shortcutPressed(QString, QString))) &&
+        bus_.connect(service, object, componentInterface, QStringLiteral("globalShortcutReleased"),
+                     this, SLOT(shortcutReleased(QString, QString)));
+    if (!listening_) {
+        log_.write(LogLevel::error, "Plasma's shortcuts cannot be heard: " +
+                                        bus_.lastError().message().toStdString());
+    }
+    return listening_;
+}
+
+void KGlobalAccelHotKeyService::unregisterAction(const QString& action) {
+    const QDBusReply<bool> removed =
+        bus_.call(call(QStringLiteral("unregister"), {component_, action}));
+    // An action Plasma no longer knows is as good as removed.
+    if (!removed.isValid()) {
+        log_.write(LogLevel::error, "Plasma kept the hot key " + action.toStdString() + ": " +
+                                        removed.error().message().toStdString());
+    }
+}
+
+void KGlobalAccelHotKeyService::dropLeftovers() {
+    qDBusRegisterMetaType<QList<QStringList>>();
+    const QDBusReply<QList<QStringList>> actions =
+        bus_.call(call(QStringLiteral("allActionsForComponent"), {QStringList{component_}}));
+    if (!actions.isValid()) {
+        log_.write(LogLevel::error, "Plasma's shortcuts are out of reach: " +
+                                        actions.error().message().toStdString());
+        return;
+    }
+    for (const QStringList& leftover : actions.value()) {
+        if (leftover.size() > 1) {
+            unregisterAction(leftover.at(1));
+        }
+    }
+}
+
+// The handler may register or unregister hot keys, so it runs on a copy.
+void KGlobalAccelHotKeyService::report(const QString& component, const QString& action,
+                                       bool pressed) {
+    if (component != component_) {
+        return;
+    }
+    for (const Registration& registration : registrations_.all()) {
+        if (actionName(registration.id) == action) {
+            if (const Handler handler = handler_) {
+                handler(registration.id, pressed);
+            }
+            return;
+        }
+    }
+}
+
+}  // namespace waypointer::linux_platform
