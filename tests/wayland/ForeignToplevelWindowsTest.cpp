@@ -7,12 +7,10 @@
 #include <string>
 
 #include "DesktopSession.hpp"
-#include "RecordingLog.hpp"
+#include "WatchedWorkspace.hpp"
 #include "WaylandAppFixture.hpp"
 #include "WaylandTestConnection.hpp"
-#include "foundation/QtMainQueue.hpp"
 #include "wayland/ForeignToplevelWindows.hpp"
-#include "workspace/LinuxWorkspace.hpp"
 
 namespace waypointer::testing {
 
@@ -90,43 +88,23 @@ TEST_F(ForeignToplevelWindowsTest, TheWorkspaceKnowsRunningAndFrontmostAppsWitho
     const WaylandAppEntries entries({"waypointer.test.alpha", "waypointer.test.beta"});
     ASSERT_FALSE(qEnvironmentVariableIsSet("DISPLAY"));
 
-    RecordingLog log;
-    QtMainQueue queue;
-    LinuxWorkspace workspace(queue, log, std::move(windows_), [] { return 0u; });
-    std::vector<std::string> activations;
-    const Subscription observer =
-        workspace.addActivationObserver([&](const RunningApplication& app) {
-            activations.push_back(app.bundleIdentifier.value_or("?"));
-        });
-    const auto frontmost = [&] {
-        const auto front = workspace.frontmostApplication();
-        return front ? front->bundleIdentifier.value_or("?") : "";
-    };
-
-    const auto runningApp = [&](const std::string& id) -> std::optional<RunningApplication> {
-        for (const auto& app : workspace.runningApplications()) {
-            if (app.bundleIdentifier == id) {
-                return app;
-            }
-        }
-        return std::nullopt;
-    };
+    WatchedWorkspace watched(std::move(windows_));
 
     WaylandAppFixture alphaFixture("waypointer.test.alpha");
-    ASSERT_TRUE(waitUntil([&] { return frontmost() == "waypointer.test.alpha"; }));
+    ASSERT_TRUE(waitUntil([&] { return watched.frontmost() == "waypointer.test.alpha"; }));
     WaylandAppFixture betaFixture("waypointer.test.beta");
-    ASSERT_TRUE(waitUntil([&] { return frontmost() == "waypointer.test.beta"; }));
-    const auto alpha = runningApp("waypointer.test.alpha");
+    ASSERT_TRUE(waitUntil([&] { return watched.frontmost() == "waypointer.test.beta"; }));
+    const auto alpha = watched.running("waypointer.test.alpha");
     ASSERT_TRUE(alpha);
     EXPECT_EQ(alpha->localizedName, "waypointer.test.alpha");
 
-    workspace.activate(*alpha);
-    ASSERT_TRUE(waitUntil([&] { return frontmost() == "waypointer.test.alpha"; }));
+    watched.workspace.activate(*alpha);
+    ASSERT_TRUE(waitUntil([&] { return watched.frontmost() == "waypointer.test.alpha"; }));
     EXPECT_EQ(swayFocusedAppId(swayTree()), "waypointer.test.alpha");
-    EXPECT_EQ(activations,
+    EXPECT_EQ(watched.activations,
               (std::vector<std::string>{"waypointer.test.alpha", "waypointer.test.beta",
                                         "waypointer.test.alpha"}));
-    EXPECT_TRUE(log.messages.empty()) << log.messages.front();
+    EXPECT_TRUE(watched.log.messages.empty()) << watched.log.messages.front();
 }
 
 }  // namespace waypointer::testing
