@@ -1,5 +1,6 @@
 #include "WaylandSession.hpp"
 
+#include "plasma-window-management-client-protocol.h"
 #include "platform/Event.hpp"
 #include "platform/Log.hpp"
 #include "settings/Defaults.hpp"
@@ -9,6 +10,7 @@
 #include "wayland/ForeignToplevelWindows.hpp"
 #include "wayland/LayerShellOverlay.hpp"
 #include "wayland/LayerShellReticleWindow.hpp"
+#include "wayland/PlasmaWindows.hpp"
 #include "wayland/RefusingHotKeyService.hpp"
 #include "wayland/UnknownWindows.hpp"
 #include "wayland/WaylandDisplay.hpp"
@@ -29,7 +31,7 @@ const char* const bindYourselfAdvice =
     "combination in its configuration to run \"waypointer waypointer://show\" when pressed and "
     "\"waypointer waypointer://close\" when released.";
 
-// The toplevel list announces the windows already open at once: it is bound only as the
+// The window lists announce the windows already open at once: a list is bound only as the
 // windows' owner takes it, before the connection is read again.
 std::unique_ptr<WindowManager> windowManagerOf(WaylandDisplay& display) {
     if (display.seat()) {
@@ -38,6 +40,12 @@ std::unique_ptr<WindowManager> windowManagerOf(WaylandDisplay& display) {
             return std::make_unique<ForeignToplevelWindows>(display.get(), toplevels,
                                                             display.seat()->get());
         }
+    }
+    if (auto* plasmaWindows = static_cast<org_kde_plasma_window_management*>(display.bindGlobal(
+            org_kde_plasma_window_management_interface,
+            static_cast<std::uint32_t>(org_kde_plasma_window_management_interface.version),
+            PlasmaWindows::oldestVersion))) {
+        return std::make_unique<PlasmaWindows>(display.get(), plasmaWindows);
     }
     return std::make_unique<UnknownWindows>();
 }
