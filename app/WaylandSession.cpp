@@ -3,6 +3,7 @@
 #include <QDBusConnection>
 
 #include "kde/KGlobalAccelHotKeyService.hpp"
+#include "plasma-window-management-client-protocol.h"
 #include "platform/Event.hpp"
 #include "platform/Log.hpp"
 #include "platform/UserAlerts.hpp"
@@ -14,6 +15,7 @@
 #include "wayland/ForeignToplevelWindows.hpp"
 #include "wayland/LayerShellOverlay.hpp"
 #include "wayland/LayerShellReticleWindow.hpp"
+#include "wayland/PlasmaWindows.hpp"
 #include "wayland/RefusingHotKeyService.hpp"
 #include "wayland/UnknownWindows.hpp"
 #include "wayland/WaylandDisplay.hpp"
@@ -46,7 +48,7 @@ std::string heldKeysAdvice() {
            ".\nUncheck the keys under \"Hold:\" to see this message no more.";
 }
 
-// The toplevel list announces the windows already open at once: it is bound only as the
+// The window lists announce the windows already open at once: a list is bound only as the
 // windows' owner takes it, before the connection is read again.
 std::unique_ptr<WindowManager> windowManagerOf(WaylandDisplay& display) {
     if (display.seat()) {
@@ -55,6 +57,12 @@ std::unique_ptr<WindowManager> windowManagerOf(WaylandDisplay& display) {
             return std::make_unique<ForeignToplevelWindows>(display.get(), toplevels,
                                                             display.seat()->get());
         }
+    }
+    if (auto* plasmaWindows = static_cast<org_kde_plasma_window_management*>(display.bindGlobal(
+            org_kde_plasma_window_management_interface,
+            static_cast<std::uint32_t>(org_kde_plasma_window_management_interface.version),
+            PlasmaWindows::oldestVersion))) {
+        return std::make_unique<PlasmaWindows>(display.get(), plasmaWindows);
     }
     return std::make_unique<UnknownWindows>();
 }

@@ -2,11 +2,9 @@
 
 #include <cstdint>
 #include <memory>
-#include <optional>
-#include <string>
 #include <vector>
 
-#include "workspace/WindowManager.hpp"
+#include "wayland/AnnouncedWindows.hpp"
 
 struct wl_display;
 struct wl_seat;
@@ -15,16 +13,12 @@ struct zwlr_foreign_toplevel_handle_v1;
 
 namespace waypointer::linux_platform {
 
-// The session's windows from a wlroots compositor's foreign-toplevel list. A toplevel's app
-// id stands for both its GTK application ID and its class, so desktop entries match it as
-// they match X11 windows; its process is not told. The list names no stacking order, so the
-// windows are ordered by when they were last active.
-// While our own panel holds the keyboard the compositor reports no toplevel active; the
-// panel is not an application, so the last one active stays the active window until it is
-// minimised or closes.
+// The session's windows from a wlroots compositor's foreign-toplevel list. A toplevel's
+// process is not told. The list names no stacking order, so the windows are ordered by when
+// they were last active.
 // Events arrive as the connection's owner dispatches them on Qt's loop; requests are flushed
 // at once.
-class ForeignToplevelWindows : public WindowManager {
+class ForeignToplevelWindows : public AnnouncedWindows {
 public:
     // Takes over the bound manager; the display and the seat must outlive this object. Made
     // before the connection dispatches again after binding the manager: the toplevels already
@@ -35,19 +29,11 @@ public:
     ForeignToplevelWindows(const ForeignToplevelWindows&) = delete;
     ForeignToplevelWindows& operator=(const ForeignToplevelWindows&) = delete;
 
-    std::vector<WindowId> clientList() const override;
-    std::vector<WindowId> stackingOrder() const override;
-    WindowId activeWindow() const override;
-    std::vector<ClientWindow> describe(const std::vector<WindowId>& windows) const override;
-
     // The compositor takes no time stamp.
     void activate(const ClientWindow& window, std::uint32_t time) override;
     void iconify(WindowId window) override;
     void restore(WindowId window) override;
     std::uint32_t serverTime() override { return 0; }
-
-    void setActiveWindowHandler(ActiveWindowHandler handler) override;
-    void setClientListHandler(ClientListHandler handler) override;
 
 private:
     struct Toplevel;
@@ -55,20 +41,13 @@ private:
 
     Toplevel* find(WindowId window) const;
     void added(zwlr_foreign_toplevel_handle_v1* handle);
-    void done(Toplevel& toplevel);
     void closed(Toplevel& toplevel);
     void flush();
 
     wl_display* display_;
     zwlr_foreign_toplevel_manager_v1* manager_;
     wl_seat* seat_;
-    // In the order the compositor announced them.
     std::vector<std::unique_ptr<Toplevel>> toplevels_;
-    WindowId nextId_ = 1;
-    WindowId active_ = 0;
-    std::uint64_t activations_ = 0;
-    ActiveWindowHandler activeWindowHandler_;
-    ClientListHandler clientListHandler_;
 };
 
 }  // namespace waypointer::linux_platform

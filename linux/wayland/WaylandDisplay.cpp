@@ -181,9 +181,10 @@ void WaylandDisplay::globalAdded(std::uint32_t name, const char* interface, std:
     }
 }
 
-void* WaylandDisplay::bindGlobal(const wl_interface& interface, std::uint32_t version) {
+void* WaylandDisplay::bindGlobal(const wl_interface& interface, std::uint32_t version,
+                                 std::uint32_t oldest) {
     for (const OtherGlobal& global : otherGlobals_) {
-        if (global.interface == interface.name) {
+        if (global.interface == interface.name && global.version >= oldest) {
             return wl_registry_bind(registry_, global.name, &interface,
                                     std::min(global.version, version));
         }

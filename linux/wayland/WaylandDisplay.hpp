@@ -45,9 +45,10 @@ public:
     WaylandSeat* seat() const { return seat_.get(); }
     const std::vector<std::unique_ptr<WaylandOutput>>& outputs() const { return outputs_; }
     // Binds a global the display leaves to others (at most at `version`); none when the
-    // compositor offers none. Its first events come with the next dispatch, so the caller
-    // adds its listener before returning to the loop.
-    void* bindGlobal(const wl_interface& interface, std::uint32_t version);
+    // compositor offers none, or only one older than `oldest`. Its first events come with the
+    // next dispatch, so the caller adds its listener before returning to the loop.
+    void* bindGlobal(const wl_interface& interface, std::uint32_t version,
+                     std::uint32_t oldest = 1);
     // Called when an output comes, goes or changes its place, size or scale.
     Subscription addOutputsObserver(std::function<void()> observer);
 

@@ -1,20 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
-#include <QTemporaryDir>
-#include <algorithm>
-#include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 
 #include "DesktopSession.hpp"
-#include "RecordingLog.hpp"
+#include "WatchedWorkspace.hpp"
+#include "WaylandAppFixture.hpp"
 #include "WaylandTestConnection.hpp"
-#include "foundation/QtMainQueue.hpp"
 #include "wayland/ForeignToplevelWindows.hpp"
-#include "workspace/LinuxWorkspace.hpp"
 
 namespace waypointer::testing {
 
@@ -22,30 +18,6 @@ using namespace linux_platform;
 using testing_support::waitUntil;
 
 namespace {
-
-// A toplevel of the fixture application, closed when the test ends.
-class ToplevelFixture {
-public:
-    explicit ToplevelFixture(const std::string& appId) {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("QT_QPA_PLATFORM", "wayland");
-        process_.setProcessEnvironment(environment);
-        process_.setProcessChannelMode(QProcess::ForwardedChannels);
-        process_.start(WAYPOINTER_FIXTURE_WAYLAND_APP, {"--app-id", QString::fromStdString(appId),
-                                                        "--record", records_.filePath("starts")});
-        EXPECT_TRUE(process_.waitForStarted());
-    }
-    ~ToplevelFixture() { close(); }
-
-    void close() {
-        process_.terminate();
-        process_.waitForFinished();
-    }
-
-private:
-    QTemporaryDir records_;
-    QProcess process_;
-};
 
 nlohmann::json swayTree() {
     QProcess swaymsg;
@@ -71,16 +43,6 @@ std::optional<std::string> swayFocusedAppId(const nlohmann::json& node) {
 
 class ForeignToplevelWindowsTest : public ::testing::Test {
 protected:
-    // The window showing the app, or 0 while there is none.
-    WindowId windowOf(const std::string& appId) const {
-        for (const ClientWindow& window : windows_->describe(windows_->clientList())) {
-            if (window.className == appId && window.gtkApplicationId == appId) {
-                return window.id;
-            }
-        }
-        return 0;
-    }
-
     WaylandTestConnection connection_;
     std::unique_ptr<ForeignToplevelWindows> windows_ = std::make_unique<ForeignToplevelWindows>(
         connection_.display(), connection_.takeToplevelManager(), connection_.seat());
@@ -94,14 +56,12 @@ TEST_F(ForeignToplevelWindowsTest, FollowsTheToplevelsAndActivatesOne) {
     windows_->setActiveWindowHandler([&](WindowId window) { reportedActive.push_back(window); });
     windows_->setClientListHandler([&] { ++listChanges; });
 
-    ToplevelFixture alphaFixture("waypointer.test.alpha");
-    ASSERT_TRUE(waitUntil([&] { return windowOf("waypointer.test.alpha") != 0; }));
-    const WindowId alpha = windowOf("waypointer.test.alpha");
-    ASSERT_TRUE(waitUntil([&] { return windows_->activeWindow() == alpha; }));
-    ToplevelFixture betaFixture("waypointer.test.beta");
-    ASSERT_TRUE(waitUntil([&] { return windowOf("waypointer.test.beta") != 0; }));
-    const WindowId beta = windowOf("waypointer.test.beta");
-    ASSERT_TRUE(waitUntil([&] { return windows_->activeWindow() == beta; }));
+    WaylandAppFixture alphaFixture("waypointer.test.alpha");
+    const WindowId alpha = waitUntilActive(*windows_, "waypointer.test.alpha");
+    ASSERT_NE(alpha, 0u);
+    WaylandAppFixture betaFixture("waypointer.test.beta");
+    const WindowId beta = waitUntilActive(*windows_, "waypointer.test.beta");
+    ASSERT_NE(beta, 0u);
     EXPECT_EQ(reportedActive, (std::vector<WindowId>{alpha, beta}));
     EXPECT_EQ(windows_->clientList(), (std::vector<WindowId>{alpha, beta}));
     EXPECT_EQ(listChanges, 2);
@@ -117,7 +77,7 @@ TEST_F(ForeignToplevelWindowsTest, FollowsTheToplevelsAndActivatesOne) {
     ASSERT_EQ(QProcess::execute("swaymsg", {"-q", "workspace", "9"}), 0);
     ASSERT_TRUE(waitUntil([&] { return !swayFocusedAppId(swayTree()); }));
     betaFixture.close();
-    ASSERT_TRUE(waitUntil([&] { return windowOf("waypointer.test.beta") == 0; }));
+    ASSERT_TRUE(waitUntil([&] { return windowShowing(*windows_, "waypointer.test.beta") == 0; }));
     EXPECT_EQ(windows_->activeWindow(), alpha);
     EXPECT_EQ(windows_->clientList(), (std::vector<WindowId>{alpha}));
 }
@@ -125,54 +85,26 @@ TEST_F(ForeignToplevelWindowsTest, FollowsTheToplevelsAndActivatesOne) {
 // The workspace over the toplevel list, with no X server: the app is known by the desktop
 // entry its app id names, and comes to the front when activated.
 TEST_F(ForeignToplevelWindowsTest, TheWorkspaceKnowsRunningAndFrontmostAppsWithoutX) {
-    QTemporaryDir dataHome;
-    std::filesystem::create_directories(dataHome.filePath("applications").toStdString());
-    for (const char* id : {"waypointer.test.alpha", "waypointer.test.beta"}) {
-        std::ofstream(dataHome.filePath("applications").toStdString() + "/" + id + ".desktop")
-            << "[Desktop Entry]\nType=Application\nName=" << id
-            << "\nExec=" << WAYPOINTER_FIXTURE_WAYLAND_APP << " --app-id " << id
-            << " --record /dev/null\n";
-    }
-    qputenv("XDG_DATA_HOME", dataHome.path().toLocal8Bit());
+    const WaylandAppEntries entries({"waypointer.test.alpha", "waypointer.test.beta"});
     ASSERT_FALSE(qEnvironmentVariableIsSet("DISPLAY"));
 
-    RecordingLog log;
-    QtMainQueue queue;
-    LinuxWorkspace workspace(queue, log, std::move(windows_), [] { return 0u; });
-    std::vector<std::string> activations;
-    const Subscription observer =
-        workspace.addActivationObserver([&](const RunningApplication& app) {
-            activations.push_back(app.bundleIdentifier.value_or("?"));
-        });
-    const auto frontmost = [&] {
-        const auto front = workspace.frontmostApplication();
-        return front ? front->bundleIdentifier.value_or("?") : "";
-    };
+    WatchedWorkspace watched(std::move(windows_));
 
-    const auto runningApp = [&](const std::string& id) -> std::optional<RunningApplication> {
-        for (const auto& app : workspace.runningApplications()) {
-            if (app.bundleIdentifier == id) {
-                return app;
-            }
-        }
-        return std::nullopt;
-    };
-
-    ToplevelFixture alphaFixture("waypointer.test.alpha");
-    ASSERT_TRUE(waitUntil([&] { return frontmost() == "waypointer.test.alpha"; }));
-    ToplevelFixture betaFixture("waypointer.test.beta");
-    ASSERT_TRUE(waitUntil([&] { return frontmost() == "waypointer.test.beta"; }));
-    const auto alpha = runningApp("waypointer.test.alpha");
+    WaylandAppFixture alphaFixture("waypointer.test.alpha");
+    ASSERT_TRUE(waitUntil([&] { return watched.frontmost() == "waypointer.test.alpha"; }));
+    WaylandAppFixture betaFixture("waypointer.test.beta");
+    ASSERT_TRUE(waitUntil([&] { return watched.frontmost() == "waypointer.test.beta"; }));
+    const auto alpha = watched.running("waypointer.test.alpha");
     ASSERT_TRUE(alpha);
     EXPECT_EQ(alpha->localizedName, "waypointer.test.alpha");
 
-    workspace.activate(*alpha);
-    ASSERT_TRUE(waitUntil([&] { return frontmost() == "waypointer.test.alpha"; }));
+    watched.workspace.activate(*alpha);
+    ASSERT_TRUE(waitUntil([&] { return watched.frontmost() == "waypointer.test.alpha"; }));
     EXPECT_EQ(swayFocusedAppId(swayTree()), "waypointer.test.alpha");
-    EXPECT_EQ(activations,
+    EXPECT_EQ(watched.activations,
               (std::vector<std::string>{"waypointer.test.alpha", "waypointer.test.beta",
                                         "waypointer.test.alpha"}));
-    EXPECT_TRUE(log.messages.empty()) << log.messages.front();
+    EXPECT_TRUE(watched.log.messages.empty()) << watched.log.messages.front();
 }
 
 }  // namespace waypointer::testing

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <utility>
 
+#include "plasma-window-management-client-protocol.h"
 #include "wlr-foreign-toplevel-management-unstable-v1-client-protocol.h"
 
 namespace waypointer::testing {
@@ -29,6 +30,11 @@ void WaylandTestConnection::global(void* data, wl_registry* registry, std::uint3
         connection.toplevelManager_ = static_cast<zwlr_foreign_toplevel_manager_v1*>(
             wl_registry_bind(registry, name, &zwlr_foreign_toplevel_manager_v1_interface,
                              std::min(version, 3u)));
+    } else if (std::strcmp(interface, org_kde_plasma_window_management_interface.name) == 0) {
+        connection.plasmaWindowManagement_ = static_cast<org_kde_plasma_window_management*>(
+            wl_registry_bind(registry, name, &org_kde_plasma_window_management_interface,
+                             std::min<std::uint32_t>(
+                                 version, org_kde_plasma_window_management_interface.version)));
     }
 }
 
@@ -57,6 +63,9 @@ WaylandTestConnection::~WaylandTestConnection() {
     if (toplevelManager_) {
         zwlr_foreign_toplevel_manager_v1_destroy(toplevelManager_);
     }
+    if (plasmaWindowManagement_) {
+        org_kde_plasma_window_management_destroy(plasmaWindowManagement_);
+    }
     if (seat_) {
         wl_seat_destroy(seat_);
     }
@@ -70,6 +79,10 @@ WaylandTestConnection::~WaylandTestConnection() {
 
 zwlr_foreign_toplevel_manager_v1* WaylandTestConnection::takeToplevelManager() {
     return std::exchange(toplevelManager_, nullptr);
+}
+
+org_kde_plasma_window_management* WaylandTestConnection::takePlasmaWindowManagement() {
+    return std::exchange(plasmaWindowManagement_, nullptr);
 }
 
 void WaylandTestConnection::dispatch() {
