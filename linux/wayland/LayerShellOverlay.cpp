@@ -62,7 +62,8 @@ Subscription LayerShellOverlay::addPointerObserver(
     return pointerObservers_.add(std::move(observer));
 }
 
-Subscription LayerShellOverlay::addModifierObserver(std::function<void(std::uint64_t)> observer) {
+Subscription LayerShellOverlay::addModifierObserver(
+    std::function<void(std::uint64_t, bool)> observer) {
     return modifierObservers_.add(std::move(observer));
 }
 
@@ -170,9 +171,10 @@ void LayerShellOverlay::buttonChanged(std::uint32_t button, bool pressed) {
     }
 }
 
-void LayerShellOverlay::modifiersChanged(std::uint64_t flags) {
+void LayerShellOverlay::modifiersChanged(std::uint64_t flags, bool entering) {
     if (isMapped()) {
-        modifierObservers_.forEach([flags](const auto& observer) { observer(flags); });
+        modifierObservers_.forEach(
+            [flags, entering](const auto& observer) { observer(flags, entering); });
     }
 }
 

@@ -58,7 +58,7 @@ public:
     Subscription addLocatedObserver(std::function<void()> observer);
     Subscription addPointerObserver(std::function<void(const PointerChange&)> observer);
     // ModifierFlag bits: the state when the keyboard enters, then each change.
-    Subscription addModifierObserver(std::function<void(std::uint64_t)> observer);
+    Subscription addModifierObserver(std::function<void(std::uint64_t, bool)> observer);
     Subscription addDragObserver(std::function<void(const DragChange&)> observer);
     // Answers the drag over the overlays and reads its contents.
     WaylandDragReceiver& dragReceiver() { return dragReceiver_; }
@@ -77,7 +77,7 @@ private:
     void pointerLeft(wl_surface* surface) override;
     void pointerMoved(const QPointF& position) override;
     void buttonChanged(std::uint32_t button, bool pressed) override;
-    void modifiersChanged(std::uint64_t flags) override;
+    void modifiersChanged(std::uint64_t flags, bool entering) override;
     void pointerChanged(PointerChange::Kind kind, std::uint32_t button = 0);
     // The pointer is at the position of the overlay's surface; false when it is none of ours.
     bool pointerAt(wl_surface* surface, const QPointF& position);
@@ -100,7 +100,7 @@ private:
     std::unique_ptr<PointerCursor> cursor_;
     ObserverList<std::function<void()>> locatedObservers_;
     ObserverList<std::function<void(const PointerChange&)>> pointerObservers_;
-    ObserverList<std::function<void(std::uint64_t)>> modifierObservers_;
+    ObserverList<std::function<void(std::uint64_t, bool)>> modifierObservers_;
     ObserverList<std::function<void(bool)>> mappingObservers_;
     ObserverList<std::function<void(const DragChange&)>> dragObservers_;
     WaylandDragReceiver dragReceiver_;

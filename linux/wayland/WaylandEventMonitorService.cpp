@@ -33,8 +33,15 @@ WaylandEventMonitorService::WaylandEventMonitorService(LayerShellOverlay& overla
     : overlay_(overlay) {
     pointerObserver_ = overlay_.addPointerObserver(
         [this](const LayerShellOverlay::PointerChange& change) { pointerChanged(change); });
-    modifierObserver_ =
-        overlay_.addModifierObserver([this](std::uint64_t flags) { modifiersChanged(flags); });
+    // The keys held as the overlay takes the keyboard are where the summoning starts from, not
+    // a change: the keys of a shortcut that summoned it would otherwise end it at once.
+    modifierObserver_ = overlay_.addModifierObserver([this](std::uint64_t flags, bool entering) {
+        if (entering) {
+            modifierFlags_ = flags;
+        } else {
+            modifiersChanged(flags);
+        }
+    });
     // Nothing is seen between summonings, so nothing seen before may stand for the next one:
     // buttons and modifiers released meanwhile would otherwise stay held.
     mappingObserver_ = overlay_.addMappingObserver([this](bool mapped) {

@@ -3,6 +3,8 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <utility>
+
 #include "wayland/WaylandProxies.hpp"
 
 namespace waypointer::linux_platform {
@@ -63,8 +65,11 @@ const wl_pointer_listener WaylandSeat::pointerListener = {
 const wl_keyboard_listener WaylandSeat::keyboardListener = {
     .keymap = [](void* data, wl_keyboard*, uint32_t format, int32_t fd,
                  uint32_t size) { self(data).readKeymap(format, fd, size); },
-    .enter = [](void* data, wl_keyboard*, uint32_t serial, wl_surface*,
-                wl_array*) { self(data).lastInputSerial_ = serial; },
+    .enter =
+        [](void* data, wl_keyboard*, uint32_t serial, wl_surface*, wl_array*) {
+            self(data).lastInputSerial_ = serial;
+            self(data).keyboardEntering_ = true;
+        },
     .leave = [](void*, wl_keyboard*, uint32_t, wl_surface*) {},
     .key = [](void* data, wl_keyboard*, uint32_t serial, uint32_t, uint32_t,
               uint32_t) { self(data).lastInputSerial_ = serial; },
@@ -73,9 +78,10 @@ const wl_keyboard_listener WaylandSeat::keyboardListener = {
            uint32_t locked, uint32_t group) {
             WaylandSeat& seat = self(data);
             seat.lastInputSerial_ = serial;
+            const bool entering = std::exchange(seat.keyboardEntering_, false);
             const std::uint64_t flags = seat.modifiers_.flagsFor(depressed, latched, locked, group);
             if (seat.listener_) {
-                seat.listener_->modifiersChanged(flags);
+                seat.listener_->modifiersChanged(flags, entering);
             }
         },
     .repeat_info = [](void*, wl_keyboard*, int32_t, int32_t) {},

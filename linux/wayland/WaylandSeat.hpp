@@ -21,9 +21,9 @@ public:
         virtual void pointerMoved(const QPointF& position) = 0;
         // `button` is the evdev code (BTN_LEFT ...).
         virtual void buttonChanged(std::uint32_t button, bool pressed) = 0;
-        // ModifierFlag bits; sent when the keyboard enters one of our surfaces, then at each
-        // change while it stays.
-        virtual void modifiersChanged(std::uint64_t flags) = 0;
+        // ModifierFlag bits; sent when the keyboard enters one of our surfaces (`entering`:
+        // the keys held then, not a change), then at each change while it stays.
+        virtual void modifiersChanged(std::uint64_t flags, bool entering) = 0;
 
     protected:
         ~Listener() = default;
@@ -55,6 +55,8 @@ private:
     XkbModifiers modifiers_;
     Listener* listener_ = nullptr;
     std::uint32_t lastInputSerial_ = 0;
+    // The compositor follows a keyboard's enter with the modifier state at once.
+    bool keyboardEntering_ = false;
 };
 
 }  // namespace waypointer::linux_platform

@@ -113,7 +113,7 @@ TEST_F(PlasmaWindowsTest, TheWindowInFrontStaysWhileOurOverlayHoldsTheKeyboard) 
     LayerShellOverlay overlay(display);
     bool keyboardEntered = false;
     const Subscription modifiers =
-        overlay.addModifierObserver([&](std::uint64_t) { keyboardEntered = true; });
+        overlay.addModifierObserver([&](std::uint64_t, bool) { keyboardEntered = true; });
     {
         const Subscription held = overlay.hold();
         ASSERT_TRUE(waitUntil([&] { return keyboardEntered; }));
@@ -156,13 +156,15 @@ TEST_F(PlasmaWindowsTest, TheWorkspaceKnowsRunningAndFrontmostApps) {
     QRasterWindow ours;
     ours.resize(200, 100);
     ours.show();
+    // KWin may map the window before the rule applies, and then tells the change.
     for (const std::uint32_t process : {panelApp.processId(), std::uint32_t(getpid())}) {
         const auto ofProcess = [process](const RunningApplication& app) {
             return app.processIdentifier == process;
         };
-        ASSERT_TRUE(waitUntil([&] { return watched.running(ofProcess).has_value(); })) << process;
-        EXPECT_EQ(watched.running(ofProcess)->activationPolicy, ActivationPolicy::accessory)
-            << process;
+        EXPECT_TRUE(waitUntil([&] {
+            const auto app = watched.running(ofProcess);
+            return app && app->activationPolicy == ActivationPolicy::accessory;
+        })) << process;
     }
     EXPECT_TRUE(watched.log.messages.empty()) << watched.log.messages.front();
 }

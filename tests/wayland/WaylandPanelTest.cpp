@@ -301,6 +301,38 @@ TEST_F(WaylandPanel, ModifierReleasesArriveAsFlagsChanged) {
     EXPECT_EQ(flagsChanges, (std::vector<std::uint64_t>{both, ModifierFlag::option, 0}));
 }
 
+// The keys held as the overlay takes the keyboard (those of a shortcut that summoned it) are
+// where the summoning starts from, not a change: only letting one go is.
+TEST_F(WaylandPanel, KeysHeldAsTheOverlayTakesTheKeyboardAreNoChange) {
+    ASSERT_NO_FATAL_FAILURE(startInjector(swayOutputs()));
+    WaylandEventMonitorService monitors(*overlay_);
+    std::vector<Event> events;
+    const Subscription monitor = monitors.addGlobalMonitor(
+        eventMaskFor(EventType::flagsChanged) | eventMaskFor(EventType::mouseMoved),
+        [&](const OptionalEvent& event) { events.push_back(*event); });
+    ASSERT_TRUE(injector_->moveTo(400, 300));
+    ASSERT_TRUE(injector_->key(KEY_LEFTCTRL, true));
+    ASSERT_TRUE(injector_->key(KEY_LEFTALT, true));
+    const Subscription following = followPointer();
+
+    ASSERT_TRUE(injector_->moveTo(420, 300));
+    ASSERT_TRUE(waitUntil([&] { return events.size() >= 2; })) << "the enter, then the move";
+    ASSERT_TRUE(injector_->key(KEY_LEFTALT, false));
+    ASSERT_TRUE(waitUntil([&] { return events.back().type == EventType::flagsChanged; }));
+
+    std::vector<std::uint64_t> flagsChanges;
+    for (const Event& event : events) {
+        if (event.type == EventType::flagsChanged) {
+            flagsChanges.push_back(event.modifierFlags);
+        }
+    }
+    EXPECT_EQ(flagsChanges, std::vector<std::uint64_t>{ModifierFlag::control});
+    // The pointer's enter comes before the keyboard's; the move after both knows the keys.
+    EXPECT_EQ(events[events.size() - 2].modifierFlags,
+              ModifierFlag::control | ModifierFlag::option);
+    ASSERT_TRUE(injector_->key(KEY_LEFTCTRL, false));
+}
+
 // A file dragged from an application onto a cell: the overlay maps in the middle of the drag
 // and takes it over, as it does when the trigger is pressed while dragging.
 TEST_F(WaylandPanel, AFileDraggedOntoACellIsDroppedThereAsACopy) {
