@@ -24,8 +24,8 @@ TEST_F(WaylandDrops, AFileDroppedOnAFolderCellMovesIn) {
                              (source / "report.txt").string()},
                             environment(), root_ / "drag-source.stderr");
     // Its window shows some time after the program says ready; a press before the pointer is
-    // over it would fall on the bare desktop. Sway gives the window the whole output; the
-    // pointer enters it as it moves.
+    // over it would fall on the bare desktop. Sway gives the window the whole output, KWin
+    // puts it in the middle; the pointer enters it as it moves.
     waitFor([&] { return hasFocus(record); }, 20, "the drag source to show");
     pointerTo(600, 400);
     sync();
