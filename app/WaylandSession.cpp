@@ -32,6 +32,7 @@ using namespace linux_platform;
 
 namespace {
 
+const char* const bindYourselfTitle = "Waypointer cannot bind keys here";
 const char* const bindYourselfAdvice =
     "This compositor lets no program bind keys while it runs. To summon the panel, bind a key "
     "combination in its configuration to run \"waypointer waypointer://show\" when pressed and "
@@ -130,12 +131,18 @@ std::unique_ptr<HotKeyService> WaylandSession::hotKeysWithoutSway() {
         return std::make_unique<KGlobalAccelHotKeyService>(bus, log_, QStringLiteral("waypointer"));
     }
     log_.write(LogLevel::error, bindYourselfAdvice);
+    bindingsLeftToUser_ = true;
     return std::make_unique<RefusingHotKeyService>();
 }
 
 // The modifier set is followed as the setting stands, and again whenever it changes (a first
 // launch sets it only after this).
 void WaylandSession::settingsReady(Defaults& defaults, UserAlerts& alerts) {
+    if (bindingsLeftToUser_) {
+        // Without a binding of the user's the panel cannot be summoned at all.
+        alerts.show(bindYourselfTitle, bindYourselfAdvice);
+        return;
+    }
     if (!modifierBindings_ && !keyCombinationsOnly_) {
         return;
     }

@@ -65,6 +65,8 @@ private:
     // Plasma's global shortcuts: key combinations only, never a held modifier set.
     bool keyCombinationsOnly_ = false;
     bool toldHeldKeysDoNothing_ = false;
+    // Neither sway nor Plasma: only the compositor's own configuration binds keys.
+    bool bindingsLeftToUser_ = false;
     std::unique_ptr<linux_platform::SwayModifierBindings> modifierBindings_;
     std::unique_ptr<linux_platform::LinuxWorkspace> workspace_;
     Subscription settingsObserver_;

@@ -118,5 +118,33 @@ TEST_F(WaylandSummoning, ThePanelOpensOnThePointersOutput) {
     releaseTrigger();
 }
 
+// A compositor that lets no program bind keys (sway without its IPC stands in for one) leaves
+// the trigger to the user's own configuration, and the start says what to bind.
+TEST_F(WaylandSummoning, WhereNoProgramMayBindKeysTheStartSaysWhatToBind) {
+    if (!onSway()) {
+        GTEST_SKIP() << "KWin binds shortcuts for its clients";
+    }
+    const auto calls = root_ / "notifications.log";
+    ChildProcess notifications({"/usr/bin/python3", "-m", "dbusmock", "--template",
+                                "notification_daemon", "-l", calls.string()},
+                               environment(), root_ / "notifications.stderr");
+    ASSERT_TRUE(waitFor(
+        [&] {
+            return run("gdbus introspect --session --dest org.freedesktop.Notifications "
+                       "--object-path /org/freedesktop/Notifications >/dev/null 2>&1")
+                       .status == 0;
+        },
+        20, "the notification server"));
+    extraEnvironment_["SWAYSOCK"] = "";
+    startWaypointer();
+
+    waitFor([&] { return readFile(calls).find("Notify") != std::string::npos; }, 10,
+            "a notification");
+    const std::string notified = readFile(calls);
+    EXPECT_NE(notified.find("cannot bind keys here"), std::string::npos) << notified;
+    EXPECT_NE(notified.find("waypointer://show"), std::string::npos) << notified;
+    EXPECT_NE(notified.find("waypointer://close"), std::string::npos) << notified;
+}
+
 }  // namespace
 }  // namespace waypointer::e2e
