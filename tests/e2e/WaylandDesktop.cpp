@@ -105,6 +105,20 @@ void WaylandDesktop::releaseTrigger() {
     sync();
 }
 
+std::unique_ptr<ChildProcess> WaylandDesktop::openFocusedWindow(const std::string& id) {
+    auto window = std::make_unique<ChildProcess>(
+        std::vector<std::string>{WAYPOINTER_FIXTURE_WAYLAND_APP, "--app-id", id, "--record",
+                                 startRecord(id).string()},
+        environment(), root_ / (id + ".stderr"));
+    waitFor([&] { return hasFocus(startRecord(id)); }, 15, id + " to take the focus");
+    return window;
+}
+
+void WaylandDesktop::summonFrom(const std::string& id) {
+    pressTrigger();
+    waitFor([&] { return !hasFocus(startRecord(id)); }, 10, "the overlay to take the keyboard");
+}
+
 std::string WaylandDesktop::screenshot(const std::string& name) const {
     std::filesystem::create_directories(WAYPOINTER_SCREENSHOT_DIR);
     const std::string path =

@@ -33,6 +33,13 @@ protected:
     // Alt + Super on sway, the held shortcut on KWin.
     void pressTrigger();
     void releaseTrigger();
+    // Opens a window of the Wayland fixture application with the app id `id` and waits until
+    // it has the focus.
+    std::unique_ptr<ChildProcess> openFocusedWindow(const std::string& id);
+    // Presses the trigger and waits until the summoning's overlay has taken the focus from the
+    // window `id`: the panel opens where the pointer is as the overlay appears, which the
+    // compositor may take a while to map.
+    void summonFrom(const std::string& id);
 
     // Saves the outputs under build/screenshots (grim, sway only) and returns the file.
     std::string screenshot(const std::string& name) const;

@@ -26,8 +26,8 @@ TEST_F(WaylandSummoning, TheTriggerSummonsUnderThePointerAndAMovePerformsTheCell
                 "the panel under the pointer");
         EXPECT_FALSE(pictureShowsAt(890, 200, "wayland-summoned", desktop));
     } else {
-        pressTrigger();
-        settle();
+        const auto witness = openFocusedWindow("witness");
+        summonFrom("witness");
     }
     pointerBy(100, 0);
     sync();
@@ -46,14 +46,9 @@ TEST_F(WaylandSummoning, TheTriggerSummonsUnderThePointerAndAMovePerformsTheCell
     if (onSway()) {
         swaymsg("focus left");
     }
-    ChildProcess other({WAYPOINTER_FIXTURE_WAYLAND_APP, "--app-id", "fixture-other", "--record",
-                        startRecord("fixture-other").string()},
-                       environment(), root_ / "fixture-other.stderr");
-    waitFor([&] { return hasFocus(startRecord("fixture-other")); }, 15,
-            "the other window to take the focus");
+    const auto other = openFocusedWindow("fixture-other");
     pointerTo(300, 200);
-    pressTrigger();
-    settle();
+    summonFrom("fixture-other");
     pointerBy(100, 0);
     sync();
     settle();
@@ -73,18 +68,16 @@ TEST_F(WaylandSummoning, TheSafeAreaPerformsNothingAndTheFarRingItsCell) {
                       {"reticleDisplayMinDist", 0},
                       {"firstRingDist", 200}});
     startWaypointer();
-
-    pressTrigger();
-    settle();
+    const auto witness = openFocusedWindow("witness");
+    summonFrom("witness");
     pointerBy(4, 0);
     sync();
     settle();
     releaseTrigger();
-    settle();
+    waitFor([&] { return hasFocus(startRecord("witness")); }, 10, "the overlay to go");
 
     pointerTo(640, 400);
-    pressTrigger();
-    settle();
+    summonFrom("witness");
     pointerBy(300, 0);
     sync();
     settle();
