@@ -124,10 +124,15 @@ bool KGlobalAccelHotKeyService::assign(const Registration& registration) {
         return true;
     }
     const std::string combination = combinationName(registration.combination);
-    log_.write(LogLevel::error,
-               assigned.isValid() ? "Another program holds " + combination + " as a Plasma shortcut"
-                                  : "Plasma refused " + combination + " as a hot key: " +
+    // The panel's arrow keys are asked for at every summoning, and Plasma's own shortcuts
+    // hold some of them: a held combination is told once.
+    if (!assigned.isValid()) {
+        log_.write(LogLevel::error, "Plasma refused " + combination + " as a hot key: " +
                                         assigned.error().message().toStdString());
+    } else if (toldHeld_.insert(registration.combination).second) {
+        log_.write(LogLevel::error,
+                   "Another program holds " + combination + " as a Plasma shortcut");
+    }
     unregisterAction(name);
     return false;
 }

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <set>
 
 #include "foundation/HotKeyRegistrations.hpp"
 #include "platform/HotKeyService.hpp"
@@ -60,6 +61,7 @@ private:
     Log& log_;
     QString component_;
     HotKeyRegistrations<int> registrations_;
+    std::set<int> toldHeld_;
     Handler handler_;
     bool listening_ = false;
 };
