@@ -1,7 +1,9 @@
 #include "wayland/ForeignToplevelWindows.hpp"
 
+#include <unistd.h>
 #include <wayland-client.h>
 
+#include <QGuiApplication>
 #include <algorithm>
 #include <utility>
 
@@ -24,8 +26,13 @@ struct ToplevelEvents {
     static Toplevel& of(void* data) { return *static_cast<Toplevel*>(data); }
 
     static void title(void*, zwlr_foreign_toplevel_handle_v1*, const char*) {}
+    // The list names no process: a window with this program's own app id is one of ours,
+    // which the workspace tells apart by process as it does elsewhere.
     static void appId(void* data, zwlr_foreign_toplevel_handle_v1*, const char* appId) {
+        const QString ours = QGuiApplication::desktopFileName();
         of(data).pending.appId = appId;
+        of(data).pending.processId =
+            !ours.isEmpty() && ours == QString::fromUtf8(appId) ? std::uint32_t(getpid()) : 0;
     }
     static void outputEnter(void*, zwlr_foreign_toplevel_handle_v1*, wl_output*) {}
     static void outputLeave(void*, zwlr_foreign_toplevel_handle_v1*, wl_output*) {}

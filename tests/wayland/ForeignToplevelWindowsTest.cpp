@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <QGuiApplication>
 #include <QProcess>
+#include <QRasterWindow>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -104,6 +107,17 @@ TEST_F(ForeignToplevelWindowsTest, TheWorkspaceKnowsRunningAndFrontmostAppsWitho
     EXPECT_EQ(watched.activations,
               (std::vector<std::string>{"waypointer.test.alpha", "waypointer.test.beta",
                                         "waypointer.test.alpha"}));
+
+    // Windows of this program carry its own app id, and no process: they are accessories.
+    QGuiApplication::setDesktopFileName(QStringLiteral("waypointer.test.ours"));
+    QRasterWindow ours;
+    ours.resize(200, 100);
+    ours.show();
+    const auto ofThisProcess = [](const RunningApplication& app) {
+        return app.processIdentifier == std::uint32_t(getpid());
+    };
+    ASSERT_TRUE(waitUntil([&] { return watched.running(ofThisProcess).has_value(); }));
+    EXPECT_EQ(watched.running(ofThisProcess)->activationPolicy, ActivationPolicy::accessory);
     EXPECT_TRUE(watched.log.messages.empty()) << watched.log.messages.front();
 }
 
