@@ -142,6 +142,27 @@ public:
     std::vector<std::pair<Directional, std::vector<std::string>>> dropped;
 };
 
+// The global events the overlays report while summoned: modifier changes and pointer motion.
+struct RecordedEvents {
+    explicit RecordedEvents(WaylandEventMonitorService& monitors)
+        : monitor(monitors.addGlobalMonitor(
+              eventMaskFor(EventType::flagsChanged) | eventMaskFor(EventType::mouseMoved),
+              [this](const OptionalEvent& event) { events.push_back(*event); })) {}
+
+    std::vector<std::uint64_t> flagsChanges() const {
+        std::vector<std::uint64_t> changes;
+        for (const Event& event : events) {
+            if (event.type == EventType::flagsChanged) {
+                changes.push_back(event.modifierFlags);
+            }
+        }
+        return changes;
+    }
+
+    std::vector<Event> events;
+    Subscription monitor;
+};
+
 class WaylandPanel : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -268,10 +289,8 @@ TEST_F(WaylandPanel, ThePanelOpensOnThePointersOutputAndTakesClicks) {
 TEST_F(WaylandPanel, ModifierReleasesArriveAsFlagsChanged) {
     ASSERT_NO_FATAL_FAILURE(startInjector(swayOutputs()));
     WaylandEventMonitorService monitors(*overlay_);
-    std::vector<Event> events;
-    const Subscription monitor = monitors.addGlobalMonitor(
-        eventMaskFor(EventType::flagsChanged) | eventMaskFor(EventType::mouseMoved),
-        [&](const OptionalEvent& event) { events.push_back(*event); });
+    const RecordedEvents recorded(monitors);
+    const std::vector<Event>& events = recorded.events;
     ASSERT_TRUE(injector_->moveTo(400, 300));
     ASSERT_TRUE(injector_->key(KEY_LEFTALT, true));
     ASSERT_TRUE(injector_->key(KEY_LEFTMETA, true));
@@ -284,21 +303,13 @@ TEST_F(WaylandPanel, ModifierReleasesArriveAsFlagsChanged) {
     ASSERT_TRUE(injector_->key(KEY_LEFTMETA, false));
     ASSERT_TRUE(injector_->key(KEY_LEFTALT, false));
 
-    std::vector<std::uint64_t> flagsChanges;
-    const auto countFlagsChanges = [&] {
-        return std::count_if(events.begin(), events.end(), [](const Event& event) {
-            return event.type == EventType::flagsChanged;
-        });
-    };
-    ASSERT_TRUE(waitUntil([&] { return countFlagsChanges() >= 3; }));
+    ASSERT_TRUE(waitUntil([&] { return recorded.flagsChanges().size() >= 3; }));
     for (const Event& event : events) {
-        if (event.type == EventType::flagsChanged) {
-            flagsChanges.push_back(event.modifierFlags);
-        } else {
+        if (event.type != EventType::flagsChanged) {
             EXPECT_EQ(event.modifierFlags, both) << "the pointer moved with both held";
         }
     }
-    EXPECT_EQ(flagsChanges, (std::vector<std::uint64_t>{both, ModifierFlag::option, 0}));
+    EXPECT_EQ(recorded.flagsChanges(), (std::vector<std::uint64_t>{both, ModifierFlag::option, 0}));
 }
 
 // The keys held as the overlay takes the keyboard (those of a shortcut that summoned it) are
@@ -306,10 +317,8 @@ TEST_F(WaylandPanel, ModifierReleasesArriveAsFlagsChanged) {
 TEST_F(WaylandPanel, KeysHeldAsTheOverlayTakesTheKeyboardAreNoChange) {
     ASSERT_NO_FATAL_FAILURE(startInjector(swayOutputs()));
     WaylandEventMonitorService monitors(*overlay_);
-    std::vector<Event> events;
-    const Subscription monitor = monitors.addGlobalMonitor(
-        eventMaskFor(EventType::flagsChanged) | eventMaskFor(EventType::mouseMoved),
-        [&](const OptionalEvent& event) { events.push_back(*event); });
+    const RecordedEvents recorded(monitors);
+    const std::vector<Event>& events = recorded.events;
     ASSERT_TRUE(injector_->moveTo(400, 300));
     ASSERT_TRUE(injector_->key(KEY_LEFTCTRL, true));
     ASSERT_TRUE(injector_->key(KEY_LEFTALT, true));
@@ -320,13 +329,7 @@ TEST_F(WaylandPanel, KeysHeldAsTheOverlayTakesTheKeyboardAreNoChange) {
     ASSERT_TRUE(injector_->key(KEY_LEFTALT, false));
     ASSERT_TRUE(waitUntil([&] { return events.back().type == EventType::flagsChanged; }));
 
-    std::vector<std::uint64_t> flagsChanges;
-    for (const Event& event : events) {
-        if (event.type == EventType::flagsChanged) {
-            flagsChanges.push_back(event.modifierFlags);
-        }
-    }
-    EXPECT_EQ(flagsChanges, std::vector<std::uint64_t>{ModifierFlag::control});
+    EXPECT_EQ(recorded.flagsChanges(), std::vector<std::uint64_t>{ModifierFlag::control});
     // The pointer's enter comes before the keyboard's; the move after both knows the keys.
     EXPECT_EQ(events[events.size() - 2].modifierFlags,
               ModifierFlag::control | ModifierFlag::option);
