@@ -127,23 +127,20 @@ ReticleView& WaylandSession::reticleView() {
 std::unique_ptr<HotKeyService> WaylandSession::hotKeysWithoutSway() {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (KGlobalAccelHotKeyService::isServed(bus)) {
-        keyCombinationsOnly_ = true;
+        keyBinder_ = KeyBinder::plasma;
         return std::make_unique<KGlobalAccelHotKeyService>(bus, log_, QStringLiteral("waypointer"));
     }
     log_.write(LogLevel::error, bindYourselfAdvice);
-    bindingsLeftToUser_ = true;
+    keyBinder_ = KeyBinder::user;
     return std::make_unique<RefusingHotKeyService>();
 }
 
 // The modifier set is followed as the setting stands, and again whenever it changes (a first
 // launch sets it only after this).
 void WaylandSession::settingsReady(Defaults& defaults, UserAlerts& alerts) {
-    if (bindingsLeftToUser_) {
+    if (keyBinder_ == KeyBinder::user) {
         // Without a binding of the user's the panel cannot be summoned at all.
         alerts.show(bindYourselfTitle, bindYourselfAdvice);
-        return;
-    }
-    if (!modifierBindings_ && !keyCombinationsOnly_) {
         return;
     }
     followModifierSet(defaults, alerts);

@@ -50,6 +50,16 @@ public:
     void rearmInput() override {}
 
 private:
+    // Who binds the keys that summon the panel.
+    enum class KeyBinder {
+        // Sway's run-time bindings: key combinations and the modifier set.
+        sway,
+        // Plasma's global shortcuts: key combinations only, never a held modifier set.
+        plasma,
+        // Nobody but the user, in the compositor's own configuration.
+        user,
+    };
+
     std::unique_ptr<HotKeyService> hotKeysWithoutSway();
     void followModifierSet(Defaults& defaults, UserAlerts& alerts);
 
@@ -62,11 +72,8 @@ private:
     std::unique_ptr<linux_platform::XdgActivationTokens> activationTokens_;
     std::unique_ptr<linux_platform::SwayIpc> sway_;
     std::unique_ptr<HotKeyService> hotKeys_;
-    // Plasma's global shortcuts: key combinations only, never a held modifier set.
-    bool keyCombinationsOnly_ = false;
+    KeyBinder keyBinder_ = KeyBinder::sway;
     bool toldHeldKeysDoNothing_ = false;
-    // Neither sway nor Plasma: only the compositor's own configuration binds keys.
-    bool bindingsLeftToUser_ = false;
     std::unique_ptr<linux_platform::SwayModifierBindings> modifierBindings_;
     std::unique_ptr<linux_platform::LinuxWorkspace> workspace_;
     Subscription settingsObserver_;
