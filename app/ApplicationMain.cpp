@@ -12,27 +12,21 @@
 #include "foundation/UnixSignalWatcher.hpp"
 #include "shell/DBusSessionWatch.hpp"
 #include "shell/DBusSingleInstance.hpp"
+#include "wayland/QtWaylandExit.hpp"
 
 using waypointer::linux_platform::DBusSingleInstance;
 using waypointer::linux_platform::DisplayServer;
 using waypointer::linux_platform::sessionDisplayServer;
 
-// The application proper, which the program loads once it knows that this start is the one to
-// run: the GUI, the single-instance name, the agent.
-extern "C" __attribute__((visibility("default"))) int waypointerRunApplication(int argc,
-                                                                               char** argv) {
-    // Waypointer talks to the display server directly; Qt must use the same one.
-    qputenv("QT_QPA_PLATFORM",
-            sessionDisplayServer() == DisplayServer::wayland ? "wayland" : "xcb");
-    QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("waypointer"));
-    QApplication::setDesktopFileName(QStringLiteral("waypointer"));
-    QApplication::setQuitOnLastWindowClosed(false);
+namespace {
+
+// Everything the program runs on the application object, all of it gone when this returns.
+int runOnApplication() {
     // SIGTERM and SIGINT end the event loop, so the program exits cleanly with status 0.
     waypointer::linux_platform::UnixSignalWatcher signalWatcher;
     QObject::connect(&signalWatcher,
                      &waypointer::linux_platform::UnixSignalWatcher::terminationRequested,
-                     &application, &QApplication::quit);
+                     &QApplication::quit);
 
     // A start that reaches this far may still lose the race for the name to another.
     const QStringList urls = QApplication::arguments().mid(1);
@@ -70,6 +64,22 @@ extern "C" __attribute__((visibility("default"))) int waypointerRunApplication(i
     agent->finishLaunching();
     agent->handleURLs(urls);
     return QApplication::exec();
+}
+
+}  // namespace
+
+// The application proper, which the program loads once it knows that this start is the one to
+// run: the GUI, the single-instance name, the agent.
+extern "C" __attribute__((visibility("default"))) int waypointerRunApplication(int argc,
+                                                                               char** argv) {
+    // Waypointer talks to the display server directly; Qt must use the same one.
+    qputenv("QT_QPA_PLATFORM",
+            sessionDisplayServer() == DisplayServer::wayland ? "wayland" : "xcb");
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("waypointer"));
+    QApplication::setDesktopFileName(QStringLiteral("waypointer"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    return waypointer::linux_platform::exitBeforeQtWaylandTeardown(runOnApplication());
 }
 
 static_assert(
