@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <linux/input-event-codes.h>
 
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusMetaType>
@@ -62,6 +63,11 @@ QList<int> holdAsAnotherProgram(const QString& component, const QString& action,
 class KGlobalAccelHotKeyServiceTest : public ::testing::Test {
 protected:
     KGlobalAccelHotKeyServiceTest() {
+        // Qt holds back the signals a new bus connection receives until the application's
+        // event loop has run, and may then hand the held ones over after later ones: Plasma's
+        // press could come after its release. The program's loop runs long before a key is
+        // pressed; here it runs once before any is.
+        QCoreApplication::processEvents();
         EXPECT_TRUE(input_.isReady());
         service_->setHandler(
             [this](HotKeyId id, bool pressed) { reports_.emplace_back(id, pressed); });
