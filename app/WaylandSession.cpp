@@ -2,13 +2,14 @@
 
 #include <QDBusConnection>
 
+#include "kde/KGlobalAccel.hpp"
 #include "kde/KGlobalAccelHotKeyService.hpp"
+#include "kde/PlasmaSummonAction.hpp"
 #include "plasma-window-management-client-protocol.h"
 #include "platform/Event.hpp"
 #include "platform/Log.hpp"
 #include "platform/UserAlerts.hpp"
 #include "settings/Defaults.hpp"
-#include "settings/JsonPreferencesStore.hpp"
 #include "sway/SwayHotKeyService.hpp"
 #include "sway/SwayIpc.hpp"
 #include "sway/SwayModifierBindings.hpp"
@@ -38,16 +39,12 @@ const char* const bindYourselfAdvice =
     "combination in its configuration to run \"waypointer waypointer://show\" when pressed and "
     "\"waypointer waypointer://close\" when released.";
 
-const char* const heldKeysTitle = "Holding keys cannot summon Waypointer here";
-
-std::string heldKeysAdvice() {
-    return "Plasma lets programs react only to key combinations that include an ordinary key, so "
-           "holding the keys checked under \"Hold:\" in Preferences does nothing.\n"
-           "Summon Waypointer with a keyboard shortcut instead: the setting \"triggerShortcut\" "
-           "in " +
-           JsonPreferencesStore::defaultPath().string() +
-           ".\nUncheck the keys under \"Hold:\" to see this message no more.";
-}
+const char* const chooseShortcutTitle = "Choose a shortcut to summon Waypointer";
+const char* const chooseShortcutAdvice =
+    "Plasma lets programs react only to key combinations that include an ordinary key, so "
+    "holding the keys checked under \"Hold:\" in Preferences does nothing here.\n"
+    "Choose a shortcut for \"Summon Waypointer\" in System Settings, under Shortcuts: holding "
+    "it summons the panel, and letting it go performs the cell you moved to.";
 
 // The window lists announce the windows already open at once: a list is bound only as the
 // windows' owner takes it, before the connection is read again.
@@ -126,9 +123,14 @@ ReticleView& WaylandSession::reticleView() {
 // compositor's configuration.
 std::unique_ptr<HotKeyService> WaylandSession::hotKeysWithoutSway() {
     QDBusConnection bus = QDBusConnection::sessionBus();
-    if (KGlobalAccelHotKeyService::isServed(bus)) {
+    const QString component = QStringLiteral("waypointer");
+    if (kglobalaccel::isServed(bus)) {
         keyBinder_ = KeyBinder::plasma;
-        return std::make_unique<KGlobalAccelHotKeyService>(bus, log_, QStringLiteral("waypointer"));
+        summonAction_ =
+            std::make_unique<PlasmaSummonAction>(bus, log_, component, [this](std::uint64_t flags) {
+                eventMonitors_->deliverGlobal(Event{EventType::flagsChanged, flags, 0});
+            });
+        return std::make_unique<KGlobalAccelHotKeyService>(bus, log_, component);
     }
     log_.write(LogLevel::error, bindYourselfAdvice);
     keyBinder_ = KeyBinder::user;
@@ -152,16 +154,19 @@ void WaylandSession::settingsReady(Defaults& defaults, UserAlerts& alerts) {
         });
 }
 
-// Sway binds the set. Where only key combinations can be bound, the set summons nothing, which
-// the user is told once, as soon as it is on.
+// Sway binds the set. On Plasma the summoning action stands in for it, and while the user has
+// given that no combination yet, they are told once, as soon as the set is on.
 void WaylandSession::followModifierSet(Defaults& defaults, UserAlerts& alerts) {
     const std::int64_t flags = defaults.reticleFlags().value();
     const std::uint64_t modifierSet = flags > 0 ? static_cast<std::uint64_t>(flags) : 0;
     if (modifierBindings_) {
         modifierBindings_->rebind(modifierSet);
-    } else if (modifierSet != 0 && !toldHeldKeysDoNothing_) {
-        toldHeldKeysDoNothing_ = true;
-        alerts.show(heldKeysTitle, heldKeysAdvice());
+        return;
+    }
+    summonAction_->setModifierSet(modifierSet);
+    if (modifierSet != 0 && !summonAction_->hasCombination() && !toldToChooseShortcut_) {
+        toldToChooseShortcut_ = true;
+        alerts.show(chooseShortcutTitle, chooseShortcutAdvice);
     }
 }
 

@@ -15,6 +15,7 @@ namespace linux_platform {
 class LayerShellOverlay;
 class LayerShellReticleWindow;
 class LinuxWorkspace;
+class PlasmaSummonAction;
 class SwayIpc;
 class SwayModifierBindings;
 class WaylandDisplay;
@@ -26,8 +27,9 @@ class XdgActivationTokens;
 // A Wayland compositor with layer-shell: the panel and the input of a summoning come through
 // overlays on a connection of the program's own, running applications through wlroots'
 // foreign-toplevel list, and the triggers through sway's run-time bindings where sway runs, or
-// Plasma's global shortcuts (key combinations only). Elsewhere the triggers are the
-// compositor's to bind to the program's URL requests.
+// Plasma's global shortcuts (key combinations only, and the action "Summon Waypointer" for the
+// held modifier set). Elsewhere the triggers are the compositor's to bind to the program's URL
+// requests.
 class WaylandSession : public DesktopSession {
 public:
     // Thrown when the compositor lacks what the panel needs; its text tells the user what to do.
@@ -54,7 +56,8 @@ private:
     enum class KeyBinder {
         // Sway's run-time bindings: key combinations and the modifier set.
         sway,
-        // Plasma's global shortcuts: key combinations only, never a held modifier set.
+        // Plasma's global shortcuts: key combinations only, never a held modifier set, for
+        // which the user gives the summoning action a combination.
         plasma,
         // Nobody but the user, in the compositor's own configuration.
         user,
@@ -73,8 +76,9 @@ private:
     std::unique_ptr<linux_platform::SwayIpc> sway_;
     std::unique_ptr<HotKeyService> hotKeys_;
     KeyBinder keyBinder_ = KeyBinder::sway;
-    bool toldHeldKeysDoNothing_ = false;
     std::unique_ptr<linux_platform::SwayModifierBindings> modifierBindings_;
+    std::unique_ptr<linux_platform::PlasmaSummonAction> summonAction_;
+    bool toldToChooseShortcut_ = false;
     std::unique_ptr<linux_platform::LinuxWorkspace> workspace_;
     Subscription settingsObserver_;
 };

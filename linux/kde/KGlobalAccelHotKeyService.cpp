@@ -1,46 +1,27 @@
 #include "kde/KGlobalAccelHotKeyService.hpp"
 
-#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusMetaType>
-#include <QDBusObjectPath>
 #include <QDBusReply>
 #include <QKeySequence>
 #include <string>
 
+#include "kde/KGlobalAccel.hpp"
 #include "kde/QtKeyCombination.hpp"
 
 namespace waypointer::linux_platform {
 
 namespace {
 
-const QString service = QStringLiteral("org.kde.kglobalaccel");
-const QString path = QStringLiteral("/kglobalaccel");
-const QString interface = QStringLiteral("org.kde.KGlobalAccel");
-const QString componentInterface = QStringLiteral("org.kde.kglobalaccel.Component");
-// How Plasma's shortcut settings name the program while its actions are there.
-const QString componentFriendlyName = QStringLiteral("Waypointer");
-// The action works at once, with the combination given rather than one Plasma's configuration
-// kept from an earlier registration.
-constexpr uint setPresent = 2;
-constexpr uint noAutoloading = 4;
-
-QDBusMessage call(const QString& method, const QVariantList& arguments) {
-    QDBusMessage message = QDBusMessage::createMethodCall(service, path, interface, method);
-    message.setArguments(arguments);
-    return message;
-}
-
 std::string combinationName(int combination) {
     return QKeySequence(combination).toString(QKeySequence::PortableText).toStdString();
 }
 
-}  // namespace
+// Only what this service makes carries the prefix: the program's other actions keep the
+// combinations their users gave them.
+const QString hotKeyPrefix = QStringLiteral("hotkey-");
 
-bool KGlobalAccelHotKeyService::isServed(const QDBusConnection& bus) {
-    const QDBusConnectionInterface* daemon = bus.interface();
-    return daemon && daemon->isServiceRegistered(service).value();
-}
+}  // namespace
 
 KGlobalAccelHotKeyService::KGlobalAccelHotKeyService(QDBusConnection bus, Log& log,
                                                      QString component)
@@ -93,11 +74,11 @@ void KGlobalAccelHotKeyService::shortcutReleased(const QString& component, const
 }
 
 QString KGlobalAccelHotKeyService::actionName(HotKeyId id) {
-    return QStringLiteral("hotkey-%1-%2").arg(id.signature).arg(id.id);
+    return hotKeyPrefix + QStringLiteral("%1-%2").arg(id.signature).arg(id.id);
 }
 
 QStringList KGlobalAccelHotKeyService::actionId(const QString& action) const {
-    return {component_, action, componentFriendlyName, action};
+    return {component_, action, kglobalaccel::componentFriendlyName, action};
 }
 
 // The action is made and its reports heard before it gets its combination, so no press goes
@@ -106,7 +87,7 @@ QStringList KGlobalAccelHotKeyService::actionId(const QString& action) const {
 bool KGlobalAccelHotKeyService::assign(const Registration& registration) {
     const QString name = actionName(registration.id);
     const QStringList action = actionId(name);
-    const QDBusMessage made = bus_.call(call(QStringLiteral("doRegister"), {action}));
+    const QDBusMessage made = bus_.call(kglobalaccel::call(QStringLiteral("doRegister"), {action}));
     if (made.type() == QDBusMessage::ErrorMessage) {
         log_.write(LogLevel::error,
                    "Plasma refused a hot key: " + made.errorMessage().toStdString());
@@ -117,9 +98,9 @@ bool KGlobalAccelHotKeyService::assign(const Registration& registration) {
         return false;
     }
     const QList<int> keys{registration.combination};
-    const QDBusReply<QList<int>> assigned =
-        bus_.call(call(QStringLiteral("setShortcut"),
-                       {action, QVariant::fromValue(keys), setPresent | noAutoloading}));
+    const QDBusReply<QList<int>> assigned = bus_.call(kglobalaccel::call(
+        QStringLiteral("setShortcut"), {action, QVariant::fromValue(keys),
+                                        kglobalaccel::setPresent | kglobalaccel::noAutoloading}));
     if (assigned.isValid() && assigned.value() == keys) {
         return true;
     }
@@ -137,34 +118,23 @@ bool KGlobalAccelHotKeyService::assign(const Registration& registration) {
     return false;
 }
 
-// The component's object exists once it has an action.
 bool KGlobalAccelHotKeyService::listen() {
     if (listening_) {
         return true;
     }
-    const QDBusReply<QDBusObjectPath> component =
-        bus_.call(call(QStringLiteral("getComponent"), {component_}));
-    if (!component.isValid()) {
-        log_.write(LogLevel::error, "Plasma's shortcuts cannot be heard: " +
-                                        component.error().message().toStdString());
-        return false;
-    }
-    const QString object = component.value().path();
+    QString error;
     listening_ =
-        bus_.connect(service, object, componentInterface, QStringLiteral("globalShortcutPressed"),
-                     this, SLOT(shortcutPressed(QString, QString))) &&
-        bus_.connect(service, object, componentInterface, QStringLiteral("globalShortcutReleased"),
-                     this, SLOT(shortcutReleased(QString, QString)));
+        kglobalaccel::listen(bus_, component_, this, SLOT(shortcutPressed(QString, QString)),
+                             SLOT(shortcutReleased(QString, QString)), error);
     if (!listening_) {
-        log_.write(LogLevel::error, "Plasma's shortcuts cannot be heard: " +
-                                        bus_.lastError().message().toStdString());
+        log_.write(LogLevel::error, "Plasma's shortcuts cannot be heard: " + error.toStdString());
     }
     return listening_;
 }
 
 void KGlobalAccelHotKeyService::unregisterAction(const QString& action) {
     const QDBusReply<bool> removed =
-        bus_.call(call(QStringLiteral("unregister"), {component_, action}));
+        bus_.call(kglobalaccel::call(QStringLiteral("unregister"), {component_, action}));
     // An action Plasma no longer knows is as good as removed.
     if (!removed.isValid()) {
         log_.write(LogLevel::error, "Plasma kept the hot key " + action.toStdString() + ": " +
@@ -174,15 +144,15 @@ void KGlobalAccelHotKeyService::unregisterAction(const QString& action) {
 
 void KGlobalAccelHotKeyService::dropLeftovers() {
     qDBusRegisterMetaType<QList<QStringList>>();
-    const QDBusReply<QList<QStringList>> actions =
-        bus_.call(call(QStringLiteral("allActionsForComponent"), {QStringList{component_}}));
+    const QDBusReply<QList<QStringList>> actions = bus_.call(
+        kglobalaccel::call(QStringLiteral("allActionsForComponent"), {QStringList{component_}}));
     if (!actions.isValid()) {
         log_.write(LogLevel::error, "Plasma's shortcuts are out of reach: " +
                                         actions.error().message().toStdString());
         return;
     }
     for (const QStringList& leftover : actions.value()) {
-        if (leftover.size() > 1) {
+        if (leftover.size() > 1 && leftover.at(1).startsWith(hotKeyPrefix)) {
             unregisterAction(leftover.at(1));
         }
     }

@@ -17,16 +17,13 @@ namespace waypointer::linux_platform {
 // the presses and releases of its actions. Plasma binds only combinations with an ordinary
 // key, never modifiers alone. An action keeps its combination until it is unregistered, also
 // after its program has gone, so the service first drops what an earlier run of its component
-// left behind (a crash, say), which would otherwise hold this run's own combinations.
+// left behind (a crash, say), which would otherwise hold this run's own combinations; the
+// component's other actions are left as they are.
 // The log must outlive the service.
 class KGlobalAccelHotKeyService : public QObject, public HotKeyService {
     Q_OBJECT
 
 public:
-    // True while global shortcuts are served on the bus: elsewhere they can be started on
-    // demand (KDE's libraries on another desktop), but that desktop would not heed them.
-    static bool isServed(const QDBusConnection& bus);
-
     // `component` names the program's actions; no other instance may use it at the same time.
     KGlobalAccelHotKeyService(QDBusConnection bus, Log& log, QString component);
     // Unregisters every action still registered: a program that quits holds no combination.

@@ -114,6 +114,22 @@ std::unique_ptr<ChildProcess> WaylandDesktop::openFocusedWindow(const std::strin
     return window;
 }
 
+std::unique_ptr<ChildProcess> WaylandDesktop::startNotificationServer(
+    const std::filesystem::path& calls) {
+    auto server = std::make_unique<ChildProcess>(
+        std::vector<std::string>{"/usr/bin/python3", "-m", "dbusmock", "--template",
+                                 "notification_daemon", "-l", calls.string()},
+        environment(), root_ / "notifications.stderr");
+    waitFor(
+        [&] {
+            return run("gdbus introspect --session --dest org.freedesktop.Notifications "
+                       "--object-path /org/freedesktop/Notifications >/dev/null 2>&1")
+                       .status == 0;
+        },
+        20, "the notification server");
+    return server;
+}
+
 void WaylandDesktop::summonFrom(const std::string& id) {
     pressTrigger();
     waitFor([&] { return !hasFocus(startRecord(id)); }, 10, "the overlay to take the keyboard");

@@ -48,6 +48,9 @@ protected:
     bool pictureShowsAt(int x, int y, const std::string& screenshotName,
                         const std::string& desktop) const;
     std::string swaymsg(const std::string& arguments) const;
+    // A notification server (python-dbusmock) that logs the calls it takes to `calls`, once it
+    // answers on the bus.
+    std::unique_ptr<ChildProcess> startNotificationServer(const std::filesystem::path& calls);
     // Whether the fixture that keeps the record has the keyboard focus.
     bool hasFocus(const std::filesystem::path& record) const;
 

@@ -3,6 +3,10 @@
 namespace waypointer::e2e {
 namespace {
 
+constexpr int leftAlt = 56;
+constexpr int leftSuper = 125;
+constexpr int letterW = 17;
+
 using WaylandSummoning = WaylandDesktop;
 
 // The trigger held summons the panel under the pointer; a move performs the cell there on
@@ -118,16 +122,7 @@ TEST_F(WaylandSummoning, WhereNoProgramMayBindKeysTheStartSaysWhatToBind) {
         GTEST_SKIP() << "KWin binds shortcuts for its clients";
     }
     const auto calls = root_ / "notifications.log";
-    ChildProcess notifications({"/usr/bin/python3", "-m", "dbusmock", "--template",
-                                "notification_daemon", "-l", calls.string()},
-                               environment(), root_ / "notifications.stderr");
-    ASSERT_TRUE(waitFor(
-        [&] {
-            return run("gdbus introspect --session --dest org.freedesktop.Notifications "
-                       "--object-path /org/freedesktop/Notifications >/dev/null 2>&1")
-                       .status == 0;
-        },
-        20, "the notification server"));
+    const auto notifications = startNotificationServer(calls);
     extraEnvironment_["SWAYSOCK"] = "";
     startWaypointer();
 
@@ -137,6 +132,52 @@ TEST_F(WaylandSummoning, WhereNoProgramMayBindKeysTheStartSaysWhatToBind) {
     EXPECT_NE(notified.find("cannot bind keys here"), std::string::npos) << notified;
     EXPECT_NE(notified.find("waypointer://show"), std::string::npos) << notified;
     EXPECT_NE(notified.find("waypointer://close"), std::string::npos) << notified;
+}
+
+// Plasma binds no modifiers held on their own: the start asks the user to choose a shortcut
+// for the action "Summon Waypointer" in Plasma's settings, and once they have, holding it
+// summons the panel and letting it go performs the cell, as the held keys would.
+TEST_F(WaylandSummoning, OnPlasmaTheSummoningActionStandsInForTheHeldKeys) {
+    if (onSway()) {
+        GTEST_SKIP() << "sway binds the held keys themselves";
+    }
+    const auto calls = root_ / "notifications.log";
+    const auto notifications = startNotificationServer(calls);
+    installFixtureApp("fixture-one");
+    // The held keys as the only trigger: no shortcut of the program's own.
+    WaypointerHome::writePreferences(
+        {{"mainReticleSpec", cellSet(0, {{"r", "fixture-one"}}).dump()},
+         {"reticleDisplayMinDist", 0}});
+    startWaypointer();
+    waitFor([&] { return readFile(calls).find("Notify") != std::string::npos; }, 10,
+            "a notification");
+    const std::string notified = readFile(calls);
+    EXPECT_NE(notified.find("Choose a shortcut to summon Waypointer"), std::string::npos)
+        << notified;
+    EXPECT_NE(notified.find("Summon Waypointer"), std::string::npos) << notified;
+
+    // Meta + Alt + W, given as Plasma's shortcut settings give it.
+    const auto chosen = run(
+        "dbus-send --session --print-reply --dest=org.kde.kglobalaccel /kglobalaccel "
+        "org.kde.KGlobalAccel.setForeignShortcut "
+        "'array:string:waypointer,summon,Waypointer,Summon Waypointer' array:int32:402653271 2>&1");
+    ASSERT_EQ(chosen.status, 0) << chosen.output;
+    const auto witness = openFocusedWindow("witness");
+    pointerTo(300, 200);
+    for (const int key : {leftSuper, leftAlt, letterW}) {
+        input("key " + std::to_string(key) + " 1");
+    }
+    sync();
+    waitFor([&] { return !hasFocus(startRecord("witness")); }, 10,
+            "the overlay to take the keyboard");
+    pointerBy(100, 0);
+    sync();
+    settle();
+    for (const int key : {letterW, leftAlt, leftSuper}) {
+        input("key " + std::to_string(key) + " 0");
+    }
+    sync();
+    waitFor([&] { return startsOf("fixture-one") == 1; }, 15, "fixture-one to start");
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "WaylandInjector.hpp"
 #include "hotkeys/ModifierEncoding.hpp"
 #include "kde/KGlobalAccelHotKeyService.hpp"
+#include "kde/PlasmaSummonAction.hpp"
 
 namespace waypointer::testing {
 
@@ -30,6 +31,10 @@ constexpr std::int64_t letterKKey = 40;
 constexpr std::int64_t spaceKey = 49;
 constexpr std::int64_t altSuper = CarbonModifier::optionKey | CarbonModifier::cmdKey;
 constexpr int metaAltW = 0x18000057;
+
+constexpr int ctrlK = 0x0400004b;
+// The modifier set the summoning action stands in for; its value is only passed on.
+constexpr std::uint64_t heldSet = 0x180000;
 
 using Report = std::pair<HotKeyId, bool>;
 
@@ -60,6 +65,17 @@ QList<int> holdAsAnotherProgram(const QString& component, const QString& action,
     return assigned.value();
 }
 
+// The summoning action of the test's component, as Plasma names it.
+const QStringList summonAction{"waypointer_test", PlasmaSummonAction::actionName, "Waypointer",
+                               PlasmaSummonAction::friendlyName};
+
+// A combination given to the summoning action as Plasma's shortcut settings give it.
+void chooseInSettings(int combination) {
+    const QDBusMessage chosen = QDBusConnection::sessionBus().call(globalAccel(
+        "setForeignShortcut", {summonAction, QVariant::fromValue(QList<int>{combination})}));
+    EXPECT_NE(chosen.type(), QDBusMessage::ErrorMessage) << chosen.errorMessage().toStdString();
+}
+
 class KGlobalAccelHotKeyServiceTest : public ::testing::Test {
 protected:
     KGlobalAccelHotKeyServiceTest() {
@@ -69,19 +85,41 @@ protected:
         // pressed; here it runs once before any is.
         QCoreApplication::processEvents();
         EXPECT_TRUE(input_.isReady());
-        service_->setHandler(
-            [this](HotKeyId id, bool pressed) { reports_.emplace_back(id, pressed); });
     }
 
     std::unique_ptr<KGlobalAccelHotKeyService> makeService(const QString& component) {
-        return std::make_unique<KGlobalAccelHotKeyService>(QDBusConnection::sessionBus(), log_,
-                                                           component);
+        auto service = std::make_unique<KGlobalAccelHotKeyService>(QDBusConnection::sessionBus(),
+                                                                   log_, component);
+        service->setHandler(
+            [this](HotKeyId id, bool pressed) { reports_.emplace_back(id, pressed); });
+        return service;
+    }
+
+    std::unique_ptr<PlasmaSummonAction> makeSummonAction() {
+        return std::make_unique<PlasmaSummonAction>(
+            QDBusConnection::sessionBus(), log_, "waypointer_test",
+            [this](std::uint64_t flags) { summonReports_.push_back(flags); });
+    }
+
+    // Holds and lets go Meta+Alt+W, then Ctrl+K, whose hot key reports once every report of
+    // the first had its chance: keys reach Plasma in order and its reports come on one
+    // connection.
+    void holdSummoningThenMarker() {
+        const HotKeyId marker{8, 1};
+        ASSERT_TRUE(service_->registerHotKey(letterKKey, CarbonModifier::controlKey, marker));
+        EXPECT_TRUE(
+            input_.chord({KEY_LEFTMETA, KEY_LEFTALT, KEY_W}, {KEY_W, KEY_LEFTALT, KEY_LEFTMETA}));
+        EXPECT_TRUE(input_.chord({KEY_LEFTCTRL, KEY_K}, {KEY_K, KEY_LEFTCTRL}));
+        EXPECT_TRUE(waitUntil([&] { return reports_.size() >= 2; }));
+        service_->unregisterHotKey(marker);
+        reports_.clear();
     }
 
     RecordingLog log_;
     std::unique_ptr<KGlobalAccelHotKeyService> service_ = makeService("waypointer_test");
     WaylandInjector input_{QSize(1280, 800)};
     std::vector<Report> reports_;
+    std::vector<std::uint64_t> summonReports_;
 };
 
 }  // namespace
@@ -141,6 +179,41 @@ TEST_F(KGlobalAccelHotKeyServiceTest, AStartDropsWhatAnEarlierRunLeft) {
     auto restarted = makeService("waypointer_restarted");
     EXPECT_TRUE(restarted->registerHotKey(letterWKey, altSuper, {1, 1}));
     EXPECT_EQ(actionsOf("waypointer_restarted").size(), 1);
+}
+
+// The summoning action stands in for the held modifier set: named for Plasma's settings,
+// where the user gives it a combination; holding that reports the set, letting go reports 0,
+// and nothing while the set is off.
+TEST_F(KGlobalAccelHotKeyServiceTest, TheSummoningActionHeldReportsTheModifierSet) {
+    auto summon = makeSummonAction();
+    EXPECT_TRUE(actionsOf("waypointer_test").contains(summonAction));
+    EXPECT_FALSE(summon->hasCombination());
+    chooseInSettings(metaAltW);
+
+    summon->setModifierSet(heldSet);
+    holdSummoningThenMarker();
+    EXPECT_EQ(summonReports_, (std::vector<std::uint64_t>{heldSet, 0}));
+
+    summonReports_.clear();
+    summon->setModifierSet(0);
+    holdSummoningThenMarker();
+    EXPECT_TRUE(summonReports_.empty());
+    EXPECT_TRUE(log_.messages.empty());
+}
+
+// The combination the user chose outlives the program: a later start, whose hot keys first
+// drop what an earlier run left, finds the action holding it.
+TEST_F(KGlobalAccelHotKeyServiceTest, TheChosenCombinationOutlivesTheProgram) {
+    makeSummonAction();
+    chooseInSettings(metaAltW);
+    service_ = makeService("waypointer_test");
+    auto restarted = makeSummonAction();
+    EXPECT_TRUE(restarted->hasCombination());
+    restarted->setModifierSet(heldSet);
+    holdSummoningThenMarker();
+    EXPECT_EQ(summonReports_, (std::vector<std::uint64_t>{heldSet, 0}));
+    // The hot keys cannot take the combination from it.
+    EXPECT_FALSE(service_->registerHotKey(letterWKey, altSuper, {7, 1}));
 }
 
 }  // namespace waypointer::testing
