@@ -123,10 +123,12 @@ TEST_F(Drops, FilesDroppedOnAnApplicationCellOpenWithIt) {
           nlohmann::json{{"id", 0}, {"r", {{"stringValue", "fixture-viewer"}, {"type", 0}}}}
               .dump()}});
     startWaypointer();
+    // Read without a drag: the drag source may look for a target again as the panel appears,
+    // so the cell may already show the drag by the time a summoning in the drag is read.
+    const int plain = cellBrightnessWithoutDrag(90, 0, 710, 492);
     startDragSource({document.string()});
 
     summonWhileDragging(90, 0);
-    const int plain = steadyCellBrightness("drag-before-entering", 710, 492);
     waitForAnswer("link");
     waitFor(
         [&] {

@@ -72,6 +72,21 @@ protected:
     }
 
     // The mean brightness of the 40-pixel square at (x, y) once the panel has faded in.
+    // The cell at (dx, dy) as it shows with the pointer over it and no drag, read at (x, y);
+    // the summoning is then closed by a request, performing nothing.
+    int cellBrightnessWithoutDrag(int dx, int dy, int x, int y) {
+        xdotool("mousemove 640 512");
+        xdotool("keydown alt+super");
+        settle();
+        xdotool("mousemove_relative -- " + std::to_string(dx) + " " + std::to_string(dy));
+        waitFor([&] { return reticleVisible(); }, 10, "the reticle to show");
+        const int brightness = steadyCellBrightness("cell-without-drag", x, y);
+        EXPECT_EQ(runWaypointer({"waypointer://close?executing=false"}), 0);
+        waitFor([&] { return !reticleVisible(); }, 10, "the reticle to close");
+        xdotool("keyup alt+super");
+        return brightness;
+    }
+
     int steadyCellBrightness(const std::string& screenshotName, int x, int y) const {
         int previous = -1;
         int current = -2;
