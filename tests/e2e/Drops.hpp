@@ -71,7 +71,6 @@ protected:
         waitFor([&] { return !reticleVisible(); }, 10, "the reticle to close");
     }
 
-    // The mean brightness of the 40-pixel square at (x, y) once the panel has faded in.
     // The cell at (dx, dy) as it shows with the pointer over it and no drag, read at (x, y);
     // the summoning is then closed by a request, performing nothing.
     int cellBrightnessWithoutDrag(int dx, int dy, int x, int y) {
@@ -87,6 +86,7 @@ protected:
         return brightness;
     }
 
+    // The mean brightness of the 40-pixel square at (x, y) once the panel has faded in.
     int steadyCellBrightness(const std::string& screenshotName, int x, int y) const {
         int previous = -1;
         int current = -2;
