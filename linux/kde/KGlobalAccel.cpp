@@ -10,12 +10,18 @@ namespace {
 
 const QString service = QStringLiteral("org.kde.kglobalaccel");
 const QString componentInterface = QStringLiteral("org.kde.kglobalaccel.Component");
+// How Plasma's shortcut settings name the program while its actions are there.
+const QString componentFriendlyName = QStringLiteral("Waypointer");
 
 }  // namespace
 
 bool isServed(const QDBusConnection& bus) {
     const QDBusConnectionInterface* daemon = bus.interface();
     return daemon && daemon->isServiceRegistered(service).value();
+}
+
+QStringList actionId(const QString& component, const QString& action, const QString& friendlyName) {
+    return {component, action, componentFriendlyName, friendlyName};
 }
 
 QDBusMessage call(const QString& method, const QVariantList& arguments) {

@@ -78,7 +78,7 @@ QString KGlobalAccelHotKeyService::actionName(HotKeyId id) {
 }
 
 QStringList KGlobalAccelHotKeyService::actionId(const QString& action) const {
-    return {component_, action, kglobalaccel::componentFriendlyName, action};
+    return kglobalaccel::actionId(component_, action, action);
 }
 
 // The action is made and its reports heard before it gets its combination, so no press goes

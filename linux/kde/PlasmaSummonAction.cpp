@@ -17,8 +17,7 @@ PlasmaSummonAction::PlasmaSummonAction(QDBusConnection bus, Log& log, QString co
       log_(log),
       component_(std::move(component)),
       handler_(std::move(handler)) {
-    const QStringList action{component_, actionName, kglobalaccel::componentFriendlyName,
-                             friendlyName};
+    const QStringList action = kglobalaccel::actionId(component_, actionName, friendlyName);
     const QDBusMessage made = bus_.call(kglobalaccel::call(QStringLiteral("doRegister"), {action}));
     const QDBusReply<QList<int>> kept = bus_.call(
         kglobalaccel::call(QStringLiteral("setShortcut"),
