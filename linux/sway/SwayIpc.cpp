@@ -1,9 +1,11 @@
 #include "sway/SwayIpc.hpp"
 
-#include <QLocalSocket>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <cstdlib>
 #include <utility>
+
+#include "foundation/UnixStreamSocket.hpp"
 
 namespace waypointer::linux_platform {
 
@@ -18,8 +20,10 @@ struct SwayIpc::Connection {
     explicit Connection(const char* what) : purpose(what) {}
 
     const char* purpose;
-    QLocalSocket socket;
+    UnixStreamSocket socket;
     SwayIpcDecoder decoder;
+    // Watches the socket while binding events are read on Qt's loop.
+    std::unique_ptr<QSocketNotifier> input;
 };
 
 std::string SwayIpc::socketPathFromEnvironment() {
@@ -35,10 +39,7 @@ SwayIpc::SwayIpc(Log& log, std::string socketPath)
     connect(*commands_);
 }
 
-// Closing the socket must not report a lost connection.
-SwayIpc::~SwayIpc() {
-    events_->socket.disconnect();
-}
+SwayIpc::~SwayIpc() = default;
 
 SwayCommandResult SwayIpc::runCommand(const std::string& command) {
     if (!connect(*commands_)) {
@@ -52,14 +53,14 @@ SwayCommandResult SwayIpc::runCommand(const std::string& command) {
 }
 
 Subscription SwayIpc::addBindingObserver(BindingHandler handler) {
-    if (events_->socket.state() != QLocalSocket::ConnectedState) {
+    if (!events_->socket.isConnected()) {
         subscribeToBindings();
     }
     return observers_.add(std::move(handler));
 }
 
 bool SwayIpc::connect(Connection& connection) {
-    if (connection.socket.state() == QLocalSocket::ConnectedState) {
+    if (connection.socket.isConnected()) {
         return true;
     }
     connection.decoder = SwayIpcDecoder();
@@ -67,12 +68,10 @@ bool SwayIpc::connect(Connection& connection) {
         log_.write(LogLevel::error, "sway's IPC socket is unknown: SWAYSOCK is not set");
         return false;
     }
-    connection.socket.connectToServer(QString::fromStdString(socketPath_));
-    if (!connection.socket.waitForConnected(answerWaitMs)) {
+    if (!connection.socket.connectTo(socketPath_)) {
         log_.write(LogLevel::error, "cannot connect to sway at \"" + socketPath_ + "\" for " +
                                         connection.purpose + ": " +
-                                        connection.socket.errorString().toStdString());
-        connection.socket.abort();
+                                        connection.socket.errorString());
         return false;
     }
     return true;
@@ -80,8 +79,10 @@ bool SwayIpc::connect(Connection& connection) {
 
 std::optional<SwayIpcMessage> SwayIpc::exchange(Connection& connection,
                                                 const SwayIpcMessage& request) {
-    const std::string bytes = request.encoded();
-    connection.socket.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    if (!connection.socket.write(request.encoded())) {
+        drop(connection, connection.socket.errorString());
+        return std::nullopt;
+    }
     while (true) {
         if (auto message = connection.decoder.next()) {
             if (message->type == request.type) {
@@ -95,19 +96,27 @@ std::optional<SwayIpcMessage> SwayIpc::exchange(Connection& connection,
             drop(connection, *corruption);
             return std::nullopt;
         }
-        if (!connection.socket.waitForReadyRead(answerWaitMs)) {
-            drop(connection, "no answer: " + connection.socket.errorString().toStdString());
+        if (connection.socket.atEnd()) {
+            drop(connection, "sway closed the connection");
             return std::nullopt;
         }
-        connection.decoder.append(connection.socket.readAll().toStdString());
+        if (!connection.socket.waitForReadable(answerWaitMs)) {
+            drop(connection, "no answer: " + connection.socket.errorString());
+            return std::nullopt;
+        }
+        connection.decoder.append(connection.socket.readAvailable());
     }
 }
 
 void SwayIpc::drop(Connection& connection, const std::string& reason) {
     log_.write(LogLevel::error, std::string("dropped the connection to sway for ") +
                                     connection.purpose + ": " + reason);
-    connection.socket.disconnect();
-    connection.socket.abort();
+    if (connection.input) {
+        // Dropped from its own handler too: the watcher goes once that has returned.
+        connection.input->setEnabled(false);
+        connection.input.release()->deleteLater();
+    }
+    connection.socket.close();
 }
 
 bool SwayIpc::subscribeToBindings() {
@@ -121,19 +130,18 @@ bool SwayIpc::subscribeToBindings() {
         }
         return false;
     }
-    QObject::connect(&events_->socket, &QLocalSocket::readyRead, &events_->socket,
+    events_->input =
+        std::make_unique<QSocketNotifier>(events_->socket.descriptor(), QSocketNotifier::Read);
+    QObject::connect(events_->input.get(), &QSocketNotifier::activated, events_->input.get(),
                      [this] { readEvents(); });
-    QObject::connect(&events_->socket, &QLocalSocket::disconnected, &events_->socket, [this] {
-        log_.write(LogLevel::error, "sway closed the connection for binding events");
-    });
     // Events may have come with the reply; they are handed out on the loop, like later ones.
-    QTimer::singleShot(0, &events_->socket, [this] { readEvents(); });
+    QTimer::singleShot(0, events_->input.get(), [this] { readEvents(); });
     return true;
 }
 
 void SwayIpc::readEvents() {
     Connection& connection = *events_;
-    connection.decoder.append(connection.socket.readAll().toStdString());
+    connection.decoder.append(connection.socket.readAvailable());
     while (auto message = connection.decoder.next()) {
         if (message->type != SwayIpcMessage::bindingEvent) {
             continue;
@@ -144,6 +152,8 @@ void SwayIpc::readEvents() {
     }
     if (const auto& corruption = connection.decoder.corruption()) {
         drop(connection, *corruption);
+    } else if (connection.socket.atEnd()) {
+        drop(connection, "sway closed the connection");
     }
 }
 

@@ -10,8 +10,6 @@
 #include "sway/SwayIpcDecoder.hpp"
 #include "sway/SwayIpcReplies.hpp"
 
-class QLocalSocket;
-
 namespace waypointer::linux_platform {
 
 // A client of sway's IPC socket. Commands go over one connection and wait for their reply
