@@ -4,24 +4,13 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <system_error>
+
+#include "foundation/ProgramModules.hpp"
 
 namespace waypointer {
 
-namespace {
-
-// Found from the program's own file, so that the build folder and an installation both work
-// wherever they lie.
-std::filesystem::path modulePath() {
-    std::error_code error;
-    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-    return program.parent_path() / WAYPOINTER_APPLICATION_MODULE;
-}
-
-}  // namespace
-
 int ApplicationModule::run(int argc, char** argv) {
-    const std::filesystem::path path = modulePath();
+    const std::filesystem::path path = linux_platform::programModulePath(fileName);
     // Lazy binding, as for the libraries a program links: functions resolve on first call.
     void* module = dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL);
     if (!module) {

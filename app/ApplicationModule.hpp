@@ -7,6 +7,7 @@ namespace waypointer {
 // slow machine loading and relocating them takes longer than the whole hand-over.
 class ApplicationModule {
 public:
+    static constexpr const char* fileName = "waypointer-application.so";
     using EntryPoint = int (*)(int argc, char** argv);
     static constexpr const char* entryPointName = "waypointerRunApplication";
 

@@ -25,10 +25,10 @@
 #include "shell/InstanceBus.hpp"
 #include "shell/LinuxProgramStarter.hpp"
 #include "shell/LogindWakeNotifications.hpp"
+#include "shell/NetworkModuleUpdateFeed.hpp"
 #include "shell/QtApplication.hpp"
 #include "shell/QtModalAlerts.hpp"
 #include "shell/QtStatusBar.hpp"
-#include "shell/QtUpdateFeed.hpp"
 #include "shell/QtUpdateWindow.hpp"
 #include "shell/QtWindowFactory.hpp"
 #include "shell/XdgAutostartEntry.hpp"
@@ -57,7 +57,7 @@ WaypointerAgent::WaypointerAgent()
       application_(std::make_unique<QtApplication>()),
       statusBar_(std::make_unique<QtStatusBar>(*log_)),
       windows_(std::make_unique<QtWindowFactory>()),
-      updateFeed_(std::make_unique<QtUpdateFeed>()),
+      updateFeed_(std::make_unique<NetworkModuleUpdateFeed>()),
       updateWindow_(std::make_unique<QtUpdateWindow>()),
       touchpad_(std::make_unique<TouchpadInput>(*log_)),
       autostartEntry_(std::make_unique<XdgAutostartEntry>(

@@ -18,7 +18,7 @@ class DBusUserAlerts;
 class GioApplicationCatalogue;
 class QtApplication;
 class QtStatusBar;
-class QtUpdateFeed;
+class NetworkModuleUpdateFeed;
 class QtUpdateWindow;
 class QtWindowFactory;
 class JsonPreferencesStore;
@@ -73,7 +73,7 @@ private:
     std::unique_ptr<linux_platform::QtApplication> application_;
     std::unique_ptr<linux_platform::QtStatusBar> statusBar_;
     std::unique_ptr<linux_platform::QtWindowFactory> windows_;
-    std::unique_ptr<linux_platform::QtUpdateFeed> updateFeed_;
+    std::unique_ptr<linux_platform::NetworkModuleUpdateFeed> updateFeed_;
     std::unique_ptr<linux_platform::QtUpdateWindow> updateWindow_;
     std::unique_ptr<linux_platform::TouchpadInput> touchpad_;
     std::unique_ptr<linux_platform::XdgAutostartEntry> autostartEntry_;

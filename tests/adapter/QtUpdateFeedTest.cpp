@@ -1,4 +1,4 @@
-#include "shell/QtUpdateFeed.hpp"
+#include "network/QtUpdateFeed.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,11 @@
 #include <optional>
 
 #include "DesktopSession.hpp"
+#include "shell/NetworkModuleUpdateFeed.hpp"
 
 namespace waypointer::testing {
 
+using linux_platform::NetworkModuleUpdateFeed;
 using linux_platform::QtUpdateFeed;
 using testing_support::waitUntil;
 
@@ -22,7 +24,7 @@ struct Answer {
 };
 
 // Fetches the URL and waits for the answer.
-std::optional<Answer> fetch(QtUpdateFeed& feed, const std::string& url) {
+std::optional<Answer> fetch(UpdateFeed& feed, const std::string& url) {
     std::optional<Answer> answer;
     const Subscription request =
         feed.fetch(url, [&](const std::optional<std::string>& document, const std::string& error) {
@@ -80,6 +82,20 @@ TEST(QtUpdateFeed, ARequestWhoseSubscriptionEndedIsNeverAnswered) {
     // A later request's answer shows the loop has turned past the ended ones.
     ASSERT_TRUE(fetch(feed, fileUrl(feedFile)));
     EXPECT_EQ(answers, 0);
+}
+
+// The program's feed is the network module's, which it loads at the first request.
+TEST(QtUpdateFeed, TheProgramsFeedIsTheNetworkModulesLoadedAtTheFirstRequest) {
+    QTemporaryDir folder;
+    const QString feedFile = folder.filePath(QStringLiteral("feed.json"));
+    write(feedFile, R"({"version": "9.0.0"})");
+    NetworkModuleUpdateFeed feed;
+
+    for (int request = 0; request < 2; ++request) {
+        const auto read = fetch(feed, fileUrl(feedFile));
+        ASSERT_TRUE(read && read->document) << (read ? read->error : "no answer");
+        EXPECT_EQ(*read->document, R"({"version": "9.0.0"})");
+    }
 }
 
 }  // namespace

@@ -223,6 +223,12 @@ TEST_F(Shell, TheTrayMenuListsTheCellsAndPerformsThem) {
     EXPECT_EQ(startsOf("fixture-right"), 0);
 }
 
+// Whether the process has loaded the library (its file name without the version).
+bool hasLoaded(pid_t process, const std::string& library) {
+    return readFile("/proc/" + std::to_string(process) + "/maps").find("/" + library + ".so") !=
+           std::string::npos;
+}
+
 TEST_F(Shell, TheAboutWindowShowsTheBuildsVersionAndAnUpdateCheckFindsANewerRelease) {
     const auto feed = root_ / "release feed.json";
     writeFile(feed, R"({"version": "99.0.0", "url": "https://example.org/waypointer"})");
@@ -236,9 +242,12 @@ TEST_F(Shell, TheAboutWindowShowsTheBuildsVersionAndAnUpdateCheckFindsANewerRele
     EXPECT_TRUE(
         windowHasText(aboutTitle, "Version " WAYPOINTER_VERSION " (" WAYPOINTER_BUILD_NUMBER ")"));
 
+    // Qt Network (some 1.7 MiB resident with what it brings) loads for the check only.
+    EXPECT_FALSE(hasLoaded(waypointer_->pid(), "libQt6Network"));
     press(aboutTitle, "Check for Updates…");
     waitForWindow(updateTitle);
     EXPECT_TRUE(windowHasText(updateTitle, "Waypointer 99.0.0 is available"));
+    EXPECT_TRUE(hasLoaded(waypointer_->pid(), "libQt6Network"));
     expectEveryControlNamed(updateTitle);
     screenshot("shell-update");
 }

@@ -1,10 +1,11 @@
-#include "shell/QtUpdateFeed.hpp"
+#include "network/QtUpdateFeed.hpp"
 
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
-#include <QTimer>
 #include <QUrl>
+
+#include "network/UpdateFeedRefusal.hpp"
 
 namespace waypointer::linux_platform {
 
@@ -37,14 +38,8 @@ Subscription QtUpdateFeed::fetch(const std::string& url, Completion completion) 
     // Tolerant: an address typed into the setting may hold a blank or other unescaped character.
     const QUrl address(QString::fromStdString(url));
     if (!isReadable(address)) {
-        // Answered like every other request: later, on the main queue, unless ended first.
-        auto pending = std::make_shared<Completion>(std::move(completion));
-        QTimer::singleShot(0, &network_, [pending, url] {
-            if (*pending) {
-                (*pending)(std::nullopt, "\"" + url + "\" is not a web or file address");
-            }
-        });
-        return Subscription([pending] { *pending = nullptr; });
+        return refuseLater(network_, std::move(completion),
+                           "\"" + url + "\" is not a web or file address");
     }
     QNetworkRequest request(address);
     request.setTransferTimeout(timeoutMs);
