@@ -43,31 +43,42 @@ void UnixStreamSocket::close() {
     atEnd_ = false;
 }
 
-bool UnixStreamSocket::write(const std::string& bytes) {
+bool UnixStreamSocket::write(const std::string& bytes, int timeoutMs) {
     std::size_t sent = 0;
     while (sent < bytes.size()) {
-        // No SIGPIPE when the peer has gone: the caller is told instead.
-        const ssize_t count =
-            ::send(descriptor_, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-        if (count < 0 && errno != EINTR) {
+        // No SIGPIPE when the peer has gone, and no endless wait when it reads nothing more:
+        // the caller is told instead.
+        const ssize_t count = ::send(descriptor_, bytes.data() + sent, bytes.size() - sent,
+                                     MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (count >= 0) {
+            sent += static_cast<std::size_t>(count);
+        } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
+            if (!waitFor(POLLOUT, timeoutMs)) {
+                return false;
+            }
+        } else if (errno != EINTR) {
             return fail("cannot send");
         }
-        sent += count > 0 ? static_cast<std::size_t>(count) : 0;
     }
     return true;
 }
 
 bool UnixStreamSocket::waitForReadable(int timeoutMs) {
-    pollfd watched = {descriptor_, POLLIN, 0};
+    return waitFor(POLLIN, timeoutMs);
+}
+
+bool UnixStreamSocket::waitFor(short events, int timeoutMs) {
+    pollfd watched = {descriptor_, events, 0};
     int ready = 0;
     do {
         ready = ::poll(&watched, 1, timeoutMs);
     } while (ready < 0 && errno == EINTR);
     if (ready < 0) {
-        return fail("cannot wait for input");
+        return fail("cannot wait");
     }
     if (ready == 0) {
-        error_ = "nothing came within " + std::to_string(timeoutMs) + " ms";
+        error_ = (events == POLLOUT ? "the peer took nothing for " : "nothing came within ") +
+                 std::to_string(timeoutMs) + " ms";
         return false;
     }
     return true;

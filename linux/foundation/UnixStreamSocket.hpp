@@ -20,8 +20,8 @@ public:
     int descriptor() const { return descriptor_; }
     void close();
 
-    // Sends every byte; false when the peer has gone.
-    bool write(const std::string& bytes);
+    // Sends every byte; false when the peer has gone, or takes nothing more for the time.
+    bool write(const std::string& bytes, int timeoutMs);
     // Waits until there is something to read, or the peer has closed its end; false when
     // nothing came within the time.
     bool waitForReadable(int timeoutMs);
@@ -34,6 +34,8 @@ public:
     const std::string& errorString() const { return error_; }
 
 private:
+    // Waits for the poll events; false when none came within the time.
+    bool waitFor(short events, int timeoutMs);
     bool fail(const std::string& what);
 
     int descriptor_ = -1;

@@ -79,7 +79,7 @@ bool SwayIpc::connect(Connection& connection) {
 
 std::optional<SwayIpcMessage> SwayIpc::exchange(Connection& connection,
                                                 const SwayIpcMessage& request) {
-    if (!connection.socket.write(request.encoded())) {
+    if (!connection.socket.write(request.encoded(), answerWaitMs)) {
         drop(connection, connection.socket.errorString());
         return std::nullopt;
     }
