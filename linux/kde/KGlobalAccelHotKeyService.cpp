@@ -77,8 +77,11 @@ QString KGlobalAccelHotKeyService::actionName(HotKeyId id) {
     return hotKeyPrefix + QStringLiteral("%1-%2").arg(id.signature).arg(id.id);
 }
 
-QStringList KGlobalAccelHotKeyService::actionId(const QString& action) const {
-    return kglobalaccel::actionId(component_, action, action);
+QStringList KGlobalAccelHotKeyService::actionId(const Registration& registration) const {
+    const QString combination =
+        QKeySequence(registration.combination).toString(QKeySequence::NativeText);
+    return kglobalaccel::actionId(component_, actionName(registration.id),
+                                  QStringLiteral("Shortcut %1").arg(combination));
 }
 
 // The action is made and its reports heard before it gets its combination, so no press goes
@@ -86,7 +89,7 @@ QStringList KGlobalAccelHotKeyService::actionId(const QString& action) const {
 // An action left without one is removed again.
 bool KGlobalAccelHotKeyService::assign(const Registration& registration) {
     const QString name = actionName(registration.id);
-    const QStringList action = actionId(name);
+    const QStringList action = actionId(registration);
     const QDBusMessage made = bus_.call(kglobalaccel::call(QStringLiteral("doRegister"), {action}));
     if (made.type() == QDBusMessage::ErrorMessage) {
         log_.write(LogLevel::error,

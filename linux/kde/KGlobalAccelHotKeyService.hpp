@@ -47,7 +47,9 @@ private:
     using Registration = HotKeyRegistrations<int>::Registration;
 
     static QString actionName(HotKeyId id);
-    QStringList actionId(const QString& action) const;
+    // Named for Plasma's shortcut settings by its combination; the action's own name, which
+    // Plasma keys it by, stays the hot key's id.
+    QStringList actionId(const Registration& registration) const;
     bool assign(const Registration& registration);
     bool listen();
     void unregisterAction(const QString& action);

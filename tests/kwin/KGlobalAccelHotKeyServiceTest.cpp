@@ -8,6 +8,7 @@
 #include <QDBusReply>
 #include <QStringList>
 #include <memory>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -131,6 +132,12 @@ TEST_F(KGlobalAccelHotKeyServiceTest, KeysReachTheHandlerAsPressedThenReleasedAn
     ASSERT_TRUE(service_->registerHotKey(letterKKey, CarbonModifier::controlKey, other));
     EXPECT_FALSE(service_->registerHotKey(letterWKey, altSuper, {7, 3}));
     EXPECT_EQ(actionsOf("waypointer_test").size(), 2);
+    // Plasma's shortcut settings list them by their combinations.
+    std::set<QString> listed;
+    for (const QStringList& action : actionsOf("waypointer_test")) {
+        listed.insert(action.value(3));
+    }
+    EXPECT_EQ(listed, (std::set<QString>{"Shortcut Meta+Alt+W", "Shortcut Ctrl+K"}));
 
     // The modifiers let go before the key, as a hand often does.
     EXPECT_TRUE(
