@@ -23,7 +23,9 @@ bool UnixStreamSocket::connectTo(const std::string& path) {
         return false;
     }
     std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-    descriptor_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    // Nothing on it blocks, not even the connection to a peer too busy to take it: every wait
+    // is a timed poll.
+    descriptor_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (descriptor_ < 0) {
         return fail("cannot make a socket");
     }
@@ -46,10 +48,9 @@ void UnixStreamSocket::close() {
 bool UnixStreamSocket::write(const std::string& bytes, int timeoutMs) {
     std::size_t sent = 0;
     while (sent < bytes.size()) {
-        // No SIGPIPE when the peer has gone, and no endless wait when it reads nothing more:
-        // the caller is told instead.
-        const ssize_t count = ::send(descriptor_, bytes.data() + sent, bytes.size() - sent,
-                                     MSG_NOSIGNAL | MSG_DONTWAIT);
+        // No SIGPIPE when the peer has gone: the caller is told instead.
+        const ssize_t count =
+            ::send(descriptor_, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
         if (count >= 0) {
             sent += static_cast<std::size_t>(count);
         } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
@@ -88,7 +89,7 @@ std::string UnixStreamSocket::readAvailable() {
     std::string bytes;
     char buffer[4096];
     while (descriptor_ >= 0) {
-        const ssize_t count = ::recv(descriptor_, buffer, sizeof(buffer), MSG_DONTWAIT);
+        const ssize_t count = ::recv(descriptor_, buffer, sizeof(buffer), 0);
         if (count > 0) {
             bytes.append(buffer, static_cast<std::size_t>(count));
         } else if (count == 0) {

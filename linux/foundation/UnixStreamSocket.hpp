@@ -5,7 +5,8 @@
 namespace waypointer::linux_platform {
 
 // The client end of a Unix stream socket, for a peer that answers at once (a compositor's IPC
-// socket): writing and the timed wait for an answer block, reading takes only what has come.
+// socket): writing waits for the peer to take the bytes and the caller may wait for an answer,
+// both for a limited time; reading takes only what has come.
 // The descriptor is the socket's own; a watcher may listen on it for input.
 class UnixStreamSocket {
 public:

@@ -1,7 +1,5 @@
 #include "shell/NetworkModuleUpdateFeed.hpp"
 
-#include <dlfcn.h>
-
 #include <utility>
 
 #include "foundation/ProgramModules.hpp"
@@ -9,10 +7,6 @@
 #include "network/UpdateFeedRefusal.hpp"
 
 namespace waypointer::linux_platform {
-
-NetworkModuleUpdateFeed::NetworkModuleUpdateFeed() = default;
-
-NetworkModuleUpdateFeed::~NetworkModuleUpdateFeed() = default;
 
 Subscription NetworkModuleUpdateFeed::fetch(const std::string& url, Completion completion) {
     if (!load()) {
@@ -25,14 +19,11 @@ bool NetworkModuleUpdateFeed::load() {
     if (feed_ || !loadError_.empty()) {
         return static_cast<bool>(feed_);
     }
-    const auto path = programModulePath(network_module::fileName);
-    // Never closed: the feed's code and the answers it has queued live in it.
-    void* module = dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL);
-    const auto create = module ? reinterpret_cast<network_module::CreateUpdateFeed>(
-                                     dlsym(module, network_module::createUpdateFeedName))
-                               : nullptr;
+    std::string error;
+    const auto create = reinterpret_cast<network_module::CreateUpdateFeed>(
+        programModuleEntry(network_module::fileName, network_module::createUpdateFeedName, error));
     if (!create) {
-        loadError_ = std::string("cannot load the network module: ") + dlerror();
+        loadError_ = "cannot load the network module: " + error;
         return false;
     }
     feed_.reset(create());

@@ -13,9 +13,6 @@ namespace waypointer::linux_platform {
 // request fail with why.
 class NetworkModuleUpdateFeed : public UpdateFeed {
 public:
-    NetworkModuleUpdateFeed();
-    ~NetworkModuleUpdateFeed() override;
-
     Subscription fetch(const std::string& url, Completion completion) override;
 
 private:
