@@ -5,6 +5,20 @@
 
 namespace waypointer::linux_platform {
 
+namespace {
+
+// A hold that ends with `release` on the overlay, or with nothing once the overlay is gone.
+Subscription releasing(const std::shared_ptr<LayerShellOverlay*>& self,
+                       void (LayerShellOverlay::*release)()) {
+    return Subscription([overlay = std::weak_ptr<LayerShellOverlay*>(self), release] {
+        if (const auto alive = overlay.lock()) {
+            ((*alive)->*release)();
+        }
+    });
+}
+
+}  // namespace
+
 LayerShellOverlay::LayerShellOverlay(WaylandDisplay& display)
     : display_(display), self_(std::make_shared<LayerShellOverlay*>(this)), dragReceiver_(display) {
     if (WaylandSeat* seat = display_.seat()) {
@@ -27,19 +41,39 @@ LayerShellOverlay::~LayerShellOverlay() {
     }
 }
 
-Subscription LayerShellOverlay::hold() {
-    if (holds_++ == 0) {
-        map();
+Subscription LayerShellOverlay::holdForInput() {
+    if (inputHolds_++ == 0) {
+        remap();
     }
-    return Subscription([overlay = std::weak_ptr<LayerShellOverlay*>(self_)] {
-        if (const auto self = overlay.lock()) {
-            (*self)->release();
-        }
-    });
+    return releasing(self_, &LayerShellOverlay::releaseInput);
 }
 
-void LayerShellOverlay::release() {
-    if (--holds_ == 0) {
+Subscription LayerShellOverlay::holdOnScreen() {
+    if (screenHolds_++ == 0 && !isMapped()) {
+        map();
+    }
+    return releasing(self_, &LayerShellOverlay::releaseScreen);
+}
+
+void LayerShellOverlay::releaseInput() {
+    if (--inputHolds_ > 0) {
+        return;
+    }
+    inputEndObservers_.forEach([](const auto& observer) { observer(); });
+    if (screenHolds_ == 0) {
+        unmap();
+        return;
+    }
+    for (const auto& surface : surfaces_) {
+        surface->setTakesInput(false);
+    }
+    entered_ = nullptr;
+    pointer_.reset();
+    display_.flush();
+}
+
+void LayerShellOverlay::releaseScreen() {
+    if (--screenHolds_ == 0 && inputHolds_ == 0) {
         unmap();
     }
 }
@@ -75,6 +109,10 @@ Subscription LayerShellOverlay::addMappingObserver(std::function<void(bool)> obs
     return mappingObservers_.add(std::move(observer));
 }
 
+Subscription LayerShellOverlay::addInputEndObserver(std::function<void()> observer) {
+    return inputEndObservers_.add(std::move(observer));
+}
+
 void LayerShellOverlay::map() {
     if (!display_.isConnected() || !display_.missingGlobals().empty()) {
         return;
@@ -82,13 +120,14 @@ void LayerShellOverlay::map() {
     for (const auto& output : display_.outputs()) {
         if (output->isReady()) {
             // The surface cannot go inside its own callback: the overlays map anew afterwards.
-            surfaces_.push_back(std::make_unique<OverlaySurface>(display_, *output, [this] {
-                QTimer::singleShot(0, [overlay = std::weak_ptr<LayerShellOverlay*>(self_)] {
-                    if (const auto self = overlay.lock(); self && (*self)->isMapped()) {
-                        (*self)->remap();
-                    }
-                });
-            }));
+            surfaces_.push_back(
+                std::make_unique<OverlaySurface>(display_, *output, inputHolds_ > 0, [this] {
+                    QTimer::singleShot(0, [overlay = std::weak_ptr<LayerShellOverlay*>(self_)] {
+                        if (const auto self = overlay.lock(); self && (*self)->isMapped()) {
+                            (*self)->remap();
+                        }
+                    });
+                }));
         }
     }
     display_.flush();
@@ -108,7 +147,7 @@ void LayerShellOverlay::unmap() {
 
 void LayerShellOverlay::remap() {
     unmap();
-    if (holds_ > 0) {
+    if (inputHolds_ > 0 || screenHolds_ > 0) {
         map();
     }
 }

@@ -20,7 +20,9 @@ namespace waypointer::linux_platform {
 // window: Wayland tells a client where the pointer is, and what the modifiers do, only while
 // the pointer and keyboard are over its own surfaces. While anyone holds it, one overlay per
 // output covers the desktop; the pointer's place (in global coordinates) is known from its
-// first enter after mapping, which comes at once, without any motion.
+// first enter after mapping, which comes at once, without any motion. A summoning holds it
+// for input; a panel fading out after the summoning only keeps it on screen, and meanwhile the
+// desktop has its pointer and keyboard back.
 class LayerShellOverlay : private WaylandSeat::Listener, private WaylandDragReceiver::Listener {
 public:
     struct PointerChange {
@@ -44,8 +46,12 @@ public:
     LayerShellOverlay(const LayerShellOverlay&) = delete;
     LayerShellOverlay& operator=(const LayerShellOverlay&) = delete;
 
-    // The overlays stay mapped while any subscription this returned lives.
-    Subscription hold();
+    // The overlays stay mapped while any subscription these returned lives. While one of the
+    // first kind lives, they take the pointer and the keyboard; overlays kept only on screen
+    // are mapped anew when input is wanted again, since compositors hand the keyboard to a
+    // surface as it maps, not to one that asks again later.
+    Subscription holdForInput();
+    Subscription holdOnScreen();
     bool isMapped() const { return !surfaces_.empty(); }
     // None from mapping until the pointer first enters.
     std::optional<Point> pointerLocation() const { return pointer_; }
@@ -65,9 +71,13 @@ public:
     // Called after the overlays were mapped and before they are unmapped: surfaces placed on
     // them must go first.
     Subscription addMappingObserver(std::function<void(bool mapped)> observer);
+    // Called as the last hold for input goes: what the overlays saw of the pointer and the
+    // keyboard no longer stands.
+    Subscription addInputEndObserver(std::function<void()> observer);
 
 private:
-    void release();
+    void releaseInput();
+    void releaseScreen();
     void map();
     void unmap();
     void remap();
@@ -91,7 +101,8 @@ private:
 
     WaylandDisplay& display_;
     std::vector<std::unique_ptr<OverlaySurface>> surfaces_;
-    int holds_ = 0;
+    int inputHolds_ = 0;
+    int screenHolds_ = 0;
     // Lets a hold outlive the overlay.
     std::shared_ptr<LayerShellOverlay*> self_;
     const OverlaySurface* entered_ = nullptr;
@@ -102,6 +113,7 @@ private:
     ObserverList<std::function<void(const PointerChange&)>> pointerObservers_;
     ObserverList<std::function<void(std::uint64_t, bool)>> modifierObservers_;
     ObserverList<std::function<void(bool)>> mappingObservers_;
+    ObserverList<std::function<void()>> inputEndObservers_;
     ObserverList<std::function<void(const DragChange&)>> dragObservers_;
     WaylandDragReceiver dragReceiver_;
     Subscription outputsObserver_;

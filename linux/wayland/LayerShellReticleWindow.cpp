@@ -54,7 +54,7 @@ void LayerShellReticleWindow::orderFront() {
     if (!visible_) {
         visible_ = true;
         // Mapping the overlays places the panel on one of them.
-        hold_ = overlay_.hold();
+        hold_ = overlay_.holdOnScreen();
     }
     place();
 }

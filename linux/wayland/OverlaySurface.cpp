@@ -9,8 +9,9 @@ namespace {
 constexpr std::uint32_t allEdges =
     ZWLR_LAYER_SURFACE_V1_ANCHOR_TOP | ZWLR_LAYER_SURFACE_V1_ANCHOR_BOTTOM |
     ZWLR_LAYER_SURFACE_V1_ANCHOR_LEFT | ZWLR_LAYER_SURFACE_V1_ANCHOR_RIGHT;
-// Versions 1 and 2 take a boolean here; true means the same.
+// Versions 1 and 2 take a boolean here; true and false mean the same.
 constexpr std::uint32_t exclusiveKeyboard = 1;
+constexpr std::uint32_t noKeyboard = 0;
 // Never shown to people; it tells the compositor's rules what the surface is.
 constexpr char layerNamespace[] = "waypointer";
 
@@ -32,7 +33,7 @@ const zwlr_layer_surface_v1_listener OverlaySurface::listener = {
 // Each output gets its own overlay: one that names no output lands on the focused one, and
 // the pointer on another output would never enter it.
 OverlaySurface::OverlaySurface(WaylandDisplay& display, const WaylandOutput& output,
-                               std::function<void()> closed)
+                               bool takesInput, std::function<void()> closed)
     : display_(display), output_(output), closed_(std::move(closed)) {
     surface_ = wl_compositor_create_surface(display_.compositor());
     layerSurface_ =
@@ -43,8 +44,7 @@ OverlaySurface::OverlaySurface(WaylandDisplay& display, const WaylandOutput& out
     zwlr_layer_surface_v1_set_anchor(layerSurface_, allEdges);
     zwlr_layer_surface_v1_set_size(layerSurface_, 0, 0);
     zwlr_layer_surface_v1_set_exclusive_zone(layerSurface_, -1);
-    zwlr_layer_surface_v1_set_keyboard_interactivity(layerSurface_, exclusiveKeyboard);
-    wl_surface_commit(surface_);
+    setTakesInput(takesInput);
 }
 
 OverlaySurface::~OverlaySurface() {
@@ -53,6 +53,21 @@ OverlaySurface::~OverlaySurface() {
 }
 
 void OverlaySurface::commit() {
+    wl_surface_commit(surface_);
+}
+
+void OverlaySurface::setTakesInput(bool takesInput) {
+    zwlr_layer_surface_v1_set_keyboard_interactivity(layerSurface_,
+                                                     takesInput ? exclusiveKeyboard : noKeyboard);
+    // No region is all of the surface; an empty one lets everything through.
+    wl_region* region = nullptr;
+    if (!takesInput) {
+        region = wl_compositor_create_region(display_.compositor());
+    }
+    wl_surface_set_input_region(surface_, region);
+    if (region) {
+        wl_region_destroy(region);
+    }
     wl_surface_commit(surface_);
 }
 

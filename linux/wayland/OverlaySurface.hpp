@@ -8,14 +8,14 @@
 
 namespace waypointer::linux_platform {
 
-// One transparent layer-shell surface over a whole output, above every window: it receives
-// the pointer (and with it the pointer's place, the moment it maps) and the keyboard, and
-// carries the panel as a subsurface. Mapped from construction, once the compositor has
-// configured it; unmapped when destroyed.
+// One transparent layer-shell surface over a whole output, above every window: while it takes
+// input it receives the pointer (and with it the pointer's place, the moment it maps) and the
+// keyboard; it carries the panel as a subsurface. Mapped from construction, once the
+// compositor has configured it; unmapped when destroyed.
 class OverlaySurface {
 public:
     // `closed` runs when the compositor takes the surface away (its output went).
-    OverlaySurface(WaylandDisplay& display, const WaylandOutput& output,
+    OverlaySurface(WaylandDisplay& display, const WaylandOutput& output, bool takesInput,
                    std::function<void()> closed);
     ~OverlaySurface();
     OverlaySurface(const OverlaySurface&) = delete;
@@ -25,6 +25,8 @@ public:
     const WaylandOutput& output() const { return output_; }
     // Applies what its subsurfaces' positions changed.
     void commit();
+    // Without input, the pointer and the keyboard go to what lies beneath.
+    void setTakesInput(bool takesInput);
 
 private:
     static const zwlr_layer_surface_v1_listener listener;

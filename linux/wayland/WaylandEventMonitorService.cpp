@@ -44,11 +44,9 @@ WaylandEventMonitorService::WaylandEventMonitorService(LayerShellOverlay& overla
     });
     // Nothing is seen between summonings, so nothing seen before may stand for the next one:
     // buttons and modifiers released meanwhile would otherwise stay held.
-    mappingObserver_ = overlay_.addMappingObserver([this](bool mapped) {
-        if (!mapped) {
-            buttons_ = RawPointerTranslator();
-            modifierFlags_ = 0;
-        }
+    inputEndObserver_ = overlay_.addInputEndObserver([this] {
+        buttons_ = RawPointerTranslator();
+        modifierFlags_ = 0;
     });
 }
 

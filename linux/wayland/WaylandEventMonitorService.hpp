@@ -37,7 +37,7 @@ private:
     std::uint64_t modifierFlags_ = 0;
     Subscription pointerObserver_;
     Subscription modifierObserver_;
-    Subscription mappingObserver_;
+    Subscription inputEndObserver_;
 };
 
 }  // namespace waypointer::linux_platform

@@ -25,7 +25,7 @@ Rect WaylandPointerLocator::screenFrame(const Point& location) const {
 void WaylandPointerLocator::warp(const Point&) {}
 
 Subscription WaylandPointerLocator::followPointer(std::function<void()> located) {
-    Subscription hold = overlay_.hold();
+    Subscription hold = overlay_.holdForInput();
     if (overlay_.pointerLocation()) {
         located();
         return hold;

@@ -115,7 +115,7 @@ TEST_F(PlasmaWindowsTest, TheWindowInFrontStaysWhileOurOverlayHoldsTheKeyboard) 
     const Subscription modifiers =
         overlay.addModifierObserver([&](std::uint64_t, bool) { keyboardEntered = true; });
     {
-        const Subscription held = overlay.hold();
+        const Subscription held = overlay.holdForInput();
         ASSERT_TRUE(waitUntil([&] { return keyboardEntered; }));
         // KWin told our list of the focus change before it told the overlay.
         wl_display_roundtrip(connection_.display());

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 namespace waypointer::testing {
 
@@ -36,6 +37,17 @@ WaylandAppFixture::WaylandAppFixture(const std::string& appId) {
     process_.start(WAYPOINTER_FIXTURE_WAYLAND_APP, {"--app-id", QString::fromStdString(appId),
                                                     "--record", records_.filePath("starts")});
     EXPECT_TRUE(process_.waitForStarted());
+}
+
+bool WaylandAppFixture::hasFocus() const {
+    std::ifstream record(records_.filePath("starts").toStdString());
+    bool focused = false;
+    for (std::string line; std::getline(record, line);) {
+        if (line == "focused" || line == "unfocused") {
+            focused = line == "focused";
+        }
+    }
+    return focused;
 }
 
 void WaylandAppFixture::close() {

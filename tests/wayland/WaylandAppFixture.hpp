@@ -25,6 +25,8 @@ public:
     ~WaylandAppFixture() { close(); }
 
     std::uint32_t processId() const { return static_cast<std::uint32_t>(process_.processId()); }
+    // Whether its window has the keyboard, by the last focus change the app recorded.
+    bool hasFocus() const;
     void close();
 
 private:

@@ -312,6 +312,29 @@ TEST_F(WaylandPanel, ModifierReleasesArriveAsFlagsChanged) {
     EXPECT_EQ(recorded.flagsChanges(), (std::vector<std::uint64_t>{both, ModifierFlag::option, 0}));
 }
 
+// A summoning that begins while the last panel fades out maps the overlays anew; the keys
+// the compositor reported as it began still hold when the pointer enters them (it enters
+// before the keyboard does).
+TEST_F(WaylandPanel, ASummoningDuringTheLastPanelsFadeKeepsTheKeysReportedAsItBegan) {
+    ASSERT_NO_FATAL_FAILURE(startInjector(swayOutputs()));
+    WaylandEventMonitorService monitors(*overlay_);
+    const RecordedEvents recorded(monitors);
+    ASSERT_TRUE(injector_->moveTo(400, 300));
+    Subscription fading;
+    {
+        const Subscription following = followPointer();
+        fading = overlay_->holdOnScreen();
+    }
+    const std::uint64_t both = ModifierFlag::option | ModifierFlag::command;
+    monitors.deliverGlobal(Event{EventType::flagsChanged, both, 0});
+    const std::size_t before = recorded.events.size();
+    const Subscription following = followPointer();
+
+    ASSERT_GT(recorded.events.size(), before) << "the pointer's enter";
+    EXPECT_EQ(recorded.events[before].type, EventType::mouseMoved);
+    EXPECT_EQ(recorded.events[before].modifierFlags, both);
+}
+
 // The keys held as the overlay takes the keyboard (those of a shortcut that summoned it) are
 // where the summoning starts from, not a change: only letting one go is.
 TEST_F(WaylandPanel, KeysHeldAsTheOverlayTakesTheKeyboardAreNoChange) {
