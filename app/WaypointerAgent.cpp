@@ -29,7 +29,7 @@
 #include "shell/QtApplication.hpp"
 #include "shell/QtModalAlerts.hpp"
 #include "shell/QtStatusBar.hpp"
-#include "shell/QtUpdateWindow.hpp"
+#include "shell/DeferredUpdateWindow.hpp"
 #include "shell/QtWindowFactory.hpp"
 #include "shell/XdgAutostartEntry.hpp"
 #include "touchpad/TouchpadInput.hpp"
@@ -58,7 +58,7 @@ WaypointerAgent::WaypointerAgent()
       statusBar_(std::make_unique<QtStatusBar>(*log_)),
       windows_(std::make_unique<QtWindowFactory>()),
       updateFeed_(std::make_unique<NetworkModuleUpdateFeed>()),
-      updateWindow_(std::make_unique<QtUpdateWindow>()),
+      updateWindow_(std::make_unique<DeferredUpdateWindow>()),
       touchpad_(std::make_unique<TouchpadInput>(*log_)),
       autostartEntry_(std::make_unique<XdgAutostartEntry>(
           XdgAutostartEntry::defaultEntry(),

@@ -19,7 +19,7 @@ class GioApplicationCatalogue;
 class QtApplication;
 class QtStatusBar;
 class NetworkModuleUpdateFeed;
-class QtUpdateWindow;
+class DeferredUpdateWindow;
 class QtWindowFactory;
 class JsonPreferencesStore;
 class LauncherEntryTree;
@@ -74,7 +74,7 @@ private:
     std::unique_ptr<linux_platform::QtStatusBar> statusBar_;
     std::unique_ptr<linux_platform::QtWindowFactory> windows_;
     std::unique_ptr<linux_platform::NetworkModuleUpdateFeed> updateFeed_;
-    std::unique_ptr<linux_platform::QtUpdateWindow> updateWindow_;
+    std::unique_ptr<linux_platform::DeferredUpdateWindow> updateWindow_;
     std::unique_ptr<linux_platform::TouchpadInput> touchpad_;
     std::unique_ptr<linux_platform::XdgAutostartEntry> autostartEntry_;
     std::unique_ptr<linux_platform::LogindWakeNotifications> wakeNotifications_;
