@@ -10,8 +10,8 @@
 //                            [--footprint]
 //
 // With --footprint it then reports the instance's resident memory and open descriptors after
-// its start, after 10 summonings and after 1,000, and the processor time it takes idle for
-// 10 s after its start.
+// its start (before any summoning), after the first summoning, after 10 and after 1,000, and
+// the processor time it takes idle for 10 s after its start.
 //
 // Run it on a private desktop whose waypointer preferences show the panel as soon as the
 // trigger keys are held (reticleDisplayMinDist 0) and make Control+F5 the trigger shortcut,
@@ -497,17 +497,42 @@ void summon(Display& display) {
     display.waitForPopup(false);
 }
 
-// What the instance holds after its start, after 10 summonings and after 1,000.
+// Starts the instance without a request, and returns a few seconds after it took its bus name,
+// its start done. Readiness is read from the bus here: the trigger shortcut's test would
+// summon the panel.
+pid_t startWithoutShowing(const Options& options) {
+    const pid_t instance = spawn({options.waypointer});
+    const auto start = Clock::now();
+    for (;;) {
+        const pid_t ping = spawn({"/bin/sh", "-c",
+                                  "dbus-send --session --print-reply "
+                                  "--dest=com.quillbyte.Waypointer /com/quillbyte/Waypointer "
+                                  "org.freedesktop.DBus.Peer.Ping >/dev/null 2>&1"});
+        int status = 0;
+        waitpid(ping, &status, 0);
+        if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+            break;
+        }
+        if (Clock::now() - start > std::chrono::milliseconds(waitLimitMs)) {
+            throw std::runtime_error("the instance never took its bus name");
+        }
+        usleep(20000);
+    }
+    sleep(3);
+    return instance;
+}
+
+// What the instance holds after its start, after its first summoning, after 10 and after 1,000.
 void printFootprints(Display& display, const Options& options) {
     currentCase = "footprint";
-    pid_t instance = 0;
-    coldStart(display, {options.waypointer, "waypointer://show?appearDist=0"}, &instance);
-    closePanel(display, options);
+    const pid_t instance = startWithoutShowing(options);
     const Footprint started = footprintOf(instance);
     const long ticksBefore = cpuTicksOf(instance);
     sleep(10);
     const long idleTicks = cpuTicksOf(instance) - ticksBefore;
-    for (int n = 0; n < 10; ++n) {
+    summon(display);
+    const Footprint shown = footprintOf(instance);
+    for (int n = 1; n < 10; ++n) {
         summon(display);
     }
     const Footprint after10 = footprintOf(instance);
@@ -518,7 +543,8 @@ void printFootprints(Display& display, const Options& options) {
     endAndReap(instance);
     std::printf("%-26s %10s %10s\n", "footprint", "RSS MiB", "fds");
     for (const auto& [name, footprint] :
-         {std::pair{"after start and a show", started}, std::pair{"after 10 summonings", after10},
+         {std::pair{"after start", started}, std::pair{"after the first summoning", shown},
+          std::pair{"after 10 summonings", after10},
           std::pair{"after 1,000 summonings", after1000}}) {
         std::printf("%-26s %10.2f %10ld\n", name,
                     static_cast<double>(footprint.residentKiB) / 1024.0, footprint.descriptors);
