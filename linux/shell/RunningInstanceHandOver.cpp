@@ -1,52 +1,87 @@
 #include "shell/RunningInstanceHandOver.hpp"
 
-#include <gio/gio.h>
+#include <dbus/dbus.h>
 
 #include <algorithm>
+#include <cstring>
+#include <memory>
 
+#include "foundation/ValidUtf8.hpp"
 #include "shell/InstanceBus.hpp"
-#include "workspace/GioPointers.hpp"
 
 namespace waypointer::linux_platform {
 
 namespace {
 
 struct ConnectionClose {
-    void operator()(GDBusConnection* connection) const {
-        g_dbus_connection_close_sync(connection, nullptr, nullptr);
-        g_object_unref(connection);
+    void operator()(DBusConnection* connection) const {
+        dbus_connection_close(connection);
+        dbus_connection_unref(connection);
     }
 };
-using ConnectionPtr = std::unique_ptr<GDBusConnection, ConnectionClose>;
+using ConnectionPtr = std::unique_ptr<DBusConnection, ConnectionClose>;
 
-// A connection of our own rather than GIO's shared one, so the primary start, which goes on
-// to run for the whole session, keeps no second bus connection open.
+struct MessageUnref {
+    void operator()(DBusMessage* message) const { dbus_message_unref(message); }
+};
+using MessagePtr = std::unique_ptr<DBusMessage, MessageUnref>;
+
+// A D-Bus error that frees itself.
+struct BusError {
+    BusError() { dbus_error_init(&error); }
+    ~BusError() { dbus_error_free(&error); }
+    BusError(const BusError&) = delete;
+    BusError& operator=(const BusError&) = delete;
+
+    bool is(const char* name) const { return dbus_error_has_name(&error, name); }
+
+    DBusError error;
+};
+
+// A connection of our own rather than the shared one, so the primary start, which goes on to
+// run for the whole session, keeps no second bus connection open; and one that never ends
+// the process when the bus goes.
 ConnectionPtr connectToSessionBus() {
-    GCharPtr address(g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, nullptr));
-    if (!address) {
-        return nullptr;
+    BusError error;
+    ConnectionPtr bus(dbus_bus_get_private(DBUS_BUS_SESSION, &error.error));
+    if (bus) {
+        dbus_connection_set_exit_on_disconnect(bus.get(), false);
     }
-    return ConnectionPtr(g_dbus_connection_new_for_address_sync(
-        address.get(),
-        static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                          G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-        nullptr, nullptr, nullptr));
+    return bus;
 }
 
 // D-Bus strings are UTF-8; bytes that are not become U+FFFD, as they do in Qt's arguments.
-GVariant* urlList(const std::vector<std::string>& urls) {
-    GVariantBuilder builder;
-    g_variant_builder_init(&builder, G_VARIANT_TYPE("as"));
-    for (const std::string& url : urls) {
-        GCharPtr valid(g_utf8_make_valid(url.c_str(), static_cast<gssize>(url.size())));
-        g_variant_builder_add(&builder, "s", valid.get());
+MessagePtr request(const std::vector<std::string>& urls) {
+    MessagePtr call(dbus_message_new_method_call(InstanceBus::serviceName, InstanceBus::objectPath,
+                                                 InstanceBus::serviceName,
+                                                 urls.empty() ? "Reopen" : "HandleURLs"));
+    if (!call) {
+        return nullptr;
     }
-    return g_variant_new("(as)", &builder);
-}
-
-bool noInstanceOwnsTheName(const GError* error) {
-    return g_error_matches(error, G_DBUS_ERROR, G_DBUS_ERROR_SERVICE_UNKNOWN) ||
-           g_error_matches(error, G_DBUS_ERROR, G_DBUS_ERROR_NAME_HAS_NO_OWNER);
+    // Without auto-start, a name nobody owns fails at once, and this start becomes the instance.
+    dbus_message_set_auto_start(call.get(), false);
+    if (urls.empty()) {
+        return call;
+    }
+    DBusMessageIter arguments;
+    DBusMessageIter list;
+    dbus_message_iter_init_append(call.get(), &arguments);
+    if (!dbus_message_iter_open_container(&arguments, DBUS_TYPE_ARRAY, DBUS_TYPE_STRING_AS_STRING,
+                                          &list)) {
+        return nullptr;
+    }
+    for (const std::string& url : urls) {
+        const std::string valid = validUtf8(url);
+        const char* text = valid.c_str();
+        if (!dbus_message_iter_append_basic(&list, DBUS_TYPE_STRING, &text)) {
+            dbus_message_iter_abandon_container(&arguments, &list);
+            return nullptr;
+        }
+    }
+    if (!dbus_message_iter_close_container(&arguments, &list)) {
+        return nullptr;
+    }
+    return call;
 }
 
 }  // namespace
@@ -63,23 +98,22 @@ RunningInstanceHandOver::Outcome RunningInstanceHandOver::handOver(
     if (!bus) {
         return Outcome::notHandedOver;
     }
-    // Without auto-start, a name nobody owns fails at once, and this start becomes the instance.
-    GError* rawError = nullptr;
-    GVariant* reply = g_dbus_connection_call_sync(
-        bus.get(), InstanceBus::serviceName, InstanceBus::objectPath, InstanceBus::serviceName,
-        arguments.empty() ? "Reopen" : "HandleURLs",
-        arguments.empty() ? nullptr : urlList(arguments), nullptr, G_DBUS_CALL_FLAGS_NO_AUTO_START,
-        InstanceBus::handOverTimeoutMs, nullptr, &rawError);
-    const GErrorPtr callError(rawError);
+    const MessagePtr call = request(arguments);
+    if (!call) {
+        *error = "the request could not be put into a message (out of memory)";
+        return Outcome::failed;
+    }
+    BusError callError;
+    const MessagePtr reply(dbus_connection_send_with_reply_and_block(
+        bus.get(), call.get(), InstanceBus::handOverTimeoutMs, &callError.error));
     if (reply) {
-        g_variant_unref(reply);
         return Outcome::handedOver;
     }
-    if (noInstanceOwnsTheName(callError.get())) {
+    if (callError.is(DBUS_ERROR_SERVICE_UNKNOWN) || callError.is(DBUS_ERROR_NAME_HAS_NO_OWNER)) {
         return Outcome::notHandedOver;
     }
-    g_dbus_error_strip_remote_error(callError.get());
-    *error = std::string("the running Waypointer did not take the request: ") + callError->message;
+    *error = std::string("the running Waypointer did not take the request: ") +
+             (callError.error.message ? callError.error.message : callError.error.name);
     return Outcome::failed;
 }
 

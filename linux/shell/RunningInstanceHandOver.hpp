@@ -6,8 +6,9 @@
 namespace waypointer::linux_platform {
 
 // A later start's request (its URLs, or a reopen without any) handed to the running instance
-// before any GUI library is initialised: a private GDBus connection, one call, and the process can
-// leave without having touched the X server. Calls the interface DBusSingleInstance exports.
+// before any GUI library is initialised: a private libdbus connection, one call, and the
+// process can leave without having touched the X server. Calls the interface
+// DBusSingleInstance exports.
 class RunningInstanceHandOver {
 public:
     enum class Outcome {
