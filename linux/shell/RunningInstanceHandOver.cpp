@@ -3,7 +3,6 @@
 #include <dbus/dbus.h>
 
 #include <algorithm>
-#include <cstring>
 #include <memory>
 
 #include "foundation/ValidUtf8.hpp"

@@ -39,6 +39,8 @@
 #include <string>
 #include <vector>
 
+#include "shell/InstanceBus.hpp"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -501,13 +503,14 @@ void summon(Display& display) {
 // its start done. Readiness is read from the bus here: the trigger shortcut's test would
 // summon the panel.
 pid_t startWithoutShowing(const Options& options) {
+    using waypointer::linux_platform::InstanceBus;
+    const std::string pingCommand = std::string("dbus-send --session --print-reply --dest=") +
+                                    InstanceBus::serviceName + " " + InstanceBus::objectPath +
+                                    " org.freedesktop.DBus.Peer.Ping >/dev/null 2>&1";
     const pid_t instance = spawn({options.waypointer});
     const auto start = Clock::now();
     for (;;) {
-        const pid_t ping = spawn({"/bin/sh", "-c",
-                                  "dbus-send --session --print-reply "
-                                  "--dest=com.quillbyte.Waypointer /com/quillbyte/Waypointer "
-                                  "org.freedesktop.DBus.Peer.Ping >/dev/null 2>&1"});
+        const pid_t ping = spawn({"/bin/sh", "-c", pingCommand});
         int status = 0;
         waitpid(ping, &status, 0);
         if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {

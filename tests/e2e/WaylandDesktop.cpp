@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 
+#include "FocusRecord.hpp"
+
 namespace waypointer::e2e {
 
 namespace {
@@ -16,13 +18,6 @@ constexpr int leftControl = 29;
 constexpr int leftAlt = 56;
 constexpr int leftSuper = 125;
 constexpr int space = 57;
-
-// The last focus change the fixture application recorded.
-bool recordSaysFocused(const std::string& record) {
-    const auto focused = record.rfind("\nfocused\n");
-    const auto unfocused = record.rfind("\nunfocused\n");
-    return focused != std::string::npos && (unfocused == std::string::npos || unfocused < focused);
-}
 
 }  // namespace
 
@@ -158,7 +153,7 @@ std::string WaylandDesktop::swaymsg(const std::string& arguments) const {
 }
 
 bool WaylandDesktop::hasFocus(const std::filesystem::path& record) const {
-    return recordSaysFocused(readFile(record));
+    return testing_support::recordSaysFocused(readFile(record));
 }
 
 }  // namespace waypointer::e2e

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "DesktopSession.hpp"
+#include "FocusRecord.hpp"
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 namespace waypointer::testing {
@@ -41,13 +43,7 @@ WaylandAppFixture::WaylandAppFixture(const std::string& appId) {
 
 bool WaylandAppFixture::hasFocus() const {
     std::ifstream record(records_.filePath("starts").toStdString());
-    bool focused = false;
-    for (std::string line; std::getline(record, line);) {
-        if (line == "focused" || line == "unfocused") {
-            focused = line == "focused";
-        }
-    }
-    return focused;
+    return testing_support::recordSaysFocused({std::istreambuf_iterator<char>(record), {}});
 }
 
 void WaylandAppFixture::close() {
