@@ -10,6 +10,7 @@
 #include "foundation/DisplayServer.hpp"
 #include "foundation/StderrLog.hpp"
 #include "foundation/UnixSignalWatcher.hpp"
+#include "reticle/IconThemeSelection.hpp"
 #include "shell/DBusSessionWatch.hpp"
 #include "shell/DBusSingleInstance.hpp"
 #include "wayland/QtWaylandExit.hpp"
@@ -79,6 +80,8 @@ extern "C" __attribute__((visibility("default"))) int waypointerRunApplication(i
     QApplication::setApplicationName(QStringLiteral("waypointer"));
     QApplication::setDesktopFileName(QStringLiteral("waypointer"));
     QApplication::setQuitOnLastWindowClosed(false);
+    // Before any window or dialog looks an icon up, so each start shows the same icons.
+    waypointer::linux_platform::IconThemeSelection::applyOnce();
     return waypointer::linux_platform::exitBeforeQtWaylandTeardown(runOnApplication());
 }
 

@@ -149,10 +149,12 @@ TEST_F(Preferences, AnAppChosenFromAPositionsMenuStartsFromThatCell) {
     openPreferences();
     screenshot("preferences-near-tab");
     preferences("popup", "Top, near");
-    screenshot("preferences-position-menu");
+    screenshot("preferences-position-chooser");
     xdotool("key Escape");
 
+    // The row is selected through the accessibility bus, and Return chooses it.
     preferences("choose", "Top, near", "FixtureOne");
+    xdotool("key Return");
     waitFor([&] { return storedCell("mainReticleSpec", "t") == fixtureOneCell; }, 10,
             "the near top cell to be stored");
     EXPECT_EQ(preferences("description", "Top, near"), "FixtureOne\n");
