@@ -119,6 +119,10 @@ ReticleView& WaylandSession::reticleView() {
     return *reticleWindow_;
 }
 
+DesktopSummonAction* WaylandSession::summonAction() {
+    return summonAction_.get();
+}
+
 // Plasma binds key combinations for its clients; elsewhere only the user can, in the
 // compositor's configuration.
 std::unique_ptr<HotKeyService> WaylandSession::hotKeysWithoutSway() {

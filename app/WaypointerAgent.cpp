@@ -112,6 +112,7 @@ WaypointerAgent::WaypointerAgent()
     platform.wakeNotifications = wakeNotifications_.get();
     platform.distributedNotifications = distributedNotifications_.get();
     platform.programs = programs_.get();
+    platform.summonAction = session_->summonAction();
     context_ = std::make_unique<AppContext>(platform);
     session_->settingsReady(context_->defaults(), *userAlerts_);
     delegate_ = context_->makeAppDelegate();

@@ -191,7 +191,8 @@ std::unique_ptr<ViewController> AppContext::makePreferencesViewController(Prefer
             defaults(), reticleSpecModel(), notifications_, installedApps(), hotKeys(),
             hotKeyRegistry(), shell,
             AppButton::Services{imageManager(), installedApps(), bookmarkManager(),
-                                platform_.workspace, platform_.fileInfo, platform_.conventions}},
+                                platform_.workspace, platform_.fileInfo, platform_.conventions},
+            platform_.summonAction},
         view);
 }
 
