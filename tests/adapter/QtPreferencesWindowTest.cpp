@@ -283,14 +283,24 @@ double contrast(QColor a, QColor b) {
     return (lighter + 0.05) / (darker + 0.05);
 }
 
-// The strongest contrast any drawn pixel of the widget has with the window's background.
+// The strongest contrast any pixel of the widget, as its parent shows it, has with the window's
+// background.
 double drawnContrast(QWidget& widget) {
-    const QImage picture = widget.grab().toImage();
+    const QImage picture = widget.parentWidget()->grab(widget.geometry()).toImage();
     const QColor background = widget.palette().color(QPalette::Window);
+    const auto over = [](double ink, double alpha, double ground) {
+        return ink * alpha + ground * (1 - alpha);
+    };
     double strongest = 1;
     for (int y = 0; y < picture.height(); ++y) {
         for (int x = 0; x < picture.width(); ++x) {
-            strongest = std::max(strongest, contrast(picture.pixelColor(x, y), background));
+            const QColor ink = picture.pixelColor(x, y);
+            const double alpha = ink.alphaF();
+            const QColor seen =
+                QColor::fromRgbF(static_cast<float>(over(ink.redF(), alpha, background.redF())),
+                                 static_cast<float>(over(ink.greenF(), alpha, background.greenF())),
+                                 static_cast<float>(over(ink.blueF(), alpha, background.blueF())));
+            strongest = std::max(strongest, contrast(seen, background));
         }
     }
     return strongest;
@@ -303,7 +313,10 @@ TEST(QtPreferencesWindow, TheCentreMarkFollowsThePalette) {
     const QPalette light = QApplication::palette();
     QtPreferencesWindow preferences;
     preferences.show();
-    auto* mark = preferences.findChild<CentreMark*>();
+    CentreMark* mark = nullptr;
+    for (QWidget* part : preferences.findChildren<QWidget*>()) {
+        mark = mark ? mark : dynamic_cast<CentreMark*>(part);
+    }
     ASSERT_NE(mark, nullptr);
     for (const auto& [palette, name] : {std::pair{light, "light"}, {darkPalette(), "dark"}}) {
         SCOPED_TRACE(name);
