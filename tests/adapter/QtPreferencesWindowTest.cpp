@@ -167,13 +167,9 @@ int shownRows(const QListView& list) {
     return shown;
 }
 
+// Qt derives light text on dark ground from a dark button colour.
 QPalette darkPalette() {
-    QPalette palette(QColor(0x35, 0x35, 0x35));
-    palette.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xee));
-    palette.setColor(QPalette::Text, QColor(0xee, 0xee, 0xee));
-    palette.setColor(QPalette::ButtonText, QColor(0xee, 0xee, 0xee));
-    palette.setColor(QPalette::Base, QColor(0x25, 0x25, 0x25));
-    return palette;
+    return QPalette(QColor(0x2a, 0x2e, 0x32));
 }
 
 // Return and Space on the button open its chooser, which lies wholly on the screen (also at
