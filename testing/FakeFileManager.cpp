@@ -57,28 +57,29 @@ std::optional<ItemSummary> FakeFileManager::itemSummary(const std::string& path)
     if (undeterminable.contains(path) || lstat(path.c_str(), &status) != 0) {
         return std::nullopt;
     }
-    ItemSummary summary{.identity = {status.st_dev, status.st_ino},
-                        .kind = S_ISDIR(status.st_mode)   ? ItemKind::folder
-                                : S_ISLNK(status.st_mode) ? ItemKind::link
-                                : S_ISREG(status.st_mode) ? ItemKind::file
-                                                          : ItemKind::other,
-                        .entryCount = std::nullopt};
-    if (const auto entries = folderEntries(path); entries && summary.kind == ItemKind::folder) {
-        summary.entryCount = entries->size();
-    }
-    return summary;
+    std::error_code error;
+    const fs::file_type type = fs::symlink_status(path, error).type();
+    const auto entries = folderEntries(path);
+    return ItemSummary{.identity = {status.st_dev, status.st_ino},
+                       .kind = type == fs::file_type::directory ? ItemKind::folder
+                               : type == fs::file_type::symlink ? ItemKind::link
+                               : type == fs::file_type::regular ? ItemKind::file
+                                                                : ItemKind::other,
+                       .entryCount = type == fs::file_type::directory && entries
+                                         ? std::optional<std::size_t>(entries->size())
+                                         : std::nullopt};
 }
 
 std::optional<std::vector<std::string>> FakeFileManager::folderEntries(
     const std::string& path) const {
     std::error_code error;
-    std::vector<std::string> entries;
-    for (fs::directory_iterator entry(path, error), end; !error && entry != end;
-         entry.increment(error)) {
-        entries.push_back(entry->path().string());
-    }
+    fs::directory_iterator entry(path, error);
     if (error || undeterminable.contains(path)) {
         return std::nullopt;
+    }
+    std::vector<std::string> entries;
+    for (const auto& item : entry) {
+        entries.push_back(item.path().string());
     }
     std::sort(entries.begin(), entries.end());
     return entries;
