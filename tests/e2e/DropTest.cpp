@@ -65,8 +65,10 @@ TEST_F(Drops, FilesDroppedOnAFolderCellMoveInAndClashesAskFirst) {
     EXPECT_EQ(readFile(target / "a copy.txt"), "new a");
     EXPECT_EQ(readFile(target / "a.txt"), "old a");
     xdotool("key --clearmodifiers Tab Tab space");
-    waitFor([&] { return readFile(target / "b.txt") == "new b"; }, 10, "b.txt to be replaced");
-    EXPECT_EQ(readFile(dataHome_ / "Trash" / "files" / "b.txt"), "old b");
+    const auto trashed = dataHome_ / "Trash" / "files" / "b.txt";
+    waitFor([&] { return std::filesystem::exists(trashed); }, 10, "the old b.txt in the trash");
+    EXPECT_EQ(readFile(trashed), "old b");
+    EXPECT_EQ(readFile(target / "b.txt"), "new b");
     xdotool("key --clearmodifiers Escape");
     waitFor([&] { return !replaceWindowVisible(); }, 10, "the replace window to close");
     dropANewFileInto(target);
