@@ -41,9 +41,10 @@ public:
 };
 
 // The file mover's command line.
-std::vector<std::string> moverCommand(const fs::path& journal,
+std::vector<std::string> moverCommand(const fs::path& journal, const fs::path& homeTrash,
                                       const std::vector<std::string>& operations) {
-    std::vector<std::string> arguments = {WAYPOINTER_FIXTURE_FILE_MOVER, journal.string()};
+    std::vector<std::string> arguments = {WAYPOINTER_FIXTURE_FILE_MOVER, journal.string(),
+                                          homeTrash.string()};
     arguments.insert(arguments.end(), operations.begin(), operations.end());
     return arguments;
 }
@@ -71,12 +72,42 @@ protected:
         }
     }
     void TearDown() override {
+        removeOwnTrashed();
         removeTree(tmp_);
         removeTree(shm_);
     }
 
+    // The items this test's operations put in the trashes, with their information files: all
+    // of the home trash, and of the other only those that were in this test's folder there.
+    std::vector<std::pair<fs::path, fs::path>> ownTrashed() const {
+        std::vector<std::pair<fs::path, fs::path>> trashed;
+        for (const fs::path& trash : {trash_, shmTrash_}) {
+            if (!somethingAt(trash / "info")) {
+                continue;
+            }
+            for (const std::string& name : namesIn(trash / "info")) {
+                const std::string info = readFile(trash / "info" / name);
+                const bool own = trash == trash_ || info.find("\nPath=" + shm_.filename().string() +
+                                                              "/") != std::string::npos;
+                if (own) {
+                    trashed.emplace_back(trash / "files" / name.substr(0, name.size() - 10),
+                                         trash / "info" / name);
+                }
+            }
+        }
+        return trashed;
+    }
+
+    void removeOwnTrashed() const {
+        for (const auto& [item, info] : ownTrashed()) {
+            removeTree(item);
+            fs::remove(info);
+        }
+    }
+
     // Fresh items for a round, and the operations on them.
     void makeItems() {
+        removeOwnTrashed();
         for (const fs::path& folder : {desktop_, documents_, docs_}) {
             removeTree(folder);
             makeFolder(folder);
@@ -153,11 +184,26 @@ protected:
                 << "source:\n"
                 << ::testing::PrintToString(source) << "\ndestination:\n"
                 << ::testing::PrintToString(destination);
+            if (operation.kind == "replace") {
+                EXPECT_EQ(trashedLike(operation.destinationBefore), done ? 1 : 0)
+                    << "the replaced item is whole in the trash once, and only when replaced";
+            }
+        }
+        for (const auto& [item, info] : ownTrashed()) {
+            EXPECT_TRUE(somethingAt(item)) << "no information without its item: " << info;
         }
         Snapshot decoys = snapshot(documents_ / ".Project.waypointer-0123456789abcdef");
         decoys.merge(snapshot(docs_ / ".Album.waypointer-fedcba9876543210"));
         EXPECT_EQ(decoys, decoys_);
         EXPECT_EQ(hiddenEntries(), 2u) << "the two that are not the program's";
+    }
+
+    int trashedLike(const Snapshot& item) const {
+        int count = 0;
+        for (const auto& [trashed, info] : ownTrashed()) {
+            count += snapshot(trashed) == item ? 1 : 0;
+        }
+        return count;
     }
 
     size_t hiddenEntries() const {
@@ -176,7 +222,7 @@ protected:
     }
 
     void recover(RecoveryLog& log) const {
-        LinuxFileManager files(journal_);
+        LinuxFileManager files(journal_, trash_);
         files.recoverInterruptedOperations(log);
     }
 
@@ -186,6 +232,10 @@ protected:
     const fs::path desktop_ = tmp_ / "Desktop";
     const fs::path documents_ = tmp_ / "Documents";
     const fs::path docs_ = shm_ / "Docs";
+    // The home trash, on the file system of /tmp; what is replaced in /dev/shm goes to the
+    // trash at the top of that file system.
+    const fs::path trash_ = tmp_ / "Trash";
+    const fs::path shmTrash_ = fs::path("/dev/shm") / (".Trash-" + std::to_string(getuid()));
     std::vector<Operation> operations_;
     Snapshot decoys_;
 };
@@ -195,7 +245,7 @@ TEST_F(InterruptedOperationsTest, AfterAKillAtAnyMomentTheNextStartFindsEveryIte
     makeItems();
     const auto start = std::chrono::steady_clock::now();
     {
-        FixtureProcess mover(moverCommand(journal_, moverArguments()));
+        FixtureProcess mover(moverCommand(journal_, trash_, moverArguments()));
         mover.waitUntilStarted();
         const int status = mover.wait();
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
@@ -216,7 +266,7 @@ TEST_F(InterruptedOperationsTest, AfterAKillAtAnyMomentTheNextStartFindsEveryIte
         SCOPED_TRACE("round " + std::to_string(round) + ", killed after " +
                      std::to_string(killAfter.count()) + " µs (seed " + std::to_string(seed) + ")");
         {
-            FixtureProcess mover(moverCommand(journal_, moverArguments()));
+            FixtureProcess mover(moverCommand(journal_, trash_, moverArguments()));
             mover.waitUntilStarted();
             std::this_thread::sleep_for(killAfter);
             mover.signal(SIGKILL);
@@ -240,7 +290,7 @@ TEST_F(InterruptedOperationsTest, LeavesTheOperationsOfARunningProgramAlone) {
     makeFolder(journal_);
     const int watch = inotify_init1(IN_CLOEXEC);
     ASSERT_GE(inotify_add_watch(watch, journal_.c_str(), IN_MOVED_TO), 0);
-    FixtureProcess mover(moverCommand(journal_, moverArguments()));
+    FixtureProcess mover(moverCommand(journal_, trash_, moverArguments()));
     mover.waitUntilStarted();
     // Stopped as soon as it has written down its first operation.
     pollfd written{.fd = watch, .events = POLLIN, .revents = 0};

@@ -50,7 +50,6 @@ class LinuxFileManagerTest : public ::testing::TestWithParam<Destination> {
 protected:
     void SetUp() override {
         const bool other = GetParam() == Destination::otherFileSystem;
-        destinationRoot_ = other ? temporaryFolderIn("/dev/shm") : temporaryFolderIn("/tmp");
         if (other && deviceOf(sourceRoot_) == deviceOf(destinationRoot_)) {
             GTEST_SKIP() << "/tmp and /dev/shm are on the same file system here";
         }
@@ -69,8 +68,11 @@ protected:
     bool acrossFileSystems() const { return GetParam() == Destination::otherFileSystem; }
 
     fs::path sourceRoot_ = temporaryFolderIn("/tmp");
-    LinuxFileManager files_{sourceRoot_ / "journal"};
-    fs::path destinationRoot_;
+    fs::path destinationRoot_ =
+        temporaryFolderIn(GetParam() == Destination::otherFileSystem ? "/dev/shm" : "/tmp");
+    // The home trash on the destination's file system, where the replaced items are.
+    fs::path trash_ = destinationRoot_ / "Trash";
+    LinuxFileManager files_{sourceRoot_ / "journal", trash_};
     fs::path source_;       // the folder items come from
     fs::path destination_;  // the folder they go to
 };
@@ -84,7 +86,7 @@ TEST_P(LinuxFileManagerTest, MovesAFolderTreeWithEverythingInIt) {
     makeTree(source_ / "Project");
     const Snapshot before = snapshot(source_ / "Project");
 
-    const auto error = files_.moveItem(source_ / "Project", destination_ / "Project");
+    const auto error = files_.moveItem(source_ / "Project", destination_ / "Project").problem;
 
     ASSERT_EQ(error, std::nullopt) << *error;
     EXPECT_EQ(snapshot(destination_ / "Project"), before);
@@ -99,12 +101,14 @@ TEST_P(LinuxFileManagerTest, MovesFilesAndLinksNotWhatLinksPointTo) {
     const Snapshot file = snapshot(source_ / "report.pdf");
     const Snapshot link = snapshot(source_ / "shortcut");
 
-    EXPECT_EQ(files_.moveItem(source_ / "shortcut", destination_ / "shortcut"), std::nullopt);
+    EXPECT_EQ(files_.moveItem(source_ / "shortcut", destination_ / "shortcut").problem,
+              std::nullopt);
     EXPECT_EQ(snapshot(destination_ / "shortcut"), link);
     EXPECT_EQ(snapshot(source_ / "report.pdf"), file) << "the link's target stays";
     EXPECT_FALSE(somethingAt(source_ / "shortcut"));
 
-    EXPECT_EQ(files_.moveItem(source_ / "report.pdf", destination_ / "report.pdf"), std::nullopt);
+    EXPECT_EQ(files_.moveItem(source_ / "report.pdf", destination_ / "report.pdf").problem,
+              std::nullopt);
     EXPECT_EQ(snapshot(destination_ / "report.pdf"), file);
     EXPECT_EQ(namesIn(source_), std::vector<std::string>{});
 }
@@ -153,7 +157,7 @@ TEST_P(LinuxFileManagerTest, NeverTakesTheNameOfAnExistingItem) {
         const Snapshot source = snapshot(source_ / "x");
         const Snapshot existing = snapshot(destination_ / "x");
 
-        const auto moveError = files_.moveItem(source_ / "x", destination_ / "x");
+        const auto moveError = files_.moveItem(source_ / "x", destination_ / "x").problem;
         const auto copyError = files_.copyItem(source_ / "x", destination_ / "x");
 
         ASSERT_TRUE(moveError && copyError);
@@ -179,7 +183,7 @@ TEST_P(LinuxFileManagerTest, ACopyThatFailsHalfWayLeavesTheSourceAndNothingBehin
         files_.copyItem(source_ / "Project", destination_ / "Project")};
     // Within one file system a move is a rename, which takes sockets along.
     if (acrossFileSystems()) {
-        errors.push_back(files_.moveItem(source_ / "Project", destination_ / "Project"));
+        errors.push_back(files_.moveItem(source_ / "Project", destination_ / "Project").problem);
     }
 
     for (const auto& error : errors) {
@@ -224,12 +228,24 @@ TEST_P(LinuxFileManagerTest, ReplaceLeavesExactlyTheNewItem) {
         agePastTime(source_ / "x");
         const Snapshot replacement = snapshot(source_ / "x");
 
-        const auto error = files_.replaceItem(destination_ / "x", source_ / "x");
+        const Snapshot original = snapshot(destination_ / "x");
+        removeTree(trash_);
+
+        const auto error = files_.replaceItem(destination_ / "x", source_ / "x").problem;
 
         ASSERT_EQ(error, std::nullopt) << *error;
         EXPECT_EQ(snapshot(destination_ / "x"), replacement);
         EXPECT_EQ(namesIn(destination_), std::vector<std::string>{"x"});
         EXPECT_EQ(namesIn(source_), std::vector<std::string>{});
+        const bool replacedSomething = original != Snapshot{{".", "missing"}};
+        EXPECT_EQ(somethingAt(trash_ / "files" / "x"), replacedSomething);
+        if (replacedSomething) {
+            EXPECT_EQ(snapshot(trash_ / "files" / "x"), original) << "whole, in the trash";
+            const std::string info = readFile(trash_ / "info" / "x.trashinfo");
+            EXPECT_TRUE(info.starts_with("[Trash Info]\nPath=" + (destination_ / "x").string() +
+                                         "\nDeletionDate="))
+                << info;
+        }
     }
 }
 
@@ -267,7 +283,7 @@ TEST_P(LinuxFileManagerTest, NeverReplacesAnItemWithALinkToItself) {
         const Snapshot documents = snapshot(destination_);
         const Snapshot desktop = snapshot(source_);
 
-        const auto error = files_.replaceItem(original, link);
+        const auto error = files_.replaceItem(original, link).problem;
 
         ASSERT_TRUE(error);
         EXPECT_EQ(*error,
@@ -295,7 +311,7 @@ TEST_P(LinuxFileManagerTest, KeepsHardLinksAndHolesInWhatItCopies) {
     }
 
     ASSERT_EQ(files_.copyItem(album, destination_ / "Copy"), std::nullopt);
-    ASSERT_EQ(files_.moveItem(album, destination_ / "Moved"), std::nullopt);
+    ASSERT_EQ(files_.moveItem(album, destination_ / "Moved").problem, std::nullopt);
 
     for (const fs::path& copy : {destination_ / "Copy", destination_ / "Moved"}) {
         SCOPED_TRACE(copy.filename());
@@ -338,7 +354,7 @@ TEST(LinuxFileManager, RefusesToPutAFolderInsideItself) {
     const fs::path inside = root / "Project" / "a" / "Project";
     LinuxFileManager files{root / "journal"};
 
-    const auto moveError = files.moveItem(root / "Project", inside);
+    const auto moveError = files.moveItem(root / "Project", inside).problem;
     const auto copyError = files.copyItem(root / "Project", inside);
 
     ASSERT_TRUE(moveError && copyError);
@@ -392,8 +408,10 @@ TEST_P(LinuxFileManagerAcrossFileSystemsTest, AMoveWhoseOriginalCouldNotBeRemove
     std::optional<std::string> folderError;
     {
         AsUnprivilegedUser unprivileged;
-        fileError = files_.moveItem(source_ / "locked" / "report.pdf", destination_ / "report.pdf");
-        folderError = files_.moveItem(source_ / "open" / "Project", destination_ / "Project");
+        fileError =
+            files_.moveItem(source_ / "locked" / "report.pdf", destination_ / "report.pdf").problem;
+        folderError =
+            files_.moveItem(source_ / "open" / "Project", destination_ / "Project").problem;
     }
 
     ASSERT_TRUE(fileError && folderError);
@@ -470,18 +488,19 @@ TEST_P(LinuxFileManagerAcrossFileSystemsTest, LeavesWhatChangedDuringTheCopyWher
     writeFile(project / "notes.txt", "notes");
     makeFolder(project / "sub");
     writeFile(project / "sub" / "inner.txt", "inner");
-    std::optional<std::string> error;
+    waypointer::FileManager::Outcome outcome;
     {
         ChangeWhenRead change(project / "video.mkv", destination_, [&] {
             writeFile(project / "new.txt", "new");
             saveAsEditorsDo(project / "video.mkv", "edited");
         });
-        error = files_.moveItem(project, destination_ / "Project");
+        outcome = files_.moveItem(project, destination_ / "Project");
         ASSERT_TRUE(change.changedDuringCopy());
     }
 
-    EXPECT_EQ(error,
-              "“Project” was moved to “Docs”, but what changed meanwhile stayed where it was: "
+    EXPECT_TRUE(outcome.placed);
+    EXPECT_EQ(outcome.problem,
+              "“Project” was copied to “Docs”; of the original, what changed meanwhile stayed: "
               "“Project/new.txt”, “Project/video.mkv”");
     EXPECT_EQ(namesIn(project), (std::vector<std::string>{"new.txt", "video.mkv"}));
     EXPECT_EQ(readFile(project / "video.mkv"), "edited");
@@ -497,13 +516,14 @@ TEST_P(LinuxFileManagerAcrossFileSystemsTest, LeavesWhatChangedDuringTheCopyWher
     {
         ChangeWhenRead change(source_ / "film.mkv", destination_,
                               [&] { saveAsEditorsDo(source_ / "film.mkv", "edited"); });
-        error = files_.moveItem(source_ / "film.mkv", destination_ / "film.mkv");
+        outcome = files_.moveItem(source_ / "film.mkv", destination_ / "film.mkv");
         ASSERT_TRUE(change.changedDuringCopy());
     }
 
-    EXPECT_EQ(error,
-              "“film.mkv” was moved to “Docs”, but it changed meanwhile and stayed where it was "
-              "too");
+    EXPECT_TRUE(outcome.placed);
+    EXPECT_EQ(outcome.problem,
+              "“film.mkv” was copied to “Docs”; the original stayed because it changed "
+              "meanwhile");
     EXPECT_EQ(readFile(source_ / "film.mkv"), "edited");
     EXPECT_TRUE(readFile(destination_ / "film.mkv") == largeContents());
 }
@@ -528,6 +548,53 @@ TEST(LinuxFileManager, TellsWhetherSomethingExists) {
         EXPECT_EQ(files.itemExists(root / "closed" / "inside"), std::nullopt);
     }
     removeTree(root);
+}
+
+}  // namespace
+
+namespace {
+
+// Outside the home's file system, what is replaced goes to the trash at the top of its own
+// file system, with its path from there; where no trash can be made, nothing is replaced.
+TEST(LinuxFileManagerTrash, ReplacedItemsGoToTheTrashOfTheirFileSystemOrStay) {
+    const fs::path home = temporaryFolderIn("/tmp");
+    const fs::path elsewhere = temporaryFolderIn("/dev/shm");
+    if (deviceOf(home) == deviceOf(elsewhere)) {
+        GTEST_SKIP() << "/tmp and /dev/shm are on the same file system here";
+    }
+    const fs::path topTrash = fs::path("/dev/shm") / (".Trash-" + std::to_string(getuid()));
+    const std::string name = "report " + elsewhere.filename().string() + ".odt";
+    writeFile(elsewhere / name, "old");
+    writeFile(elsewhere / "new.odt", "new");
+    LinuxFileManager files{home / "journal", home / "Trash"};
+
+    ASSERT_EQ(files.replaceItem(elsewhere / name, elsewhere / "new.odt").problem, std::nullopt);
+
+    EXPECT_EQ(readFile(elsewhere / name), "new");
+    EXPECT_EQ(readFile(topTrash / "files" / name), "old");
+    const std::string info = readFile(topTrash / "info" / (name + ".trashinfo"));
+    EXPECT_TRUE(info.starts_with("[Trash Info]\nPath=" + elsewhere.filename().string() +
+                                 "/report%20" + elsewhere.filename().string() +
+                                 ".odt\nDeletionDate="))
+        << info;
+    fs::remove(topTrash / "files" / name);
+    fs::remove(topTrash / "info" / (name + ".trashinfo"));
+
+    // The home trash can't be made: a file has its name.
+    writeFile(home / "Trash", "in the way");
+    writeFile(home / "old.txt", "old");
+    writeFile(home / "new.txt", "new");
+    const auto refused = files.replaceItem(home / "old.txt", home / "new.txt");
+    EXPECT_FALSE(refused.placed);
+    ASSERT_TRUE(refused.problem);
+    EXPECT_TRUE(
+        refused.problem->starts_with("“old.txt” in “" + home.filename().string() +
+                                     "” couldn’t be replaced: it can’t be moved to the trash"))
+        << *refused.problem;
+    EXPECT_EQ(readFile(home / "old.txt"), "old");
+    EXPECT_EQ(readFile(home / "new.txt"), "new");
+    removeTree(home);
+    removeTree(elsewhere);
 }
 
 }  // namespace
