@@ -20,7 +20,8 @@ namespace waypointer::linux_platform {
 QtReticleWindow::QtReticleWindow()
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                            Qt::X11BypassWindowManagerHint | Qt::WindowDoesNotAcceptFocus),
-      fade_(this, "windowOpacity") {
+      fade_(this, "windowOpacity"),
+      compositorWatch_([this] { compositorChanged(); }) {
     // Override-redirect keeps the window manager out: no focus, no taskbar or pager entry, no
     // placement or layer of its own, so raising puts it above the managed windows.
     // Never shown to people; it tells the panel apart from the program's other windows.
@@ -49,7 +50,7 @@ void QtReticleWindow::setFrameOrigin(const Point& origin) {
     // Moved while it shows (summoned elsewhere during the fade-out), the panel needs what lies
     // beneath its new place.
     if (QWidget::isVisible() && target != geometry()) {
-        underlay_ = compositorRunning() ? QPixmap() : grabBeneath(target);
+        underlay_ = grabBeneath(target);
         update();
     }
     move(target.topLeft());
@@ -61,7 +62,8 @@ bool QtReticleWindow::isVisible() const {
 
 void QtReticleWindow::orderFront() {
     if (!QWidget::isVisible()) {
-        underlay_ = compositorRunning() ? QPixmap() : grabBeneath(geometry());
+        composited_ = compositorRunning();
+        underlay_ = grabBeneath(geometry());
         show();
     }
     raise();
@@ -96,7 +98,7 @@ void QtReticleWindow::cellsChanged(const QRect& area) {
 
 void QtReticleWindow::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    if (!underlay_.isNull()) {
+    if (!composited_ && !underlay_.isNull()) {
         painter.drawPixmap(rect(), underlay_);
     }
     paint(painter, event->region());
@@ -141,6 +143,16 @@ void QtReticleWindow::dropEvent(QDropEvent* event) {
     }
     event->setDropAction(action);
     event->accept();
+}
+
+// The shown panel's clear parts are blended by the compositor that arrived, or painted over the
+// picture of what lay beneath once it went.
+void QtReticleWindow::compositorChanged() {
+    const bool composited = compositorRunning();
+    if (composited != composited_) {
+        composited_ = composited;
+        update();
+    }
 }
 
 QPixmap QtReticleWindow::grabBeneath(const QRect& area) const {

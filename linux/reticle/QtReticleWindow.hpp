@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "platform/ReticleWindow.hpp"
+#include "reticle/CompositorWatch.hpp"
 #include "reticle/PaintedReticleView.hpp"
 
 namespace waypointer::linux_platform {
@@ -13,7 +14,8 @@ namespace waypointer::linux_platform {
 // the application the user came from stays active. It is created once and afterwards only
 // shown, moved, faded and hidden. The nine cells are painted by PaintedReticleView.
 // Translucency needs a compositor; without one, what lay beneath the panel when it was shown
-// or moved is painted first, so transparent parts do not turn black.
+// or moved is painted first, so transparent parts do not turn black. That picture is taken with
+// a compositor too, since one can stop (or start) while the panel shows.
 class QtReticleWindow : public QWidget, public ReticleWindow, public PaintedReticleView {
 public:
     QtReticleWindow();
@@ -43,8 +45,13 @@ private:
     // What lies beneath the area (Qt's global coordinates) on the screen, without the panel.
     QPixmap grabBeneath(const QRect& area) const;
 
+    void compositorChanged();
+
     QPropertyAnimation fade_;
+    // What lies beneath the shown panel; painted while no compositor runs.
     QPixmap underlay_;
+    bool composited_ = true;
+    CompositorWatch compositorWatch_;
 };
 
 }  // namespace waypointer::linux_platform

@@ -493,6 +493,35 @@ TEST_F(QtReticleWindowTranslucency, WithACompositorTheBackdropShowsThroughLive) 
     compositor.waitForFinished(timeoutMs);
 }
 
+// A compositor that stops while the panel shows leaves its clear parts to the picture of what
+// lay beneath; one that starts blends them live again.
+TEST_F(QtReticleWindowTranslucency, TheShownPanelFollowsACompositorThatStopsOrStarts) {
+    QProcess compositor;
+    compositor.start("picom", {"--backend", "xrender", "--config", "/dev/null"});
+    ASSERT_TRUE(compositor.waitForStarted(timeoutMs));
+    ASSERT_TRUE(QTest::qWaitFor([] { return linux_platform::compositorRunning(); }, timeoutMs));
+    Backdrop backdrop(Qt::red);
+    QtReticleWindow panel;
+    expectBackdropShowsThroughAnEmptyCell(panel, backdrop);
+
+    compositor.terminate();
+    compositor.waitForFinished(timeoutMs);
+    ASSERT_TRUE(QTest::qWaitFor([] { return !linux_platform::compositorRunning(); }, timeoutMs));
+    // The window manager repaints the backdrop's frame; the panel its own area.
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return screenPixel(emptyCell_) == qRgb(255, 0, 0); }, timeoutMs))
+        << "seen: " << std::hex << screenPixel(emptyCell_);
+
+    compositor.start("picom", {"--backend", "xrender", "--config", "/dev/null"});
+    ASSERT_TRUE(compositor.waitForStarted(timeoutMs));
+    backdrop.paintWith(Qt::blue);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return screenPixel(emptyCell_) == qRgb(0, 0, 255); }, timeoutMs))
+        << "seen: " << std::hex << screenPixel(emptyCell_);
+    compositor.terminate();
+    compositor.waitForFinished(timeoutMs);
+}
+
 // A compositor that draws window shadows would draw a square one around the rounded panel.
 TEST_F(QtReticleWindowTranslucency, CompositorsDrawNoShadowAroundThePanel) {
     QProcess compositor;
