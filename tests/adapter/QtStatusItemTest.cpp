@@ -297,10 +297,20 @@ TEST(QtStatusItem, OpeningTheMenuFromAnEmbeddedIconPutsItBesideTheIconAwayFromTh
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
         EXPECT_TRUE(screen.contains(opened)) << edge;
 
+        // Saved once the menu has painted its background.
         const QRect around = opened.united(icon).adjusted(-40, -8, 8, 8).intersected(screen);
-        QGuiApplication::primaryScreen()
-            ->grabWindow(0, around.x(), around.y(), around.width(), around.height())
-            .save(QStringLiteral(WAYPOINTER_SCREENSHOT_DIR "/tray-menu-x11-%1.png").arg(edge));
+        QImage picture;
+        waitUntil(
+            [&] {
+                picture =
+                    QGuiApplication::primaryScreen()
+                        ->grabWindow(0, around.x(), around.y(), around.width(), around.height())
+                        .toImage();
+                const QPoint middleLeft(opened.left() + 3, opened.center().y());
+                return picture.pixel(middleLeft - around.topLeft()) != qRgb(0, 0, 0);
+            },
+            std::chrono::seconds(3));
+        picture.save(QStringLiteral(WAYPOINTER_SCREENSHOT_DIR "/tray-menu-x11-%1.png").arg(edge));
         shown.hide();
         trayer.terminate();
         trayer.waitForFinished();
