@@ -17,11 +17,20 @@
 
 namespace waypointer::linux_platform {
 
+namespace {
+
+// The resolution Qt and the desktops take when the resources set none.
+constexpr double defaultDpi = 96;
+
+}  // namespace
+
 QtReticleWindow::QtReticleWindow()
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                            Qt::X11BypassWindowManagerHint | Qt::WindowDoesNotAcceptFocus),
       fade_(this, "windowOpacity"),
-      compositorWatch_([this] { compositorChanged(); }) {
+      compositorWatch_([this] { compositorChanged(); }),
+      dpiWatch_([this] { dpiChanged(); }),
+      startDpi_(dpiWatch_.dpi().value_or(defaultDpi)) {
     // Override-redirect keeps the window manager out: no focus, no taskbar or pager entry, no
     // placement or layer of its own, so raising puts it above the managed windows.
     // Never shown to people; it tells the panel apart from the program's other windows.
@@ -92,8 +101,29 @@ void QtReticleWindow::animateAlpha(double alpha, double seconds) {
     fade_.start();
 }
 
+// Keeps the panel's centre where it was, so a panel that shows stays under the pointer.
+void QtReticleWindow::dpiChanged() {
+    const double scale = dpiWatch_.dpi().value_or(defaultDpi) / startDpi_;
+    if (scale == scale_) {
+        return;
+    }
+    scale_ = scale;
+    const QPointF centre = QRectF(geometry()).center();
+    const int side = qRound(ReticleLayout::windowSize * scale_);
+    setFixedSize(side, side);
+    move((centre - QPointF(side, side) / 2).toPoint());
+    if (QWidget::isVisible()) {
+        underlay_ = grabBeneath(geometry());
+    }
+    update();
+}
+
+QRect QtReticleWindow::toWindow(const QRect& area) const {
+    return QRectF(QPointF(area.topLeft()) * scale_, QSizeF(area.size()) * scale_).toAlignedRect();
+}
+
 void QtReticleWindow::cellsChanged(const QRect& area) {
-    update(area);
+    update(toWindow(area));
 }
 
 void QtReticleWindow::paintEvent(QPaintEvent* event) {
@@ -101,12 +131,18 @@ void QtReticleWindow::paintEvent(QPaintEvent* event) {
     if (!composited_ && !underlay_.isNull()) {
         painter.drawPixmap(rect(), underlay_);
     }
-    paint(painter, event->region());
+    QRegion region;
+    for (const QRect& area : event->region()) {
+        region +=
+            QRectF(QPointF(area.topLeft()) / scale_, QSizeF(area.size()) / scale_).toAlignedRect();
+    }
+    painter.scale(scale_, scale_);
+    paint(painter, region);
 }
 
 void QtReticleWindow::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
-        clickAt(event->position());
+        clickAt(toPanel(event->position()));
     }
 }
 
@@ -123,7 +159,7 @@ void QtReticleWindow::dragEnterEvent(QDragEnterEvent* event) {
 
 void QtReticleWindow::dragMoveEvent(QDragMoveEvent* event) {
     const QMimeData& mimeData = *event->mimeData();
-    answerDrag(*event, dragMovedTo(cellAt(event->position()),
+    answerDrag(*event, dragMovedTo(cellAt(toPanel(event->position())),
                                    [&mimeData] { return dragPasteboardOf(mimeData); }));
 }
 
@@ -134,7 +170,8 @@ void QtReticleWindow::dragLeaveEvent(QDragLeaveEvent*) {
 // The source hears what the drop did, not what the cell offered while the drag was over it.
 void QtReticleWindow::dropEvent(QDropEvent* event) {
     const QMimeData& mimeData = *event->mimeData();
-    dragMovedTo(cellAt(event->position()), [&mimeData] { return dragPasteboardOf(mimeData); });
+    dragMovedTo(cellAt(toPanel(event->position())),
+                [&mimeData] { return dragPasteboardOf(mimeData); });
     const DragOperation done = dropDrag(dragPasteboardOf(mimeData));
     const Qt::DropAction action = finishedDropAction(done, event->possibleActions());
     if (action == Qt::IgnoreAction) {

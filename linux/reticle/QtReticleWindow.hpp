@@ -7,6 +7,7 @@
 #include "platform/ReticleWindow.hpp"
 #include "reticle/CompositorWatch.hpp"
 #include "reticle/PaintedReticleView.hpp"
+#include "reticle/XftDpiWatch.hpp"
 
 namespace waypointer::linux_platform {
 
@@ -15,7 +16,9 @@ namespace waypointer::linux_platform {
 // shown, moved, faded and hidden. The nine cells are painted by PaintedReticleView.
 // Translucency needs a compositor; without one, what lay beneath the panel when it was shown
 // or moved is painted first, so transparent parts do not turn black. That picture is taken with
-// a compositor too, since one can stop (or start) while the panel shows.
+// a compositor too, since one can stop (or start) while the panel shows. The panel grows and
+// shrinks with the desktop's font resolution (Xft.dpi) as it changes while the program runs,
+// which Qt's own scale does not follow.
 class QtReticleWindow : public QWidget, public ReticleWindow, public PaintedReticleView {
 public:
     QtReticleWindow();
@@ -46,12 +49,20 @@ private:
     QPixmap grabBeneath(const QRect& area) const;
 
     void compositorChanged();
+    void dpiChanged();
+    // Panel points (y down) to the window's pixels and back.
+    QRect toWindow(const QRect& area) const;
+    QPointF toPanel(const QPointF& position) const { return position / scale_; }
 
     QPropertyAnimation fade_;
     // What lies beneath the shown panel; painted while no compositor runs.
     QPixmap underlay_;
     bool composited_ = true;
     CompositorWatch compositorWatch_;
+    XftDpiWatch dpiWatch_;
+    // Xft.dpi as the program started, which Qt's scale stands for.
+    double startDpi_;
+    double scale_ = 1;
 };
 
 }  // namespace waypointer::linux_platform

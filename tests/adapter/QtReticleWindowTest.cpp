@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPalette>
 #include <QProcess>
@@ -302,6 +303,38 @@ protected:
 
     X11Probe probe_;
 };
+
+// The desktop's font resolution doubles while the program runs, and goes back: the shown panel
+// follows each change around its centre, its cells painted and clicked where they now are.
+TEST_F(QtReticleWindowOnX11, TheShownPanelFollowsTheDesktopsFontResolution) {
+    const auto setDpi = [](int dpi) {
+        QProcess::execute("sh", {"-c", QString("echo 'Xft.dpi: %1' | xrdb -merge").arg(dpi)});
+    };
+    setDpi(96);
+    Backdrop backdrop(Qt::red);
+    QtReticleWindow panel;
+    panel.setCellImage(Directional::t, solidSquare(qRgb(0, 255, 0)));
+    std::vector<Directional> clicks;
+    panel.setClickHandler([&](Directional d) { clicks.push_back(d); });
+    showBackdropThenPanel(backdrop, panel);
+    const QPointF centre = QRectF(panel.geometry()).center();
+    EXPECT_EQ(panel.width(), side);
+
+    setDpi(192);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel.width() == 2 * side; }, timeoutMs));
+    EXPECT_EQ(panel.frameSize().width, 2 * side);
+    EXPECT_EQ(QRectF(panel.geometry()).center(), centre);
+    const QPoint picture = pixelAt(ReticleLayout::pictureFrame(Directional::t).center()) * 2;
+    EXPECT_EQ(render(panel).pixel(picture), qRgb(0, 255, 0));
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(picture),
+                        panel.mapToGlobal(QPointF(picture)), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(&panel, &release);
+    EXPECT_EQ(clicks, std::vector<Directional>{Directional::t});
+
+    setDpi(96);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return panel.width() == side; }, timeoutMs));
+}
 
 TEST_F(QtReticleWindowOnX11, ShowingAndClickingNeverTakesTheFocusFromTheActiveApp) {
     Backdrop backdrop(Qt::red);
