@@ -27,24 +27,16 @@ CompositorWatch::CompositorWatch(std::function<void()> changed) : changed_(std::
         connection,
         xcb_xfixes_query_version(connection, XCB_XFIXES_MAJOR_VERSION, XCB_XFIXES_MINOR_VERSION),
         nullptr));
-    const std::string name = "_NET_WM_CM_S" + std::to_string(x_->screenNumber());
-    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
-        connection,
-        xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(name.size()), name.c_str()),
-        nullptr);
-    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
-    for (int index = 0; index < x_->screenNumber() && screens.rem > 0; ++index) {
-        xcb_screen_next(&screens);
-    }
-    if (atom && screens.data) {
+    const xcb_atom_t selection =
+        x_->internAtom("_NET_WM_CM_S" + std::to_string(x_->screenNumber()));
+    if (selection != XCB_ATOM_NONE) {
         xcb_xfixes_select_selection_input(
-            connection, screens.data->root, atom->atom,
+            connection, x_->root(), selection,
             XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER |
                 XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY |
                 XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE);
         xcb_flush(connection);
     }
-    std::free(atom);
     x_->setEventHandler([this](const xcb_generic_event_t& event) { handle(event); });
 }
 

@@ -32,11 +32,7 @@ XftDpiWatch::XftDpiWatch(std::function<void()> changed) : changed_(std::move(cha
         return;
     }
     xcb_connection_t* connection = x_->connection();
-    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
-    for (int index = 0; index < x_->screenNumber() && screens.rem > 0; ++index) {
-        xcb_screen_next(&screens);
-    }
-    root_ = screens.data->root;
+    root_ = x_->root();
     const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
     xcb_change_window_attributes(connection, root_, XCB_CW_EVENT_MASK, &mask);
     xcb_flush(connection);

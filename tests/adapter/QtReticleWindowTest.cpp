@@ -478,6 +478,15 @@ protected:
             << "seen: " << std::hex << screenPixel(emptyCell_);
     }
 
+    // picom over the private display, until the process ends; ready once it owns the
+    // compositing selection.
+    static void startCompositor(QProcess& compositor, const QStringList& options = {}) {
+        compositor.start("picom",
+                         QStringList{"--backend", "xrender", "--config", "/dev/null"} + options);
+        ASSERT_TRUE(compositor.waitForStarted(timeoutMs));
+        ASSERT_TRUE(QTest::qWaitFor([] { return linux_platform::compositorRunning(); }, timeoutMs));
+    }
+
     QPoint emptyCell_;
 };
 
@@ -511,9 +520,7 @@ TEST_F(QtReticleWindowTranslucency, WithoutACompositorAMovedPanelShowsWhatLiesBe
 
 TEST_F(QtReticleWindowTranslucency, WithACompositorTheBackdropShowsThroughLive) {
     QProcess compositor;
-    compositor.start("picom", {"--backend", "xrender", "--config", "/dev/null"});
-    ASSERT_TRUE(compositor.waitForStarted(timeoutMs));
-    ASSERT_TRUE(QTest::qWaitFor([] { return linux_platform::compositorRunning(); }, timeoutMs));
+    startCompositor(compositor);
     Backdrop backdrop(Qt::red);
     QtReticleWindow panel;
 
@@ -530,9 +537,7 @@ TEST_F(QtReticleWindowTranslucency, WithACompositorTheBackdropShowsThroughLive) 
 // lay beneath; one that starts blends them live again.
 TEST_F(QtReticleWindowTranslucency, TheShownPanelFollowsACompositorThatStopsOrStarts) {
     QProcess compositor;
-    compositor.start("picom", {"--backend", "xrender", "--config", "/dev/null"});
-    ASSERT_TRUE(compositor.waitForStarted(timeoutMs));
-    ASSERT_TRUE(QTest::qWaitFor([] { return linux_platform::compositorRunning(); }, timeoutMs));
+    startCompositor(compositor);
     Backdrop backdrop(Qt::red);
     QtReticleWindow panel;
     expectBackdropShowsThroughAnEmptyCell(panel, backdrop);
@@ -545,8 +550,7 @@ TEST_F(QtReticleWindowTranslucency, TheShownPanelFollowsACompositorThatStopsOrSt
         QTest::qWaitFor([&] { return screenPixel(emptyCell_) == qRgb(255, 0, 0); }, timeoutMs))
         << "seen: " << std::hex << screenPixel(emptyCell_);
 
-    compositor.start("picom", {"--backend", "xrender", "--config", "/dev/null"});
-    ASSERT_TRUE(compositor.waitForStarted(timeoutMs));
+    startCompositor(compositor);
     backdrop.paintWith(Qt::blue);
     EXPECT_TRUE(
         QTest::qWaitFor([&] { return screenPixel(emptyCell_) == qRgb(0, 0, 255); }, timeoutMs))
@@ -558,9 +562,7 @@ TEST_F(QtReticleWindowTranslucency, TheShownPanelFollowsACompositorThatStopsOrSt
 // A compositor that draws window shadows would draw a square one around the rounded panel.
 TEST_F(QtReticleWindowTranslucency, CompositorsDrawNoShadowAroundThePanel) {
     QProcess compositor;
-    compositor.start("picom", {"--backend", "xrender", "--config", "/dev/null", "--shadow"});
-    ASSERT_TRUE(compositor.waitForStarted(timeoutMs));
-    ASSERT_TRUE(QTest::qWaitFor([] { return linux_platform::compositorRunning(); }, timeoutMs));
+    startCompositor(compositor, {"--shadow"});
     Backdrop backdrop(Qt::white);
     QtReticleWindow panel;
     panel.setBackgroundVisible(true);
