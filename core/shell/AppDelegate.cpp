@@ -30,12 +30,13 @@ AppDelegate::AppDelegate(Services services)
       statusItem_(services_.statusItem) {
     addMenuItem("Preferences…", "preferences", [this] { openPreferencesWindow(); });
     addMenuItem("About Waypointer", "about", [this] { openAboutWindow(); });
+    statusMenu_.addItem(MenuItem::separator(StatusMenuCells::closingSeparator));
     addMenuItem("Quit Waypointer", "quit", [this] { services_.application.terminate(); });
 }
 
 AppDelegate::~AppDelegate() = default;
 
-// The menu's own items, above the cells.
+// The menu's own items: Quit below the cells, the others above them.
 void AppDelegate::addMenuItem(std::string title, std::string identifier,
                               std::function<void()> action) {
     MenuItem item;

@@ -347,10 +347,11 @@ TEST_F(AppDelegateTest, TheMenusOwnItemsOpenThePreferencesAndTheAboutWindowAndQu
     fakes.store.seed("lastVersion", "1");
     launch();
     const auto& items = delegate().statusMenu().items();
-    ASSERT_EQ(items.size(), 3u);
+    ASSERT_EQ(items.size(), 4u);
     EXPECT_EQ(items[0].title, "Preferences…");
     EXPECT_EQ(items[1].title, "About Waypointer");
-    EXPECT_EQ(items[2].title, "Quit Waypointer");
+    EXPECT_TRUE(items[2].isSeparator);
+    EXPECT_EQ(items[3].title, "Quit Waypointer");
     EXPECT_EQ(fakes.statusBar.menu, &delegate().statusMenu());
 
     items[0].perform();
@@ -358,7 +359,7 @@ TEST_F(AppDelegateTest, TheMenusOwnItemsOpenThePreferencesAndTheAboutWindowAndQu
     EXPECT_TRUE(fakes.windows.preferences->visible);
     EXPECT_TRUE(fakes.windows.about->visible);
     EXPECT_EQ(fakes.application.terminations, 0);
-    items[2].perform();
+    items[3].perform();
     EXPECT_EQ(fakes.application.terminations, 1);
 }
 
