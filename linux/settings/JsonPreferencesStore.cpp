@@ -85,7 +85,7 @@ std::string placeOf(std::string_view text, std::size_t bytesRead) {
 }  // namespace
 
 JsonPreferencesStore::JsonPreferencesStore(fs::path file, UserAlerts& alerts)
-    : file_(std::move(file)), alerts_(alerts) {
+    : file_(fs::absolute(file)), alerts_(alerts) {
     try {
         // Writes that were killed half-way leave their temporaries beside the file; nothing
         // else would ever remove them.
