@@ -17,6 +17,7 @@
 #include "settings/CloudConfigSync.hpp"
 #include "settings/Defaults.hpp"
 #include "settings/JsonPreferencesStore.hpp"
+#include "settings/PreferencesFileMonitor.hpp"
 #include "settings/SyncFolderStore.hpp"
 #include "shell/AppContext.hpp"
 #include "shell/AppDelegate.hpp"
@@ -43,12 +44,14 @@ using namespace linux_platform;
 WaypointerAgent::WaypointerAgent()
     : log_(std::make_unique<StderrLog>()),
       mainQueue_(std::make_unique<QtMainQueue>()),
-      preferences_(std::make_unique<JsonPreferencesStore>(JsonPreferencesStore::defaultPath())),
+      userAlerts_(std::make_unique<DBusUserAlerts>(*log_, QDBusConnection::sessionBus())),
+      preferences_(std::make_unique<JsonPreferencesStore>(JsonPreferencesStore::defaultPath(),
+                                                          *userAlerts_)),
+      preferencesMonitor_(std::make_unique<PreferencesFileMonitor>(*preferences_)),
       session_(DesktopSession::open(*mainQueue_, *log_)),
       fileInfo_(std::make_unique<LinuxFileInfo>()),
       fileManager_(std::make_unique<LinuxFileManager>(LinuxFileManager::defaultJournalFolder())),
       bookmarks_(std::make_unique<PathBookmarks>()),
-      userAlerts_(std::make_unique<DBusUserAlerts>(*log_, QDBusConnection::sessionBus())),
       mountTable_(std::make_unique<LinuxMountTable>()),
       launcherEntries_(std::make_unique<LauncherEntryTree>(QDBusConnection::sessionBus())),
       catalogue_(std::make_unique<GioApplicationCatalogue>()),

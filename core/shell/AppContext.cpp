@@ -132,6 +132,10 @@ AppDelegate::Services AppContext::appDelegateServices() {
         [this] { return makeMouseGestureManager(); },
         [this](AuxiliaryWindow kind, PreferencesShell& shell) {
             return makeWindowController(kind, shell);
+        },
+        [this](PreferencesShell& shell) {
+            return std::make_unique<OutsideSettingChanges>(OutsideSettingChanges::Services{
+                defaults(), reticleSpecModel(), notifications_, hotKeys(), shell});
         }};
 }
 

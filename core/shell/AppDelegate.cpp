@@ -68,6 +68,9 @@ void AppDelegate::finishLaunching() {
     gestureSelectedObserver_ = services_.notifications.addObserver(
         Notifications::gestureSelected, [this](const Notification&) { updateWakeRegistration(); });
     updateWakeRegistration();
+    if (services_.followOutsideSettingChanges) {
+        outsideSettingChanges_ = services_.followOutsideSettingChanges(*this);
+    }
     handleURLs(std::exchange(pendingURLs_, {}));
 }
 

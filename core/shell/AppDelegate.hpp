@@ -15,6 +15,7 @@
 #include "platform/ReticleView.hpp"
 #include "platform/Window.hpp"
 #include "preferences/PreferencesShell.hpp"
+#include "shell/OutsideSettingChanges.hpp"
 #include "shell/StatusItem.hpp"
 #include "shell/StatusMenuCells.hpp"
 #include "shell/WindowController.hpp"
@@ -70,6 +71,10 @@ public:
         // delegate, as the shell, for what belongs to the shell.
         std::function<std::unique_ptr<WindowController>(AuxiliaryWindow, PreferencesShell&)>
             makeWindowController;
+        // Made once launching has finished, to carry out settings changed outside the
+        // program; absent: they take effect where they are read.
+        std::function<std::unique_ptr<OutsideSettingChanges>(PreferencesShell&)>
+            followOutsideSettingChanges;
     };
 
     explicit AppDelegate(Services services);
@@ -132,6 +137,7 @@ private:
     std::unique_ptr<WindowController> welcomeWindowController_;
     std::unique_ptr<WindowController> appListWindowController_;
     std::vector<std::string> pendingURLs_;
+    std::unique_ptr<OutsideSettingChanges> outsideSettingChanges_;
     Subscription appsUpdatedObserver_;
     Subscription gestureSelectedObserver_;
     ScheduledWork firstStatusMenuRefresh_;
