@@ -122,6 +122,7 @@ AppDelegate::Services AppContext::appDelegateServices() {
         imageManager(),
         updateManager(),
         platform_.application,
+        platform_.log,
         StatusItem::Services{platform_.statusBar, defaults(), platform_.mainQueue},
         StatusMenuCells::Services{platform_.workspace, reticleSpecModel(), actionExecutor(),
                                   platform_.conventions},
