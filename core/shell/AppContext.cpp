@@ -109,8 +109,9 @@ LoginAndWakeHandling* AppContext::loginAndWake() {
         return nullptr;
     }
     return &loginAndWake_.get(LoginAndWakeHandling::Services{
-        p.mainQueue, defaults(), p.application, p.log, *p.loginRegistration, *p.wakeNotifications,
-        *p.distributedNotifications, *p.programs, p.conventions.mainAppIdentifier});
+        p.mainQueue, defaults(), p.application, p.log, p.userAlerts, *p.loginRegistration,
+        *p.wakeNotifications, *p.distributedNotifications, *p.programs,
+        p.conventions.mainAppIdentifier});
 }
 
 AppDelegate::Services AppContext::appDelegateServices() {
