@@ -77,7 +77,7 @@ WaypointerAgent::WaypointerAgent()
               return programs->isLauncherStartedHere(sender);
           })) {
     // Before any drop can start a file operation of this run.
-    fileManager_->recoverInterruptedOperations(*log_);
+    fileManager_->recoverInterruptedOperations(*log_, *userAlerts_);
     Conventions conventions = linuxConventions();
     conventions.bundleVersion = std::string(BuildInfo::buildNumber);
     conventions.bundleShortVersion = std::string(BuildInfo::version);

@@ -109,8 +109,9 @@ LoginAndWakeHandling* AppContext::loginAndWake() {
         return nullptr;
     }
     return &loginAndWake_.get(LoginAndWakeHandling::Services{
-        p.mainQueue, defaults(), p.application, p.log, *p.loginRegistration, *p.wakeNotifications,
-        *p.distributedNotifications, *p.programs, p.conventions.mainAppIdentifier});
+        p.mainQueue, defaults(), p.application, p.log, p.userAlerts, *p.loginRegistration,
+        *p.wakeNotifications, *p.distributedNotifications, *p.programs,
+        p.conventions.mainAppIdentifier});
 }
 
 AppDelegate::Services AppContext::appDelegateServices() {
@@ -122,6 +123,7 @@ AppDelegate::Services AppContext::appDelegateServices() {
         imageManager(),
         updateManager(),
         platform_.application,
+        platform_.log,
         StatusItem::Services{platform_.statusBar, defaults(), platform_.mainQueue},
         StatusMenuCells::Services{platform_.workspace, reticleSpecModel(), actionExecutor(),
                                   platform_.conventions},

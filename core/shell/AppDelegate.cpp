@@ -6,11 +6,11 @@
 #include "apps/InstalledAppsCatalogue.hpp"
 #include "files/BookmarkManager.hpp"
 #include "foundation/CompleteNumber.hpp"
-#include "foundation/UrlComponents.hpp"
 #include "icons/ImageManager.hpp"
 #include "settings/Defaults.hpp"
 #include "shell/LoginAndWake.hpp"
 #include "shell/UpdateManager.hpp"
+#include "shell/UrlRequest.hpp"
 #include "trigger/MouseGestureManager.hpp"
 
 namespace waypointer {
@@ -197,16 +197,15 @@ void AppDelegate::handleURLs(const std::vector<std::string>& urls) {
 }
 
 void AppDelegate::handleURL(const std::string& url) {
-    const auto components = UrlComponents::parse(url);
-    if (!components || !components->path.empty() || !components->host) {
+    const auto reading = UrlRequest::read(url);
+    if (!reading.request) {
+        services_.log.write(LogLevel::error, reading.refusal);
         return;
     }
-    if (*components->host == "show") {
-        const auto distance = parseComplete<float>(components->firstQueryValue("appearDist"));
-        mouseGestureManager_->triggerBegan(TriggerSource::url, distance);
-    } else if (*components->host == "close") {
-        const bool perform = components->firstQueryValue("executing") != "false";
-        mouseGestureManager_->triggerEnded(perform);
+    if (reading.request->kind == UrlRequest::Kind::show) {
+        mouseGestureManager_->triggerBegan(TriggerSource::url, reading.request->displayDistance);
+    } else {
+        mouseGestureManager_->triggerEnded(reading.request->perform);
     }
 }
 

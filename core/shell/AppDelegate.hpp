@@ -11,6 +11,7 @@
 #include "foundation/ScheduledWork.hpp"
 #include "platform/Application.hpp"
 #include "platform/Conventions.hpp"
+#include "platform/Log.hpp"
 #include "platform/MainQueue.hpp"
 #include "platform/ReticleView.hpp"
 #include "platform/Window.hpp"
@@ -56,6 +57,8 @@ public:
         ImageManager& images;
         UpdateManager& updates;
         Application& application;
+        // Where refused URL requests are written down.
+        Log& log;
         StatusItem::Services statusItem;
         StatusMenuCells::Services statusMenuCells;
         // The panel's view, for its appearance; absent when it could not be created.
@@ -81,9 +84,8 @@ public:
     ~AppDelegate() override;
 
     void finishLaunching();
-    // URL requests of the program's scheme: "show" (optionally with "appearDist") and
-    // "close" (optionally with "executing=false"), applied in order. Requests that arrive
-    // before launching has finished are applied once it has.
+    // URL requests of the program's scheme (UrlRequest), applied in order; a refused one is
+    // logged. Requests that arrive before launching has finished are applied once it has.
     void handleURLs(const std::vector<std::string>& urls);
     // The user started the program again while it runs: opens the preferences, or the status
     // menu with `relaunchOpensMenu`; nothing within the first second after launching.

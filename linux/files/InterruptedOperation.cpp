@@ -47,14 +47,14 @@ class Recovery {
 public:
     Recovery(const PendingOperation& operation, Log& log) : operation_(operation), log_(log) {}
 
-    void run() {
+    Recovered run() {
         const bool placed = operation_.placed && holds(operation_.destination, *operation_.placed);
         if (placed) {
             finish();
         } else {
             undo();
         }
-        report(placed ? "Finished" : "Undid");
+        return {placed, report(placed ? "Finished" : "Undid")};
     }
 
 private:
@@ -150,16 +150,17 @@ private:
         }
     }
 
-    void report(const std::string& done) {
+    std::string report(const std::string& done) {
         std::string message = done + " the interrupted " + described(operation_);
         if (problems_.empty()) {
             log_.write(LogLevel::info, message);
-            return;
+            return message;
         }
         for (size_t i = 0; i < problems_.size(); ++i) {
             message += (i == 0 ? ", but " : "; ") + problems_[i];
         }
         log_.write(LogLevel::error, message);
+        return message;
     }
 
     const PendingOperation& operation_;
@@ -169,8 +170,8 @@ private:
 
 }  // namespace
 
-void finishOrUndo(const PendingOperation& operation, Log& log) {
-    Recovery(operation, log).run();
+Recovered finishOrUndo(const PendingOperation& operation, Log& log) {
+    return Recovery(operation, log).run();
 }
 
 }  // namespace waypointer::linux_platform

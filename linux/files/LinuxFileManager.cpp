@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "files/FileOperationError.hpp"
 #include "files/FreedesktopTrash.hpp"
@@ -344,6 +346,30 @@ FileManager::Error replace(const fs::path& original, const fs::path& item,
     return replaceAcrossFileSystems(original, item, slot, journal);
 }
 
+// What the user is told of the operations an earlier run was interrupted in: each with its
+// paths, and where one was undone, that its drop did not happen.
+std::pair<std::string, std::string> recoveryAlert(const std::vector<Recovered>& recovered) {
+    const auto finished = static_cast<std::size_t>(std::count_if(
+        recovered.begin(), recovered.end(), [](const Recovered& r) { return r.finished; }));
+    const std::size_t undone = recovered.size() - finished;
+    const std::string done = undone == 0     ? "finished"
+                             : finished == 0 ? "undid"
+                                             : "finished or undid";
+    const std::string operations = recovered.size() == 1
+                                       ? "a file operation"
+                                       : std::to_string(recovered.size()) + " file operations";
+    std::string message;
+    for (const Recovered& each : recovered) {
+        message += (message.empty() ? "" : "\n") + each.account + ".";
+    }
+    if (undone > 0) {
+        message +=
+            "\nWhat was undone is back where it was before the drop: drop it again to "
+            "move or copy it.";
+    }
+    return {"Waypointer " + done + " " + operations + " it was interrupted in", message};
+}
+
 }  // namespace
 
 LinuxFileManager::LinuxFileManager(fs::path journalFolder, fs::path homeTrash)
@@ -353,14 +379,22 @@ fs::path LinuxFileManager::defaultJournalFolder() {
     return userFolder("XDG_STATE_HOME", ".local/state") / "waypointer";
 }
 
-void LinuxFileManager::recoverInterruptedOperations(Log& log) {
+void LinuxFileManager::recoverInterruptedOperations(Log& log, UserAlerts& alerts) {
+    std::vector<Recovered> recovered;
     journal_.takeOverInterrupted(
-        [&log](const PendingOperation& operation) { finishOrUndo(operation, log); },
+        [&](const PendingOperation& operation) {
+            recovered.push_back(finishOrUndo(operation, log));
+        },
+        // A record that stays would be told of at every start: the log keeps it.
         [&log](const fs::path& record, const std::string& reason) {
             log.write(LogLevel::error, "The record of an interrupted file operation, “" +
                                            record.string() + "”, can’t be read (" + reason +
                                            "); it stays where it is");
         });
+    if (!recovered.empty()) {
+        const auto [title, message] = recoveryAlert(recovered);
+        alerts.show(title, message);
+    }
 }
 
 std::optional<bool> LinuxFileManager::itemExists(const std::string& path) const {

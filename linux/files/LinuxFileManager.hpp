@@ -6,6 +6,7 @@
 #include "files/OperationJournal.hpp"
 #include "platform/FileManager.hpp"
 #include "platform/Log.hpp"
+#include "platform/UserAlerts.hpp"
 
 namespace waypointer::linux_platform {
 
@@ -26,9 +27,10 @@ public:
     static std::filesystem::path defaultJournalFolder();
 
     // Finishes or undoes what earlier runs (or other running copies of the program that have
-    // ended since) were interrupted in; what it did and what it had to leave goes to the log.
+    // ended since) were interrupted in. What it did and what it had to leave goes to the log,
+    // and the user is told in one alert: an undone move takes back a drop they saw accepted.
     // Runs at start, before any operation of this run.
-    void recoverInterruptedOperations(Log& log);
+    void recoverInterruptedOperations(Log& log, UserAlerts& alerts);
 
     // A dangling symbolic link exists; none when a folder on the way cannot be searched.
     std::optional<bool> itemExists(const std::string& path) const override;

@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,8 +18,11 @@
 #include "FileTrees.hpp"
 #include "FixtureProcess.hpp"
 #include "files/LinuxFileManager.hpp"
+#include "files/PendingOperation.hpp"
+#include "testing/FakeUserAlerts.hpp"
 
 using waypointer::linux_platform::LinuxFileManager;
+using waypointer::linux_platform::PendingOperation;
 using namespace waypointer::testing;
 namespace fs = std::filesystem;
 
@@ -221,9 +225,9 @@ protected:
         return fs::exists(journal_) ? namesIn(journal_) : std::vector<std::string>{};
     }
 
-    void recover(RecoveryLog& log) const {
+    void recover(RecoveryLog& log, FakeUserAlerts& alerts) const {
         LinuxFileManager files(journal_, trash_);
-        files.recoverInterruptedOperations(log);
+        files.recoverInterruptedOperations(log, alerts);
     }
 
     const fs::path tmp_ = temporaryFolderIn("/tmp");
@@ -260,6 +264,7 @@ TEST_F(InterruptedOperationsTest, AfterAKillAtAnyMomentTheNextStartFindsEveryIte
     std::uniform_int_distribution<long> delay(0, duration.count());
     int interrupted = 0;
     RecoveryLog log;
+    FakeUserAlerts alerts;
     for (int round = 0; round < 200 && !HasFailure(); ++round) {
         makeItems();
         const std::chrono::microseconds killAfter(delay(random));
@@ -272,8 +277,12 @@ TEST_F(InterruptedOperationsTest, AfterAKillAtAnyMomentTheNextStartFindsEveryIte
             mover.signal(SIGKILL);
             interrupted += WIFSIGNALED(mover.wait()) ? 1 : 0;
         }
-        recover(log);
+        const int recoveredBefore = log.finished + log.undone;
+        alerts.shown.clear();
+        recover(log, alerts);
 
+        // Whatever was finished or undone, the user hears of it in one alert.
+        EXPECT_EQ(alerts.shown.size(), log.finished + log.undone > recoveredBefore ? 1u : 0u);
         EXPECT_EQ(log.errors, std::vector<std::string>{});
         expectEveryItemOnce(false);
         EXPECT_EQ(journalFiles(), std::vector<std::string>{});
@@ -302,14 +311,55 @@ TEST_F(InterruptedOperationsTest, LeavesTheOperationsOfARunningProgramAlone) {
     const Snapshot otherFiles = snapshot(shm_);
 
     RecoveryLog log;
-    recover(log);
+    FakeUserAlerts alerts;
+    recover(log, alerts);
 
     EXPECT_EQ(snapshot(tmp_), files);
+    EXPECT_TRUE(alerts.shown.empty());
     EXPECT_EQ(snapshot(shm_), otherFiles);
     mover.signal(SIGCONT);
     const int status = mover.wait();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     expectEveryItemOnce(true);
+}
+
+// An earlier run ended in a move that had not yet placed its item, and in one that had: the
+// next start undoes the first and finishes the second, and tells the user once, naming what
+// was undone and finished and where.
+TEST_F(InterruptedOperationsTest, TheUserIsToldOnceWhatWasFinishedAndWhatUndone) {
+    makeItems();
+    makeFolder(journal_);
+    PendingOperation undone;
+    undone.kind = PendingOperation::Kind::move;
+    undone.source = desktop_ / "notes.txt";
+    undone.destination = docs_ / "notes.txt";
+    writeFile(journal_ / "0123456789abcdef-1.journal", undone.toText());
+    PendingOperation finished = undone;
+    finished.source = desktop_ / "keep.txt";
+    finished.destination = documents_ / "keep.txt";
+    ASSERT_EQ(rename(finished.source.c_str(), finished.destination.c_str()), 0);
+    struct stat placed {};
+    ASSERT_EQ(lstat(finished.destination.c_str(), &placed), 0);
+    finished.placed = waypointer::linux_platform::ItemSnapshot::of(placed);
+    writeFile(journal_ / "0123456789abcdef-2.journal", finished.toText());
+
+    RecoveryLog log;
+    FakeUserAlerts alerts;
+    recover(log, alerts);
+    ASSERT_EQ(alerts.shown.size(), 1u);
+    const auto& alert = alerts.shown.front();
+    EXPECT_EQ(alert.title, "Waypointer finished or undid 2 file operations it was interrupted in");
+    for (const fs::path& path : {undone.source, undone.destination, finished.destination}) {
+        EXPECT_NE(alert.message.find("“" + path.string() + "”"), std::string::npos)
+            << path << " in " << alert.message;
+    }
+    EXPECT_NE(alert.message.find("Undid the interrupted move"), std::string::npos);
+    EXPECT_NE(alert.message.find("Finished the interrupted move"), std::string::npos);
+    EXPECT_NE(alert.message.find("drop it again"), std::string::npos) << alert.message;
+    EXPECT_TRUE(fs::exists(undone.source));
+
+    recover(log, alerts);
+    EXPECT_EQ(alerts.shown.size(), 1u) << "told once";
 }
 
 }  // namespace
