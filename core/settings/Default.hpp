@@ -23,6 +23,9 @@ public:
     // Takes the member of the transported value that matches this setting's type into the
     // setting and into the store.
     virtual void importValue(const CodableDefault& value) = 0;
+    // Whether this program can use the transported value; a document carrying one it cannot
+    // (another version's, or a damaged one) is not applied.
+    virtual bool canImport(const CodableDefault&) const { return true; }
 
 protected:
     Default(PreferencesStore& store, std::string key) : store_(store), key_(std::move(key)) {}
