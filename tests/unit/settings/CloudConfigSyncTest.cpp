@@ -384,30 +384,35 @@ struct TwoMachines {
     SyncedMachine b{&shared};
 };
 
+// The second machine's clock may be ahead or well behind: its document counts either way.
 TEST(CloudConfigSync, TwoMachinesChangingDifferentCellsAtOnceBothKeepBothChanges) {
-    TwoMachines machines;
-    const Action mail{"org.gnome.Evolution", ActionType::app};
-    const Action chat{"org.gnome.Polari", ActionType::app};
-    machines.a.model().setMainAction(mail, Directional::l);
-    machines.a.fakes.queue.advance(1);
-    machines.b.now += seconds{1};
-    machines.b.model().setMainAction(chat, Directional::r);
-    machines.b.defaults().safeAreaSize().setValue(60);
-    machines.settle();
+    for (const auto clockOffset : {seconds{1}, -seconds{3600}}) {
+        SCOPED_TRACE(clockOffset.count());
+        TwoMachines machines;
+        const Action mail{"org.gnome.Evolution", ActionType::app};
+        const Action chat{"org.gnome.Polari", ActionType::app};
+        machines.a.model().setMainAction(mail, Directional::l);
+        machines.a.fakes.queue.advance(1);
+        machines.b.now += clockOffset;
+        machines.b.model().setMainAction(chat, Directional::r);
+        machines.b.defaults().safeAreaSize().setValue(60);
+        machines.settle();
 
-    for (SyncedMachine* machine : {&machines.a, &machines.b}) {
-        SCOPED_TRACE(machine == &machines.a ? "a" : "b");
-        const ReticleSpec& set = machine->model().mainSpec();
-        EXPECT_EQ(set.actionAt(Directional::t), (Action{"org.gnome.Terminal", ActionType::app}));
-        EXPECT_EQ(set.actionAt(Directional::l), mail);
-        EXPECT_EQ(set.actionAt(Directional::r), chat);
-        EXPECT_EQ(machine->defaults().safeAreaSize().value(), 60);
-        EXPECT_TRUE(machine->fakes.alerts.shown.empty());
+        for (SyncedMachine* machine : {&machines.a, &machines.b}) {
+            SCOPED_TRACE(machine == &machines.a ? "a" : "b");
+            const ReticleSpec& set = machine->model().mainSpec();
+            EXPECT_EQ(set.actionAt(Directional::t),
+                      (Action{"org.gnome.Terminal", ActionType::app}));
+            EXPECT_EQ(set.actionAt(Directional::l), mail);
+            EXPECT_EQ(set.actionAt(Directional::r), chat);
+            EXPECT_EQ(machine->defaults().safeAreaSize().value(), 60);
+            EXPECT_TRUE(machine->fakes.alerts.shown.empty());
+        }
+        const auto shared = Config::fromJsonText(machines.shared.texts.at("config"));
+        ASSERT_TRUE(shared);
+        EXPECT_EQ(ReticleSpec::fromJsonText(*shared->defaults.at("mainReticleSpec").stringValue),
+                  machines.a.model().mainSpec());
     }
-    const auto shared = Config::fromJsonText(machines.shared.texts.at("config"));
-    ASSERT_TRUE(shared);
-    EXPECT_EQ(ReticleSpec::fromJsonText(*shared->defaults.at("mainReticleSpec").stringValue),
-              machines.a.model().mainSpec());
 }
 
 TEST(CloudConfigSync, TwoMachinesChangingTheSameCellAtOnceEndAlikeAndTheKeptOneIsTold) {
