@@ -131,7 +131,7 @@ void WaypointerAgent::makeConfigSync() {
     syncFolder_ = std::make_unique<SyncFolderStore>(folder && !folder->empty()
                                                         ? std::filesystem::path(*folder)
                                                         : SyncFolderStore::defaultFolder(),
-                                                    *log_);
+                                                    *log_, *userAlerts_);
     modalAlerts_ = std::make_unique<QtModalAlerts>();
     configSync_ = std::make_unique<CloudConfigSync>(CloudConfigSync::Services{
         context_->defaults(), context_->reticleSpecModel(), context_->notifications(), *syncFolder_,

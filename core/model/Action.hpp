@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -9,11 +11,19 @@ namespace waypointer {
 
 enum class ActionType : int { app = 0, file = 1, lastApp = 2, runningApp = 3 };
 
+// The kinds of cell this program performs. Other versions, and other machines through the
+// shared configuration, may store kinds that are not in this list.
+constexpr std::array<ActionType, 4> knownActionTypes = {
+    ActionType::app, ActionType::file, ActionType::lastApp, ActionType::runningApp};
+
+// Nothing for a raw value of a kind this program does not know.
 constexpr std::optional<ActionType> actionTypeFromRaw(long long raw) {
-    if (raw < 0 || raw > 3) {
+    const auto known = std::ranges::find_if(
+        knownActionTypes, [raw](ActionType type) { return static_cast<long long>(type) == raw; });
+    if (known == knownActionTypes.end()) {
         return std::nullopt;
     }
-    return static_cast<ActionType>(raw);
+    return *known;
 }
 
 // What one reticle cell does when performed.

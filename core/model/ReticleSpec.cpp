@@ -8,27 +8,6 @@ namespace waypointer {
 
 namespace {
 
-// A cell member: nothing when it is malformed; an empty cell for null.
-std::optional<OptionalAction> actionFromJson(const nlohmann::json& json) {
-    if (json.is_null()) {
-        return OptionalAction{};
-    }
-    if (!json.is_object()) {
-        return std::nullopt;
-    }
-    const auto stringValue = json.find("stringValue");
-    const auto type = json.find("type");
-    if (stringValue == json.end() || !stringValue->is_string() || type == json.end()) {
-        return std::nullopt;
-    }
-    const auto rawType = jsonInt64(*type);
-    const auto actionType = rawType ? actionTypeFromRaw(*rawType) : std::nullopt;
-    if (!actionType) {
-        return std::nullopt;
-    }
-    return OptionalAction{Action{stringValue->get<std::string>(), *actionType}};
-}
-
 nlohmann::json actionToJson(const Action& action) {
     return {{"stringValue", action.stringValue}, {"type", static_cast<int>(action.type)}};
 }
@@ -58,7 +37,8 @@ bool ReticleSpec::containsApp(const std::string& bundleId, const std::string& fi
     return false;
 }
 
-std::optional<ReticleSpec> ReticleSpec::fromJson(const nlohmann::json& json) {
+std::optional<ReticleSpec> ReticleSpec::fromJson(const nlohmann::json& json,
+                                                 std::vector<Directional>* skipped) {
     if (!json.is_object()) {
         return std::nullopt;
     }
@@ -70,24 +50,46 @@ std::optional<ReticleSpec> ReticleSpec::fromJson(const nlohmann::json& json) {
     spec.id = *jsonInt64(*id);
     for (Directional d : allDirectionals) {
         const auto cell = json.find(nameOf(d));
-        if (cell == json.end()) {
-            continue;
+        if (cell != json.end() && !spec.readCell(d, *cell) && skipped) {
+            skipped->push_back(d);
         }
-        auto action = actionFromJson(*cell);
-        if (!action) {
-            return std::nullopt;
-        }
-        spec.setAction(d, std::move(*action));
     }
     return spec;
 }
 
-std::optional<ReticleSpec> ReticleSpec::fromJsonText(const std::string& text) {
+std::optional<ReticleSpec> ReticleSpec::fromJsonText(const std::string& text,
+                                                     std::vector<Directional>* skipped) {
     const auto json = nlohmann::json::parse(text, nullptr, false);
     if (json.is_discarded()) {
         return std::nullopt;
     }
-    return fromJson(json);
+    return fromJson(json, skipped);
+}
+
+bool ReticleSpec::readCell(Directional d, const nlohmann::json& cell) {
+    if (cell.is_null()) {
+        return true;
+    }
+    if (!cell.is_object()) {
+        return false;
+    }
+    const auto type = cell.find("type");
+    const auto rawType = type != cell.end() ? jsonInt64(*type) : std::nullopt;
+    if (!rawType) {
+        return false;
+    }
+    const auto actionType = actionTypeFromRaw(*rawType);
+    if (!actionType) {
+        foreignCells_[indexOf(d)] =
+            cell.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        return true;
+    }
+    const auto stringValue = cell.find("stringValue");
+    if (stringValue == cell.end() || !stringValue->is_string()) {
+        return false;
+    }
+    cells_[indexOf(d)] = Action{stringValue->get<std::string>(), *actionType};
+    return true;
 }
 
 nlohmann::json ReticleSpec::toJson() const {
@@ -95,6 +97,8 @@ nlohmann::json ReticleSpec::toJson() const {
     for (Directional d : allDirectionals) {
         if (const auto& action = cells_[indexOf(d)]) {
             json[nameOf(d)] = actionToJson(*action);
+        } else if (const auto& foreign = foreignCells_[indexOf(d)]) {
+            json[nameOf(d)] = nlohmann::json::parse(*foreign);
         }
     }
     return json;

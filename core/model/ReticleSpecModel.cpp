@@ -15,8 +15,8 @@ bool isLastApp(const OptionalAction& action) {
 
 }  // namespace
 
-ReticleSpecModel::ReticleSpecModel(Defaults& defaults, const Conventions& conventions)
-    : defaults_(defaults), conventions_(conventions) {
+ReticleSpecModel::ReticleSpecModel(Defaults& defaults, const Conventions& conventions, Log& log)
+    : defaults_(defaults), conventions_(conventions), log_(log) {
     reloadMainSpec();
     reloadFarSpec();
 }
@@ -59,14 +59,36 @@ bool ReticleSpecModel::hasLastAppAction() const {
 }
 
 void ReticleSpecModel::reloadMainSpec() {
-    const auto& stored = defaults_.mainReticleSpec().typedValue();
+    const auto stored = storedSet(defaults_.mainReticleSpec());
     mainSpec_ = stored ? *stored : builtInMainSpec();
 }
 
 void ReticleSpecModel::reloadFarSpec() {
-    const auto& stored = defaults_.farReticleSpec().typedValue();
+    const auto stored = storedSet(defaults_.farReticleSpec());
     farSpec_ = stored ? *stored : ReticleSpec{farSpecId};
     anyFarSpecConfigured_ = !farSpec_.outerActions().empty();
+}
+
+// Decoded from the text rather than taken as the typed value, to learn which cells were left
+// out: the next save of the set drops them, so the log is where they can still be found.
+std::optional<ReticleSpec> ReticleSpecModel::storedSet(
+    const JSONDefault<ReticleSpec>& setting) const {
+    const auto& text = setting.value();
+    if (!text) {
+        return std::nullopt;
+    }
+    std::vector<Directional> skipped;
+    auto set = ReticleSpec::fromJsonText(*text, &skipped);
+    if (set && !skipped.empty()) {
+        std::string cells;
+        for (Directional d : skipped) {
+            cells += (cells.empty() ? "" : ", ") + std::string(nameOf(d));
+        }
+        log_.write(LogLevel::error, "com-quillbyte-Waypointer the stored cell set " +
+                                        setting.key() + " has malformed cells (" + cells +
+                                        "), left out; its other cells are used: " + *text);
+    }
+    return set;
 }
 
 ReticleSpec ReticleSpecModel::builtInMainSpec() const {

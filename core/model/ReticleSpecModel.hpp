@@ -4,6 +4,7 @@
 #include "model/Directional.hpp"
 #include "model/ReticleSpec.hpp"
 #include "platform/Conventions.hpp"
+#include "platform/Log.hpp"
 #include "settings/Defaults.hpp"
 
 namespace waypointer {
@@ -13,7 +14,7 @@ namespace waypointer {
 // that memory is the truth and every outer cell change is saved at once.
 class ReticleSpecModel {
 public:
-    ReticleSpecModel(Defaults& defaults, const Conventions& conventions);
+    ReticleSpecModel(Defaults& defaults, const Conventions& conventions, Log& log);
 
     const ReticleSpec& mainSpec() const { return mainSpec_; }
     const ReticleSpec& farSpec() const { return farSpec_; }
@@ -39,9 +40,12 @@ public:
 
 private:
     ReticleSpec builtInMainSpec() const;
+    // The set stored under the setting, or nothing when it is absent or does not decode.
+    std::optional<ReticleSpec> storedSet(const JSONDefault<ReticleSpec>& setting) const;
 
     Defaults& defaults_;
     const Conventions& conventions_;
+    Log& log_;
     ReticleSpec mainSpec_;
     ReticleSpec farSpec_;
     bool anyFarSpecConfigured_ = false;

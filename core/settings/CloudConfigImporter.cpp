@@ -31,8 +31,9 @@ void CloudConfigImporter::importCloudConfig(const CloudStoreChange& change) {
     }
 }
 
-// A document that does not decode stays as it is in the store: it may be another program's,
-// or one still being written, and removing it would lose it for every machine.
+// A document that does not decode, or cannot be used, stays as it is in the store: it may be
+// another program's, or one still being written, and removing it would lose it for every
+// machine.
 void CloudConfigImporter::importDocument() {
     const auto text = services_.store.stringForKey(configKey);
     if (!text) {
@@ -45,16 +46,82 @@ void CloudConfigImporter::importDocument() {
                             "folder is not valid; it is left as it is and nothing is imported");
         return;
     }
-    if (shouldApply(*config)) {
-        apply(*config);
+    if (!isUsable(*config, *text)) {
+        return;
+    }
+    if (services_.defaults.lastCloudSync().value()) {
+        joinWithLocalChanges(*config);
+    } else if (userAcceptsImport()) {
+        const auto values = syncedValues(*config);
+        apply(values);
+        services_.defaults.lastCloudSync().setValue(config->timestamp);
+        rememberSynced(*config, values);
     }
 }
 
-bool CloudConfigImporter::shouldApply(const Config& config) {
-    if (const auto lastSync = services_.defaults.lastCloudSync().value()) {
-        return config.timestamp > *lastSync;
+// Applying a set this program cannot read would put the built-in cells in place of the
+// person's own, and the next change here would send those to every machine.
+bool CloudConfigImporter::isUsable(const Config& config, const std::string& text) {
+    std::string unusable;
+    for (const Default* setting : services_.defaults.syncedDefaults()) {
+        const auto entry = config.defaults.find(setting->key());
+        if (entry != config.defaults.end() && !setting->canImport(entry->second)) {
+            unusable += (unusable.empty() ? "" : ", ") + setting->key();
+        }
     }
-    return userAcceptsImport();
+    if (unusable.empty()) {
+        return true;
+    }
+    if (text != refusedDocument_) {
+        refusedDocument_ = text;
+        services_.log.write(LogLevel::error,
+                            "com-quillbyte-Waypointer the configuration document in the sync "
+                            "folder holds values this version cannot use (" +
+                                unusable + "); it is left as it is and nothing is imported");
+        services_.userAlerts.show(
+            "Configuration from the sync folder not applied",
+            "The configuration in the sync folder was written by another version of Waypointer "
+            "or is damaged, and this version cannot read all of it.\nYour cells and settings "
+            "here stay as they are; the next change you make here replaces that configuration.");
+    }
+    return false;
+}
+
+// Without a record of the last shared state (kept since this machine last took a document),
+// a later document wins as a whole, and the record starts with it.
+void CloudConfigImporter::joinWithLocalChanges(const Config& config) {
+    Defaults& defaults = services_.defaults;
+    const auto remote = syncedValues(config);
+    const auto& record = defaults.lastSyncedConfig().typedValue();
+    const auto lastSync = *defaults.lastCloudSync().value();
+    if (!record) {
+        if (config.timestamp > lastSync) {
+            apply(remote);
+            defaults.lastCloudSync().setValue(config.timestamp);
+        }
+        rememberSynced(config, remote);
+        return;
+    }
+    const auto local = services_.currentValues();
+    const auto result =
+        ConfigMerge::merge(record->defaults, local, remote, defaults.mainReticleSpec().key());
+    if (result.merged != local) {
+        apply(result.merged);
+    }
+    if (config.timestamp > lastSync) {
+        defaults.lastCloudSync().setValue(config.timestamp);
+    }
+    rememberSynced(config, result.base);
+    if (result.documentBehind) {
+        services_.uploadCurrentConfig();
+    }
+    if (result.conflict) {
+        services_.userAlerts.show(
+            "Cells changed on two computers",
+            "This computer and another one changed the same cells or settings at about the "
+            "same time.\nThis computer's are kept and sent to the others; make the change "
+            "again there if you want theirs.");
+    }
 }
 
 bool CloudConfigImporter::userAcceptsImport() {
@@ -68,12 +135,12 @@ bool CloudConfigImporter::userAcceptsImport() {
     return answer == importButton;
 }
 
-void CloudConfigImporter::apply(const Config& config) {
+void CloudConfigImporter::apply(const ConfigMerge::Values& values) {
     Defaults& defaults = services_.defaults;
     defaults.isImportingConfig = true;
     for (Default* setting : defaults.syncedDefaults()) {
-        const auto entry = config.defaults.find(setting->key());
-        if (entry != config.defaults.end()) {
+        const auto entry = values.find(setting->key());
+        if (entry != values.end()) {
             setting->importValue(entry->second);
         }
     }
@@ -82,8 +149,23 @@ void CloudConfigImporter::apply(const Config& config) {
     services_.notifications.post(Notifications::configImported);
     // The cells changed as much as after a drop: whoever follows the cells looks again.
     services_.notifications.post(Notifications::appsUpdated);
-    defaults.lastCloudSync().setValue(config.timestamp);
     defaults.isImportingConfig = false;
+}
+
+ConfigMerge::Values CloudConfigImporter::syncedValues(const Config& config) {
+    ConfigMerge::Values values;
+    for (const Default* setting : services_.defaults.syncedDefaults()) {
+        const auto entry = config.defaults.find(setting->key());
+        if (entry != config.defaults.end()) {
+            values.insert(*entry);
+        }
+    }
+    return values;
+}
+
+void CloudConfigImporter::rememberSynced(const Config& config, ConfigMerge::Values values) {
+    services_.defaults.lastSyncedConfig().setTypedValue(
+        Config{config.bundleId, config.version, config.timestamp, std::move(values)});
 }
 
 }  // namespace waypointer

@@ -7,8 +7,10 @@
 #include "platform/CloudKeyValueStore.hpp"
 #include "platform/Log.hpp"
 #include "platform/ModalAlerts.hpp"
+#include "platform/UserAlerts.hpp"
 #include "settings/CloudStoreChange.hpp"
 #include "settings/Config.hpp"
+#include "settings/ConfigMerge.hpp"
 
 namespace waypointer {
 
@@ -16,8 +18,10 @@ class Defaults;
 class ReticleSpecModel;
 
 // Applies the configuration document found in the shared store: on first contact when the
-// person agrees, afterwards whenever the document is newer than the last one this machine is
-// in step with.
+// person agrees; afterwards what it changed since the state this machine last shared with it
+// is joined with what changed here meanwhile (`ConfigMerge`), and the joined values are written
+// back when the document lacks a change of this machine. A document carrying a value this
+// program cannot use is not applied at all.
 class CloudConfigImporter {
 public:
     // The store's key of the configuration document.
@@ -29,9 +33,12 @@ public:
         NotificationCenter& notifications;
         CloudKeyValueStore& store;
         ModalAlerts& alerts;
+        UserAlerts& userAlerts;
         Log& log;
         // Writes this machine's configuration to the store instead of importing one.
         std::function<void()> uploadCurrentConfig;
+        // This machine's synced values as a document carries them.
+        std::function<ConfigMerge::Values()> currentValues;
     };
 
     explicit CloudConfigImporter(Services services);
@@ -40,13 +47,19 @@ public:
 
 private:
     void importDocument();
-    bool shouldApply(const Config& config);
+    // False, telling once per document, when the document carries a value that cannot be used.
+    bool isUsable(const Config& config, const std::string& text);
+    void joinWithLocalChanges(const Config& config);
     // Asks whether to replace this machine's configuration; the other answer uploads it.
     bool userAcceptsImport();
-    void apply(const Config& config);
+    void apply(const ConfigMerge::Values& values);
+    // The document's values for the synced settings.
+    ConfigMerge::Values syncedValues(const Config& config);
+    void rememberSynced(const Config& config, ConfigMerge::Values values);
 
     Services services_;
     bool askingUser_ = false;
+    std::string refusedDocument_;
 };
 
 }  // namespace waypointer

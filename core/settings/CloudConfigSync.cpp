@@ -9,7 +9,8 @@ CloudConfigSync::CloudConfigSync(Services services)
     : services_(std::move(services)),
       importer_(CloudConfigImporter::Services{
           services_.defaults, services_.model, services_.notifications, services_.store,
-          services_.alerts, services_.log, [this] { uploadCurrentConfig(); }}) {}
+          services_.alerts, services_.userAlerts, services_.log, [this] { uploadCurrentConfig(); },
+          [this] { return currentConfig().defaults; }}) {}
 
 CloudConfigSync::~CloudConfigSync() {
     services_.defaults.setConfigImporter(nullptr);

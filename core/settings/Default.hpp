@@ -27,6 +27,9 @@ public:
     // Reads the stored value again, after someone else changed the store; writes nothing.
     // True when the value changed.
     virtual bool reloadFromStore() = 0;
+    // Whether this program can use the transported value; a document carrying one it cannot
+    // (another version's, or a damaged one) is not applied.
+    virtual bool canImport(const CodableDefault&) const { return true; }
 
 protected:
     Default(PreferencesStore& store, std::string key) : store_(store), key_(std::move(key)) {}

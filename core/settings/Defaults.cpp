@@ -44,6 +44,10 @@ DateDefault& Defaults::lastCloudSync() {
     return lastCloudSync_.get(store_, "lastCloudSync");
 }
 
+JSONDefault<Config>& Defaults::lastSyncedConfig() {
+    return lastSyncedConfig_.get(store_, "lastSyncedConfig");
+}
+
 IntDefault& Defaults::reticleMouseButton() {
     return reticleMouseButton_.get(store_, "reticleMouseButton");
 }

@@ -10,6 +10,7 @@
 #include "platform/PreferencesStore.hpp"
 #include "settings/BoolDefault.hpp"
 #include "settings/CloudStoreChange.hpp"
+#include "settings/Config.hpp"
 #include "settings/DateDefault.hpp"
 #include "settings/FloatDefault.hpp"
 #include "settings/FolderLabel.hpp"
@@ -44,6 +45,9 @@ public:
     FloatDefault& outerSafeArea();
     OptionalBoolDefault& iCloudSync();
     DateDefault& lastCloudSync();
+    // The synced values this machine last knew the shared document to hold: what another
+    // machine's document is compared with to tell its changes from this machine's.
+    JSONDefault<Config>& lastSyncedConfig();
     IntDefault& reticleMouseButton();
     IntDefault& reticleFlags();
     BoolDefault& hideMenuBarIcon();
@@ -117,6 +121,7 @@ private:
     LazyInstance<FloatDefault> outerSafeArea_;
     LazyInstance<OptionalBoolDefault> iCloudSync_;
     LazyInstance<DateDefault> lastCloudSync_;
+    LazyInstance<JSONDefault<Config>> lastSyncedConfig_;
     LazyInstance<IntDefault> reticleMouseButton_;
     LazyInstance<IntDefault> reticleFlags_;
     LazyInstance<BoolDefault> hideMenuBarIcon_;

@@ -50,6 +50,11 @@ public:
         return true;
     }
 
+    // A transported text that does not decode would read as no value at all.
+    bool canImport(const CodableDefault& value) const override {
+        return !value.stringValue || T::fromJsonText(*value.stringValue).has_value();
+    }
+
 private:
     static std::optional<T> decode(const std::optional<std::string>& text) {
         return text ? T::fromJsonText(*text) : std::nullopt;

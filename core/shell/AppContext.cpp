@@ -42,7 +42,7 @@ Defaults& AppContext::defaults() {
 }
 
 ReticleSpecModel& AppContext::reticleSpecModel() {
-    return reticleSpecModel_.get(defaults(), platform_.conventions);
+    return reticleSpecModel_.get(defaults(), platform_.conventions, platform_.log);
 }
 
 FrontmostAppDetection& AppContext::frontmostAppDetection() {

@@ -8,6 +8,7 @@
 #include "model/ReticleSpecModel.hpp"
 #include "settings/Defaults.hpp"
 #include "testing/FakeConventions.hpp"
+#include "testing/FakeLog.hpp"
 #include "testing/FakeMainQueue.hpp"
 #include "testing/MemoryPreferencesStore.hpp"
 
@@ -20,7 +21,8 @@ namespace {
 ReticleSpec farSpecOfNextLaunch(testing::MemoryPreferencesStore& store) {
     testing::FakeMainQueue queue;
     Defaults defaults(store, queue);
-    return ReticleSpecModel(defaults, testing::fakeConventions()).farSpec();
+    testing::FakeLog log;
+    return ReticleSpecModel(defaults, testing::fakeConventions(), log).farSpec();
 }
 
 }  // namespace
@@ -41,7 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     store.seed("farReticleSpec", text);
     testing::FakeMainQueue queue;
     Defaults defaults(store, queue);
-    ReticleSpecModel model(defaults, testing::fakeConventions());
+    testing::FakeLog log;
+    ReticleSpecModel model(defaults, testing::fakeConventions(), log);
     require(store.writes.empty(), "reading the stored cell sets writes nothing");
     require(!decoded || model.farSpec() == *decoded, "a stored cell set that decodes is used");
     require(decoded || model.farSpec().outerActions().empty(),

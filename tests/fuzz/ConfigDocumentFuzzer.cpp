@@ -33,15 +33,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     testing::FakeModalAlerts alerts;
     bool uploaded = false;
     CloudConfigImporter importer({context.defaults(), context.reticleSpecModel(),
-                                  context.notifications(), cloud, alerts, fakes.log,
-                                  [&uploaded] { uploaded = true; }});
+                                  context.notifications(), cloud, alerts, fakes.alerts, fakes.log,
+                                  [&uploaded] { uploaded = true; },
+                                  [] { return ConfigMerge::Values{}; }});
+    // A document can be used when every synced setting can take what it carries.
+    bool usable = decoded.has_value();
+    for (const Default* setting :
+         decoded ? context.defaults().syncedDefaults() : std::vector<Default*>{}) {
+        const auto entry = decoded->defaults.find(setting->key());
+        usable = usable && (entry == decoded->defaults.end() || setting->canImport(entry->second));
+    }
     cloud.texts[CloudConfigImporter::configKey] = text;
     importer.importCloudConfig({CloudStoreChange::serverChange, {CloudConfigImporter::configKey}});
 
     require(!uploaded && cloud.writes.empty(), "importing writes nothing to the sync folder");
-    if (!decoded) {
+    if (!usable) {
         require(fakes.store.writes.empty(), "a rejected document changes no stored setting");
         require(alerts.shown.empty(), "a rejected document asks nothing");
+        require(!decoded || fakes.alerts.shown.size() == 1,
+                "a document that cannot be used is shown to the person");
         return 0;
     }
     require(context.defaults().lastCloudSync().value() == decoded->timestamp,

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "testing/FakeConventions.hpp"
+#include "testing/FakeLog.hpp"
 #include "testing/FakeMainQueue.hpp"
 #include "testing/FakeWorkspace.hpp"
 #include "testing/MemoryPreferencesStore.hpp"
@@ -41,7 +42,8 @@ protected:
     testing::FakeMainQueue queue;
     Defaults defaults{store, queue};
     Conventions conventions = testing::fakeConventions();
-    ReticleSpecModel model{defaults, conventions};
+    testing::FakeLog log;
+    ReticleSpecModel model{defaults, conventions, log};
     NotificationCenter center;
     testing::FakeWorkspace workspace;
     FrontmostAppDetection detection{workspace, center, defaults, model, conventions};

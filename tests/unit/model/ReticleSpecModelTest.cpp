@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "testing/FakeConventions.hpp"
+#include "testing/FakeLog.hpp"
 #include "testing/FakeMainQueue.hpp"
 #include "testing/MemoryPreferencesStore.hpp"
 
@@ -21,16 +22,17 @@ protected:
     testing::MemoryPreferencesStore store;
     testing::FakeMainQueue queue;
     Conventions conventions = testing::fakeConventions();
+    testing::FakeLog log;
 
     // A fresh run over the store as it is now.
     struct Run {
         Defaults defaults;
         ReticleSpecModel model;
         Run(testing::MemoryPreferencesStore& store, testing::FakeMainQueue& queue,
-            const Conventions& conventions)
-            : defaults(store, queue), model(defaults, conventions) {}
+            const Conventions& conventions, Log& log)
+            : defaults(store, queue), model(defaults, conventions, log) {}
     };
-    Run start() { return Run(store, queue, conventions); }
+    Run start() { return Run(store, queue, conventions, log); }
 
     std::optional<json> storedSet(const std::string& key) const {
         const auto text = store.objectForKey(key);
@@ -54,15 +56,49 @@ TEST_F(ReticleSpecModelTest, ABuiltInCellWithoutAnApplicationStaysEmpty) {
     EXPECT_EQ(run.model.mainSpec().outerActions().size(), 3u);
 }
 
-TEST_F(ReticleSpecModelTest, StoredSetsAreLoadedAndABadOneGivesTheWholeBuiltInSet) {
-    store.seed("mainReticleSpec",
-               R"({"id":0,"t":{"stringValue":"a","type":0},"b":{"stringValue":"b","type":7}})");
+TEST_F(ReticleSpecModelTest, StoredSetsAreLoadedAndOneWithoutAnIdGivesTheWholeBuiltInSet) {
+    store.seed("mainReticleSpec", R"({"t":{"stringValue":"a","type":0}})");
     store.seed("farReticleSpec", R"({"id":1,"c":{"stringValue":"x","type":0}})");
     auto run = start();
     EXPECT_EQ(run.model.mainSpec(), ReticleSpec::fromJsonText(builtInMainText));
     EXPECT_EQ(run.model.farSpec().actionAt(Directional::c), (Action{"x", ActionType::app}));
     // The centre alone does not make a far set.
     EXPECT_FALSE(run.model.anyFarSpecConfigured());
+}
+
+TEST_F(ReticleSpecModelTest, AnEditKeepsACellOfAnUnknownKindAndTheOtherCells) {
+    const auto stored = json::parse(R"({"id":0,
+        "t":{"stringValue":"org.gnome.Evolution","type":0},
+        "l":{"stringValue":"/home/u/Projects","type":1},
+        "r":{"stringValue":"org.gnome.Polari","type":0},
+        "b":{"type":4,"stringValue":"notes://today","extra":{"k":[1,"two"]}}})");
+    for (const char* key : {"mainReticleSpec", "farReticleSpec"}) {
+        SCOPED_TRACE(key);
+        store.seed(key, stored.dump());
+        auto run = start();
+        const bool far = std::string(key) == "farReticleSpec";
+        const auto& set = far ? run.model.farSpec() : run.model.mainSpec();
+        EXPECT_EQ(set.outerActions().size(), 3u);
+        EXPECT_EQ(run.model.displayedAction(Directional::b, false), std::nullopt);
+
+        const Action files{"org.gnome.Nautilus", ActionType::app};
+        far ? run.model.setFarAction(files, Directional::tr)
+            : run.model.setMainAction(files, Directional::tr);
+        auto expected = stored;
+        expected["tr"] = {{"stringValue", "org.gnome.Nautilus"}, {"type", 0}};
+        EXPECT_EQ(storedSet(key), expected);
+    }
+    EXPECT_TRUE(log.lines.empty());
+}
+
+TEST_F(ReticleSpecModelTest, AMalformedStoredCellIsLeftOutWithOneLogLine) {
+    store.seed("mainReticleSpec",
+               R"({"id":0,"t":{"stringValue":"a","type":0},"b":{"stringValue":7,"type":0}})");
+    auto run = start();
+    EXPECT_EQ(run.model.mainSpec().outerActions(), (std::vector<Action>{{"a", ActionType::app}}));
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].message.find("mainReticleSpec"), std::string::npos);
+    EXPECT_NE(log.lines[0].message.find("(b)"), std::string::npos);
 }
 
 TEST_F(ReticleSpecModelTest, AnOuterChangeSavesTheWholeSetButTheCentreIsNeverSaved) {

@@ -36,7 +36,7 @@ TEST(ReticleSpecJson, GoodDocumentsDecodeToTheirCells) {
     }
 }
 
-TEST(ReticleSpecJson, ADocumentWithAnyFaultFailsAsAWhole) {
+TEST(ReticleSpecJson, TextThatIsNoSetOrHasNoIdFailsAsAWhole) {
     const char* cases[] = {
         "",
         "[]",
@@ -46,20 +46,61 @@ TEST(ReticleSpecJson, ADocumentWithAnyFaultFailsAsAWhole) {
         R"({"id":1.5})",
         R"({"id":null})",
         R"({"id":9223372036854775808})",
-        R"({"id":0,"t":{"type":0}})",
-        R"({"id":0,"t":{"stringValue":"a"}})",
-        R"({"id":0,"t":{"stringValue":5,"type":0}})",
-        R"({"id":0,"t":{"stringValue":"a","type":7}})",
-        R"({"id":0,"t":{"stringValue":"a","type":-1}})",
-        R"({"id":0,"t":{"stringValue":"a","type":"0"}})",
-        R"({"id":0,"t":"org.gnome.Nautilus"})",
-        R"({"id":0,"t":{"stringValue":"a","type":0},"b":{"stringValue":"b","type":4}})",
+        R"({"t":{"stringValue":"a","type":0}})",
         "{\"id\":0,\"t\":{\"stringValue\":\"\xff\",\"type\":0}}",
     };
     for (const char* text : cases) {
         SCOPED_TRACE(text);
         EXPECT_EQ(ReticleSpec::fromJsonText(text), std::nullopt);
     }
+}
+
+TEST(ReticleSpecJson, AMalformedCellIsLeftOutAloneAndNamed) {
+    const char* cases[] = {
+        R"({"id":0,"t":{"type":0}})",
+        R"({"id":0,"t":{"stringValue":"a"}})",
+        R"({"id":0,"t":{"stringValue":5,"type":0}})",
+        R"({"id":0,"t":{"stringValue":"a","type":"0"}})",
+        R"({"id":0,"t":{"stringValue":"a","type":1.0}})",
+        R"({"id":0,"t":{"stringValue":"a","type":18446744073709551615}})",
+        R"({"id":0,"t":"org.gnome.Nautilus"})",
+        R"({"id":0,"t":[]})",
+    };
+    for (const char* text : cases) {
+        SCOPED_TRACE(text);
+        auto withNeighbour = nlohmann::json::parse(text);
+        withNeighbour["b"] = {{"stringValue", "b"}, {"type", 0}};
+        std::vector<Directional> skipped;
+        EXPECT_EQ(ReticleSpec::fromJson(withNeighbour, &skipped),
+                  specOf(0, {{Directional::b, {"b", ActionType::app}}}));
+        EXPECT_EQ(skipped, std::vector<Directional>{Directional::t});
+    }
+}
+
+TEST(ReticleSpecJson, ACellOfAnUnknownKindShowsNothingAndIsWrittenBackAsItCame) {
+    const auto stored = nlohmann::json::parse(R"({"id":3,
+        "t":{"stringValue":"a","type":0},
+        "r":{"type":4,"stringValue":"https://example.org","label":{"x":[1,2.5,null]}},
+        "l":{"type":-1},
+        "c":{"type":7,"stringValue":"c"}})");
+    std::vector<Directional> skipped;
+    auto spec = ReticleSpec::fromJson(stored, &skipped);
+    ASSERT_TRUE(spec);
+    EXPECT_TRUE(skipped.empty());
+    for (Directional d : {Directional::r, Directional::l, Directional::c}) {
+        EXPECT_EQ(spec->actionAt(d), std::nullopt) << nameOf(d);
+    }
+    EXPECT_EQ(spec->outerActions(), (std::vector<Action>{{"a", ActionType::app}}));
+    EXPECT_EQ(spec->toJson(), stored);
+    EXPECT_EQ(ReticleSpec::fromJsonText(spec->toJsonText()), spec);
+
+    // Setting the cell, even to empty, replaces what it held.
+    spec->setAction(Directional::r, std::nullopt);
+    spec->setAction(Directional::l, Action{"l", ActionType::lastApp});
+    auto expected = stored;
+    expected.erase("r");
+    expected["l"] = {{"stringValue", "l"}, {"type", 2}};
+    EXPECT_EQ(spec->toJson(), expected);
 }
 
 TEST(ReticleSpecJson, WritesOnlyFilledCellsAndReadsItsOwnTextBack) {

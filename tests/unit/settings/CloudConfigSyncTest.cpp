@@ -43,7 +43,11 @@ std::string document(Config::TimePoint written, const std::string& top, int safe
 // One machine with syncing on, over fake platform services; tests seed the preferences before
 // `start`.
 struct SyncedMachine {
-    SyncedMachine() { fakes.store.seed("iCloudSync", 1); }
+    // A machine with its own store, or one of several sharing `shared`.
+    explicit SyncedMachine(FakeCloudKeyValueStore* shared = nullptr)
+        : cloud(shared ? *shared : ownCloud) {
+        fakes.store.seed("iCloudSync", 1);
+    }
 
     // Starts syncing as the program does at launch.
     void start() {
@@ -71,7 +75,8 @@ struct SyncedMachine {
 
     testing::FakePlatform fakes;
     AppContext context{fakes.platform()};
-    FakeCloudKeyValueStore cloud;
+    FakeCloudKeyValueStore ownCloud;
+    FakeCloudKeyValueStore& cloud;
     FakeModalAlerts alerts;
     Config::TimePoint now = december16;
     int imports = 0;
@@ -320,6 +325,115 @@ TEST(CloudConfigSync, AFailedWriteIsShownAndLeavesTheLastSync) {
     EXPECT_EQ(machine.fakes.alerts.shown[0].title, "Configuration not synced");
     EXPECT_NE(machine.fakes.alerts.shown[0].message.find("Permission denied"), std::string::npos);
     EXPECT_EQ(machine.fakes.log.lines.size(), 1u);
+}
+
+TEST(CloudConfigSync, ADocumentWithASetThisVersionCannotReadLeavesTheCellsAndIsToldOnce) {
+    for (const bool firstContact : {true, false}) {
+        SCOPED_TRACE(firstContact ? "first contact" : "in step before");
+        SyncedMachine machine;
+        const std::string ownSet = mainSetWithTop("org.gnome.Evolution").dump();
+        machine.fakes.store.seed("mainReticleSpec", ownSet);
+        if (!firstContact) {
+            machine.fakes.store.seed("lastCloudSync", "2026-12-16T19:00:00Z");
+        }
+        machine.start();
+        auto unreadable = json::parse(document(december16, "org.gnome.Terminal", 40));
+        unreadable["defaults"]["mainReticleSpec"]["string"] = R"({"cells":[]})";
+        machine.arrive(unreadable.dump());
+        machine.arrive(unreadable.dump());
+
+        EXPECT_TRUE(machine.alerts.shown.empty());
+        EXPECT_EQ(machine.model().mainSpec().actionAt(Directional::t),
+                  (Action{"org.gnome.Evolution", ActionType::app}));
+        EXPECT_EQ(machine.defaults().mainReticleSpec().value(), ownSet);
+        EXPECT_EQ(machine.defaults().safeAreaSize().value(), 25);
+        EXPECT_EQ(machine.imports, 0);
+        EXPECT_TRUE(machine.cloud.writes.empty());
+        EXPECT_EQ(machine.fakes.log.lines.size(), 1u);
+        ASSERT_EQ(machine.fakes.alerts.shown.size(), 1u);
+        EXPECT_EQ(machine.fakes.alerts.shown[0].title,
+                  "Configuration from the sync folder not applied");
+
+        // A readable document after it is taken as usual.
+        machine.arrive(document(december16 + seconds{1}, "org.gnome.Terminal", 40));
+        EXPECT_EQ(machine.defaults().safeAreaSize().value(), 40);
+    }
+}
+
+// Two machines on one shared store, each with its own clock and virtual time, start in step
+// with one document and then change cells a second apart, each uploading at once.
+struct TwoMachines {
+    TwoMachines() {
+        for (SyncedMachine* machine : {&a, &b}) {
+            machine->start();
+        }
+        shared.arrive("config", document(december16 - hours{1}, "org.gnome.Terminal", 40));
+        settle();
+    }
+
+    // Lets both machines take every change until nothing more is written.
+    void settle() {
+        for (int round = 0; round < 5; ++round) {
+            a.fakes.queue.advance(2);
+            b.fakes.queue.advance(2);
+        }
+    }
+
+    FakeCloudKeyValueStore shared;
+    SyncedMachine a{&shared};
+    SyncedMachine b{&shared};
+};
+
+// The second machine's clock may be ahead or well behind: its document counts either way.
+TEST(CloudConfigSync, TwoMachinesChangingDifferentCellsAtOnceBothKeepBothChanges) {
+    for (const auto clockOffset : {seconds{1}, -seconds{3600}}) {
+        SCOPED_TRACE(clockOffset.count());
+        TwoMachines machines;
+        const Action mail{"org.gnome.Evolution", ActionType::app};
+        const Action chat{"org.gnome.Polari", ActionType::app};
+        machines.a.model().setMainAction(mail, Directional::l);
+        machines.a.fakes.queue.advance(1);
+        machines.b.now += clockOffset;
+        machines.b.model().setMainAction(chat, Directional::r);
+        machines.b.defaults().safeAreaSize().setValue(60);
+        machines.settle();
+
+        for (SyncedMachine* machine : {&machines.a, &machines.b}) {
+            SCOPED_TRACE(machine == &machines.a ? "a" : "b");
+            const ReticleSpec& set = machine->model().mainSpec();
+            EXPECT_EQ(set.actionAt(Directional::t),
+                      (Action{"org.gnome.Terminal", ActionType::app}));
+            EXPECT_EQ(set.actionAt(Directional::l), mail);
+            EXPECT_EQ(set.actionAt(Directional::r), chat);
+            EXPECT_EQ(machine->defaults().safeAreaSize().value(), 60);
+            EXPECT_TRUE(machine->fakes.alerts.shown.empty());
+        }
+        const auto shared = Config::fromJsonText(machines.shared.texts.at("config"));
+        ASSERT_TRUE(shared);
+        EXPECT_EQ(ReticleSpec::fromJsonText(*shared->defaults.at("mainReticleSpec").stringValue),
+                  machines.a.model().mainSpec());
+    }
+}
+
+TEST(CloudConfigSync, TwoMachinesChangingTheSameCellAtOnceEndAlikeAndTheKeptOneIsTold) {
+    TwoMachines machines;
+    machines.a.model().setMainAction(Action{"org.gnome.Evolution", ActionType::app},
+                                     Directional::l);
+    machines.a.fakes.queue.advance(1);
+    machines.b.now += seconds{1};
+    machines.b.model().setMainAction(Action{"org.gnome.Polari", ActionType::app}, Directional::l);
+    machines.settle();
+
+    const auto kept = machines.a.model().mainSpec().actionAt(Directional::l);
+    EXPECT_EQ(machines.b.model().mainSpec().actionAt(Directional::l), kept);
+    const std::size_t told =
+        machines.a.fakes.alerts.shown.size() + machines.b.fakes.alerts.shown.size();
+    EXPECT_GE(told, 1u);
+    for (SyncedMachine* machine : {&machines.a, &machines.b}) {
+        for (const auto& alert : machine->fakes.alerts.shown) {
+            EXPECT_EQ(alert.title, "Cells changed on two computers");
+        }
+    }
 }
 
 }  // namespace
