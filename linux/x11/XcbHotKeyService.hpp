@@ -21,7 +21,8 @@ namespace waypointer::linux_platform {
 // X modifier (right-hand keys, caps lock) refuse the combination. A held key reports
 // one press and one release: XKB's detectable auto-repeat drops the fake releases and the
 // repeated presses are dropped here. After a keymap change the combinations are grabbed
-// again on whichever keys now type them. A combination that cannot be grabbed is reported
+// again on whichever keys and modifiers now type them: Alt and Super are the modifiers the
+// server's modifier map puts their keys on. A combination that cannot be grabbed is reported
 // once on the log, saying why, until it is grabbed again.
 // The connection and the log must outlive the service.
 class XcbHotKeyService : public HotKeyService {
@@ -41,14 +42,16 @@ public:
 private:
     struct KeyGrab {
         xcb_keycode_t keycode = 0;
+        // The X modifiers of the combination, and with them every lock state.
+        std::uint16_t modifiers = 0;
         std::vector<std::uint16_t> modifierVariants;
         bool operator==(const KeyGrab&) const = default;
     };
     struct Registration {
         HotKeyId id;
         xcb_keysym_t keysym = 0;
-        std::uint16_t modifiers = 0;
-        // None while no key of the keymap types the keysym.
+        std::uint64_t modifierFlags = 0;
+        // None while the keymap cannot type the combination.
         std::optional<KeyGrab> grab;
         // Set from the delivered press until its release.
         std::optional<xcb_keycode_t> heldKey;
@@ -56,11 +59,11 @@ private:
 
     // Turns on detectable auto-repeat and keymap-change events; the reason when it cannot.
     std::optional<std::string> useXkb();
-    bool conflicts(HotKeyId id, xcb_keysym_t keysym, std::uint16_t modifiers) const;
-    std::optional<KeyGrab> keyGrabFor(xcb_keysym_t keysym, std::uint16_t modifiers) const;
+    bool conflicts(HotKeyId id, xcb_keysym_t keysym, std::uint64_t modifierFlags) const;
+    std::optional<KeyGrab> keyGrabFor(xcb_keysym_t keysym, std::uint64_t modifierFlags) const;
     bool grab(const KeyGrab& keyGrab);
     // Grabs the combination, or reports why it cannot.
-    std::optional<KeyGrab> grabOrReport(xcb_keysym_t keysym, std::uint16_t modifiers);
+    std::optional<KeyGrab> grabOrReport(xcb_keysym_t keysym, std::uint64_t modifierFlags);
     void ungrab(const KeyGrab& keyGrab);
     void regrabAfterKeymapChange();
 
@@ -74,11 +77,10 @@ private:
     Log& log_;
     XcbKeyboardMapping mapping_;
     Subscription listener_;
-    std::uint8_t xkbFirstEvent_ = 0;
     std::vector<Registration> registrations_;
     Handler handler_;
     // The combinations reported as refused and not grabbed since.
-    std::set<std::pair<xcb_keysym_t, std::uint16_t>> reportedRefusals_;
+    std::set<std::pair<xcb_keysym_t, std::uint64_t>> reportedRefusals_;
 };
 
 }  // namespace waypointer::linux_platform

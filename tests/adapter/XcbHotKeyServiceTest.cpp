@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QProcess>
 #include <QStringList>
 #include <algorithm>
 #include <ostream>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "DesktopSession.hpp"
+#include "SavedModifierMap.hpp"
 #include "hotkeys/CarbonKeyboardShortcuts.hpp"
 #include "hotkeys/ModifierEncoding.hpp"
 #include "x11/XcbConnection.hpp"
@@ -20,6 +22,7 @@ using waypointer::HotKeyId;
 using waypointer::linux_platform::XcbConnection;
 using waypointer::linux_platform::XcbHotKeyService;
 using waypointer::linux_platform::XcbKeyboardMapping;
+using waypointer::testing_support::SavedModifierMap;
 using waypointer::testing_support::waitUntil;
 using waypointer::testing_support::xdotool;
 
@@ -411,6 +414,37 @@ TEST_F(XcbHotKeyServiceTest, FollowsKeymapChangesToTheKeyThatNowTypesTheKeysym) 
     EXPECT_EQ(deliveries, (std::vector<Delivery>{down(1), up(1)}));
     // No key types F12 any more.
     EXPECT_FALSE(registerKey(111, shiftKey | optionKey, 2));
+}
+
+// Keymaps that split Super from Hyper, or give Alt another modifier, move them off Mod4 and
+// Mod1: the grabs follow while running, and later registrations take the new modifiers.
+TEST_F(XcbHotKeyServiceTest, FollowsAltAndSuperToTheModifiersTheMapGivesThem) {
+    constexpr std::int64_t x = 7, left = 123;
+    const xcb_keycode_t xKey = other.keycodeFor(XK_x);
+    const struct {
+        const char* name;
+        QStringList xmodmap;
+    } maps[] = {
+        {"Super on Mod3", {"-e", "clear mod4", "-e", "add mod3 = Super_L Super_R"}},
+        {"Alt on Mod5", {"-e", "clear mod1", "-e", "add mod5 = Alt_L Alt_R"}},
+    };
+    for (const auto& map : maps) {
+        SCOPED_TRACE(map.name);
+        const SavedModifierMap saved;
+        deliveries.clear();
+        ASSERT_TRUE(registerKey(x, cmdKey | optionKey, 1));
+        ASSERT_EQ(QProcess::execute("xmodmap", map.xmodmap), 0);
+        catchUpWithServer();
+        ASSERT_TRUE(registerKey(left, cmdKey | optionKey, 2));
+
+        ASSERT_TRUE(xdotool({"key", "super+alt+x", "super+alt+Left"}));
+        ASSERT_TRUE(waitUntil([&] { return delivered(up(2)); }));
+        EXPECT_EQ(deliveries, (std::vector<Delivery>{down(1), up(1), down(2), up(2)}));
+        // The grab on the modifiers that no longer stand for Alt and Super was let go.
+        EXPECT_TRUE(other.grab(xKey, lockVariantsOf(XCB_MOD_MASK_1 | XCB_MOD_MASK_4)));
+        service.unregisterHotKey(HotKeyId{signature, 1});
+        service.unregisterHotKey(HotKeyId{signature, 2});
+    }
 }
 
 TEST(XcbHotKeyService, WithoutAServerSaysSoAndRefusesEverything) {
