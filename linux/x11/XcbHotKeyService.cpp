@@ -1,6 +1,7 @@
 #include "x11/XcbHotKeyService.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <sstream>
 #include <utility>
 
@@ -20,6 +21,10 @@ std::uint16_t comparableModifiers(std::uint16_t state, std::uint16_t numLockMask
     return state & keyModifiers & ~(XCB_MOD_MASK_LOCK | numLockMask);
 }
 
+// Often enough that a combination another program held for a moment at login is ours soon
+// after, rarely enough to cost nothing while it stays held.
+constexpr std::chrono::seconds retryInterval(5);
+
 }  // namespace
 
 XcbHotKeyService::XcbHotKeyService(XcbConnection& connection, Log& log)
@@ -33,6 +38,12 @@ XcbHotKeyService::XcbHotKeyService(XcbConnection& connection, Log& log)
     }
     listener_ =
         connection_.addEventListener([this](const xcb_generic_event_t* event) { handle(event); });
+    retryTimer_.setInterval(retryInterval);
+    QObject::connect(&retryTimer_, &QTimer::timeout, [this] {
+        const auto before = heldStates();
+        retryRefused();
+        reportHeldChanges(before);
+    });
 }
 
 XcbHotKeyService::~XcbHotKeyService() {
@@ -91,12 +102,12 @@ bool XcbHotKeyService::registerHotKey(std::int64_t keyCode, std::int64_t carbonM
     if (conflicts(id, *keysym, modifierFlags)) {
         return false;
     }
-    const auto keyGrab = grabOrReport(*keysym, modifierFlags);
-    if (!keyGrab) {
-        return false;
-    }
-    registrations_.push_back(Registration{id, *keysym, modifierFlags, keyGrab, std::nullopt});
-    return true;
+    auto keyGrab = grabOrReport(*keysym, modifierFlags);
+    const bool granted = keyGrab.has_value();
+    registrations_.push_back(
+        Registration{id, *keysym, modifierFlags, std::move(keyGrab), std::nullopt});
+    updateRetry();
+    return granted;
 }
 
 std::optional<XcbHotKeyService::KeyGrab> XcbHotKeyService::grabOrReport(
@@ -130,10 +141,15 @@ void XcbHotKeyService::unregisterHotKey(HotKeyId id) {
         ungrab(*found->grab);
     }
     registrations_.erase(found);
+    updateRetry();
 }
 
 void XcbHotKeyService::setHandler(Handler handler) {
     handler_ = std::move(handler);
+}
+
+void XcbHotKeyService::setHeldHandler(HeldHandler handler) {
+    heldHandler_ = std::move(handler);
 }
 
 // The server lets a client grab a combination it already holds, silently replacing the
@@ -202,28 +218,75 @@ void XcbHotKeyService::ungrab(const KeyGrab& keyGrab) {
 // stale grabs go before any new one is made: when two combinations trade keys, releasing one's
 // old key after the other took it would take the new grab away.
 void XcbHotKeyService::regrabAfterKeymapChange() {
-    std::vector<std::pair<Registration*, std::optional<KeyGrab>>> changed;
+    const auto before = heldStates();
+    std::vector<Registration*> changed;
     for (Registration& registration : registrations_) {
-        auto wanted = keyGrabFor(registration.keysym, registration.modifierFlags);
-        if (wanted == registration.grab) {
+        if (keyGrabFor(registration.keysym, registration.modifierFlags) == registration.grab) {
             continue;
         }
         if (registration.grab) {
             ungrab(*registration.grab);
         }
-        changed.emplace_back(&registration, std::move(wanted));
+        changed.push_back(&registration);
     }
-    for (auto& [registration, wanted] : changed) {
-        const bool granted = wanted && grab(*wanted);
-        registration->grab = granted ? std::move(wanted) : std::nullopt;
+    for (Registration* registration : changed) {
+        registration->grab = grabOrReport(registration->keysym, registration->modifierFlags);
     }
+    reportHeldChanges(before);
 }
 
 void XcbHotKeyService::rearm() {
+    const auto before = heldStates();
     for (Registration& registration : registrations_) {
         if (registration.grab && !grab(*registration.grab)) {
             registration.grab.reset();
         }
+    }
+    retryRefused();
+    reportHeldChanges(before);
+}
+
+void XcbHotKeyService::retryRefused() {
+    for (Registration& registration : registrations_) {
+        if (!registration.grab) {
+            registration.grab = grabOrReport(registration.keysym, registration.modifierFlags);
+        }
+    }
+}
+
+std::vector<std::pair<HotKeyId, bool>> XcbHotKeyService::heldStates() const {
+    std::vector<std::pair<HotKeyId, bool>> states;
+    for (const Registration& registration : registrations_) {
+        states.emplace_back(registration.id, registration.grab.has_value());
+    }
+    return states;
+}
+
+// The handler may register or unregister hot keys, so it runs on copies, after the changes.
+void XcbHotKeyService::reportHeldChanges(const std::vector<std::pair<HotKeyId, bool>>& before) {
+    std::vector<std::pair<HotKeyId, bool>> changes;
+    for (const auto& state : heldStates()) {
+        if (std::find(before.begin(), before.end(), state) == before.end()) {
+            changes.push_back(state);
+        }
+    }
+    updateRetry();
+    const HeldHandler handler = heldHandler_;
+    for (const auto& [id, held] : changes) {
+        if (handler) {
+            handler(id, held);
+        }
+    }
+}
+
+void XcbHotKeyService::updateRetry() {
+    const bool waiting =
+        std::any_of(registrations_.begin(), registrations_.end(),
+                    [](const Registration& registration) { return !registration.grab; });
+    if (!waiting) {
+        retryTimer_.stop();
+    } else if (!retryTimer_.isActive()) {
+        retryTimer_.start();
     }
 }
 

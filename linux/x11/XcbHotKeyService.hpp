@@ -2,6 +2,7 @@
 
 #include <xcb/xcb.h>
 
+#include <QTimer>
 #include <cstdint>
 #include <optional>
 #include <set>
@@ -23,7 +24,10 @@ namespace waypointer::linux_platform {
 // repeated presses are dropped here. After a keymap change the combinations are grabbed
 // again on whichever keys and modifiers now type them: Alt and Super are the modifiers the
 // server's modifier map puts their keys on. A combination that cannot be grabbed is reported
-// once on the log, saying why, until it is grabbed again.
+// once on the log, saying why, until it is grabbed again. A registration refused because
+// another program holds the combination, or the keymap cannot type it, is kept: it is tried
+// again at keymap changes, at rearming and every few seconds until granted, and the held
+// handler hears when it is granted or when a granted one is lost.
 // The connection and the log must outlive the service.
 class XcbHotKeyService : public HotKeyService {
 public:
@@ -35,8 +39,9 @@ public:
     bool registerHotKey(std::int64_t keyCode, std::int64_t carbonModifiers, HotKeyId id) override;
     void unregisterHotKey(HotKeyId id) override;
     void setHandler(Handler handler) override;
+    void setHeldHandler(HeldHandler handler) override;
     // Grabs every registered combination again: the server may have dropped them while the
-    // system slept. Grabbing one we hold only renews it.
+    // system slept, and refused ones may be free now. Grabbing one we hold only renews it.
     void rearm();
 
 private:
@@ -66,6 +71,12 @@ private:
     std::optional<KeyGrab> grabOrReport(xcb_keysym_t keysym, std::uint64_t modifierFlags);
     void ungrab(const KeyGrab& keyGrab);
     void regrabAfterKeymapChange();
+    void retryRefused();
+    std::vector<std::pair<HotKeyId, bool>> heldStates() const;
+    // Tells the held handler of each registration held or not held since `before`.
+    void reportHeldChanges(const std::vector<std::pair<HotKeyId, bool>>& before);
+    // Runs the slow retry while some registration waits for its grab.
+    void updateRetry();
 
     void handle(const xcb_generic_event_t* event);
     void handlePress(const xcb_key_press_event_t* event);
@@ -79,6 +90,8 @@ private:
     Subscription listener_;
     std::vector<Registration> registrations_;
     Handler handler_;
+    HeldHandler heldHandler_;
+    QTimer retryTimer_;
     // The combinations reported as refused and not grabbed since.
     std::set<std::pair<xcb_keysym_t, std::uint64_t>> reportedRefusals_;
 };

@@ -7,8 +7,10 @@
 #include <QProcess>
 #include <QStringList>
 #include <algorithm>
+#include <functional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "DesktopSession.hpp"
@@ -78,6 +80,12 @@ public:
                                      keycode, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
         }
         return granted;
+    }
+    void ungrab(xcb_keycode_t keycode, const std::vector<std::uint16_t>& modifierVariants) {
+        for (const std::uint16_t modifiers : modifierVariants) {
+            ASSERT_TRUE(connection_.check(xcb_ungrab_key_checked(
+                connection_.get(), keycode, connection_.rootWindow(), modifiers)));
+        }
     }
 
     // A key that types nothing, as a keymap switch could put a keysym on.
@@ -371,6 +379,7 @@ TEST_F(XcbHotKeyServiceTest, RefusesACombinationAnotherClientHoldsAndKeepsNoPart
         ASSERT_TRUE(holder.grab(spaceKey, {held}));
 
         EXPECT_FALSE(registerKey(space, shiftKey | optionKey, 1));
+        service.unregisterHotKey(HotKeyId{signature, 1});
         EXPECT_TRUE(holder.grab(spaceKey, variants));
     }
     // Said once, however often it is tried, until the combination is free and taken again.
@@ -383,6 +392,47 @@ TEST_F(XcbHotKeyServiceTest, RefusesACombinationAnotherClientHoldsAndKeepsNoPart
     ASSERT_TRUE(holder.grab(spaceKey, {shiftAlt}));
     EXPECT_FALSE(registerKey(space, shiftKey | optionKey, 1));
     EXPECT_EQ(log.lines.size(), 2u);
+}
+
+// A combination another program holds for a moment at start is ours once it lets go: on the
+// next keymap change, on rearming after a wake, or else on the slow retry.
+TEST_F(XcbHotKeyServiceTest, TakesUpARefusedCombinationOnceAnotherClientLetsItGo) {
+    std::vector<std::pair<std::uint32_t, bool>> held;
+    service.setHeldHandler([&](HotKeyId id, bool isHeld) { held.emplace_back(id.id, isHeld); });
+    const xcb_keycode_t spaceKey = other.keycodeFor(XK_space);
+    const xcb_keycode_t unusedKey = other.unusedKeycode();
+    const struct {
+        const char* name;
+        std::function<void()> takeUp;
+        bool atOnce;
+    } ways[] = {
+        {"a keymap change", [&] { other.setKey(unusedKey, XK_F20); }, true},
+        {"rearming", [&] { service.rearm(); }, true},
+        {"the slow retry", [] {}, false},
+    };
+    std::uint32_t id = 0;
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        ++id;
+        held.clear();
+        deliveries.clear();
+        OtherClient holder;
+        ASSERT_TRUE(holder.grab(spaceKey, {shiftAlt}));
+        EXPECT_FALSE(registerKey(space, shiftKey | optionKey, id));
+        holder.ungrab(spaceKey, {shiftAlt});
+        way.takeUp();
+        catchUpWithServer();
+        if (!way.atOnce) {
+            ASSERT_TRUE(waitUntil([&] { return !held.empty(); }));
+        }
+        EXPECT_EQ(held, (std::vector<std::pair<std::uint32_t, bool>>{{id, true}}));
+
+        ASSERT_TRUE(xdotool({"key", "shift+alt+space"}));
+        ASSERT_TRUE(waitUntil([&] { return delivered(up(id)); }));
+        EXPECT_EQ(deliveries, (std::vector<Delivery>{down(id), up(id)}));
+        EXPECT_FALSE(holder.grab(spaceKey, {shiftAlt}));
+        service.unregisterHotKey(HotKeyId{signature, id});
+    }
 }
 
 // The reticle gives its navigation keys back when it closes; other programs use them then.
