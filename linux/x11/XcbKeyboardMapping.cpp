@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <vector>
 
 #include "x11/XcbXkb.hpp"
 
@@ -100,16 +101,18 @@ void XcbKeyboardMapping::readModifierMap() {
     const xcb_keycode_t* modifierKeys = xcb_get_modifier_mapping_keycodes(mapping.get());
     const int keysPerModifier = mapping->keycodes_per_modifier;
     const auto maskOf = [&](std::initializer_list<xcb_keysym_t> keysyms) -> std::uint16_t {
+        std::vector<xcb_keycode_t> keys;
+        for (const xcb_keysym_t keysym : keysyms) {
+            const KeycodeList typing(xcb_key_symbols_get_keycode(symbols_, keysym));
+            for (const xcb_keycode_t* key = typing.get(); key && *key != XCB_NO_SYMBOL; ++key) {
+                keys.push_back(*key);
+            }
+        }
         for (int modifier = firstFreeModifier; modifier < modifierCount; ++modifier) {
             const xcb_keycode_t* first = modifierKeys + modifier * keysPerModifier;
             const xcb_keycode_t* last = first + keysPerModifier;
-            for (const xcb_keysym_t keysym : keysyms) {
-                const KeycodeList keys(xcb_key_symbols_get_keycode(symbols_, keysym));
-                for (const xcb_keycode_t* key = keys.get(); key && *key != XCB_NO_SYMBOL; ++key) {
-                    if (std::find(first, last, *key) != last) {
-                        return static_cast<std::uint16_t>(1U << modifier);
-                    }
-                }
+            if (std::find_first_of(first, last, keys.begin(), keys.end()) != last) {
+                return static_cast<std::uint16_t>(1U << modifier);
             }
         }
         return 0;
