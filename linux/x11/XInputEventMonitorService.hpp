@@ -31,8 +31,9 @@ public:
 
     Subscription addGlobalMonitor(EventMask mask, GlobalHandler handler) override;
     Subscription addLocalMonitor(EventMask mask, LocalHandler handler) override;
-    // Selects the events again and rereads the held modifiers: the server may have dropped
-    // the selection while the system slept, and keys may have changed meanwhile.
+    // Selects the events again and rereads the modifier map and the held modifiers: the server
+    // may have dropped the selection while the system slept, and keys may have changed
+    // meanwhile.
     void rearm();
 
 private:
