@@ -15,6 +15,7 @@ bool fitsUnsigned32(std::int64_t value) {
 
 CarbonKeyboardShortcuts::CarbonKeyboardShortcuts(HotKeyService& service) : service_(service) {
     service_.setHandler([this](HotKeyId id, bool pressed) { handleHotKeyEvent(id, pressed); });
+    service_.setHeldHandler([this](HotKeyId id, bool held) { noteHeld(id, held); });
 }
 
 void CarbonKeyboardShortcuts::registerHotKey(std::int64_t keyCode, std::int64_t modifiers,
@@ -26,10 +27,22 @@ void CarbonKeyboardShortcuts::registerHotKey(std::int64_t keyCode, std::int64_t 
     const HotKeyId hotKeyId{hotKeySignature, static_cast<std::uint32_t>(id)};
     const Shortcut shortcut{keyCode, modifiers};
     const bool registered = service_.registerHotKey(keyCode, modifiers, hotKeyId);
-    if (registered) {
-        hotKeys_[hotKeyId.id] = HotKey{shortcut, std::move(onKeyDown), std::move(onKeyUp)};
-    }
+    hotKeys_[hotKeyId.id] = HotKey{shortcut, std::move(onKeyDown), std::move(onKeyUp), registered};
     noteRefusal(shortcut, !registered);
+}
+
+std::size_t CarbonKeyboardShortcuts::liveCount() const {
+    return static_cast<std::size_t>(std::count_if(
+        hotKeys_.begin(), hotKeys_.end(), [](const auto& entry) { return entry.second.held; }));
+}
+
+void CarbonKeyboardShortcuts::noteHeld(HotKeyId id, bool held) {
+    const auto found = hotKeys_.find(id.id);
+    if (id.signature != hotKeySignature || found == hotKeys_.end()) {
+        return;
+    }
+    found->second.held = held;
+    noteRefusal(found->second.shortcut, !held);
 }
 
 Subscription CarbonKeyboardShortcuts::addRefusalObserver(std::function<void()> observer) {
@@ -68,7 +81,7 @@ bool CarbonKeyboardShortcuts::handleHotKeyEvent(HotKeyId id, bool pressed) {
         return false;
     }
     auto it = hotKeys_.find(id.id);
-    if (it == hotKeys_.end()) {
+    if (it == hotKeys_.end() || !it->second.held) {
         return false;
     }
     // Copy what the callback needs: it may unregister its own hot key.

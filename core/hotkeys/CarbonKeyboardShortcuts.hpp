@@ -24,15 +24,17 @@ public:
     explicit CarbonKeyboardShortcuts(HotKeyService& service);
 
     // Registers the combination system-wide. A refused registration uses up its id and is
-    // remembered as refused until the combination is registered successfully.
+    // remembered as refused until the combination is registered successfully, or until the
+    // service grants the refused registration after all; then its callbacks run.
     void registerHotKey(std::int64_t keyCode, std::int64_t modifiers, Callback onKeyDown,
                         Callback onKeyUp);
-    // Removes every live registration of the combination, whoever made it.
+    // Removes every registration of the combination, held or refused, whoever made it.
     void unregisterHotKey(std::int64_t keyCode, std::int64_t modifiers);
     // True when the event was one of ours and its callback ran.
     bool handleHotKeyEvent(HotKeyId id, bool pressed);
 
-    std::size_t liveCount() const { return hotKeys_.size(); }
+    // The registrations the system holds now.
+    std::size_t liveCount() const;
     // The combinations whose last registration was refused, in the order of their refusal.
     const std::vector<Shortcut>& refusedShortcuts() const { return refused_; }
     // Told whenever a combination joins or leaves the refused ones, while the subscription
@@ -44,8 +46,10 @@ private:
         Shortcut shortcut;
         Callback onKeyDown;
         Callback onKeyUp;
+        bool held = false;
     };
 
+    void noteHeld(HotKeyId id, bool held);
     void noteRefusal(const Shortcut& shortcut, bool refused);
 
     HotKeyService& service_;

@@ -7,7 +7,6 @@
 #include <map>
 
 #include "platform/Event.hpp"
-#include "x11/XModifierMasks.hpp"
 
 namespace waypointer::linux_platform {
 
@@ -38,17 +37,16 @@ std::string keyName(xcb_keysym_t keysym) {
 
 }  // namespace
 
-std::string hotKeyLabel(xcb_keysym_t keysym, std::uint16_t xModifiers) {
+std::string hotKeyLabel(xcb_keysym_t keysym, std::uint64_t modifierFlags) {
     static const std::pair<std::uint64_t, const char*> modifiers[] = {
         {ModifierFlag::control, "Ctrl+"},
         {ModifierFlag::option, "Alt+"},
         {ModifierFlag::shift, "Shift+"},
         {ModifierFlag::command, "Super+"},
     };
-    const std::uint64_t flags = modifierFlagsFor(xModifiers);
     std::string label;
     for (const auto& [flag, name] : modifiers) {
-        if (flags & flag) {
+        if (modifierFlags & flag) {
             label += name;
         }
     }

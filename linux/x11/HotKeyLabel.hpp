@@ -7,7 +7,8 @@
 
 namespace waypointer::linux_platform {
 
-// A key combination as people write it, such as "Ctrl+Alt+Space" or "Alt+Super+Left".
-std::string hotKeyLabel(xcb_keysym_t keysym, std::uint16_t xModifiers);
+// A key combination as people write it, such as "Ctrl+Alt+Space" or "Alt+Super+Left", from
+// the program's modifier flags: the names stay whichever X modifiers carry them.
+std::string hotKeyLabel(xcb_keysym_t keysym, std::uint64_t modifierFlags);
 
 }  // namespace waypointer::linux_platform

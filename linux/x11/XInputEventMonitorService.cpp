@@ -44,7 +44,7 @@ MonitorScope keyboardScope() {
 }  // namespace
 
 XInputEventMonitorService::XInputEventMonitorService(XcbConnection& connection, Log& log)
-    : connection_(connection) {
+    : connection_(connection), mapping_(connection) {
     if (const auto problem = startListening()) {
         log.write(LogLevel::error, "Input monitoring is off: " + *problem);
         return;
@@ -71,6 +71,7 @@ Subscription XInputEventMonitorService::addLocalMonitor(EventMask mask, LocalHan
 
 void XInputEventMonitorService::rearm() {
     if (listener_.isActive()) {
+        mapping_.reload();
         (void)startListening();
     }
 }
@@ -82,7 +83,7 @@ std::optional<std::string> XInputEventMonitorService::startListening() {
     if (!selectRawPointerEvents()) {
         return "the X server offers no XInput 2.2 raw events";
     }
-    if (!selectModifierStateEvents()) {
+    if (!selectModifierStateEvents() || !mapping_.watchChanges()) {
         return "the X server offers no XKB modifier state";
     }
     readModifierState();
@@ -143,13 +144,19 @@ void XInputEventMonitorService::readModifierState() {
     const auto state = connection_.reply(
         xcb_xkb_get_state_reply, xcb_xkb_get_state(connection_.get(), XCB_XKB_ID_USE_CORE_KBD));
     if (state) {
-        modifierFlags_ = modifierFlagsFor(state->mods);
+        xModifiers_ = state->mods;
+        modifierFlags_ = mapping_.modifierMasks().modifierFlagsFor(state->mods);
     }
 }
 
 void XInputEventMonitorService::handle(const xcb_generic_event_t* event) {
     const std::uint8_t type = event->response_type & 0x7f;
-    if (type == XCB_GE_GENERIC) {
+    if (mapping_.reloadOnChange(event)) {
+        // The modifiers held may stand for other flags in the new map. The last state heard
+        // is read again rather than the server's state now, which would overtake the state
+        // notifications still queued.
+        handleModifierState(xModifiers_);
+    } else if (type == XCB_GE_GENERIC) {
         const auto* generic = reinterpret_cast<const xcb_ge_generic_event_t*>(event);
         if (generic->extension == inputOpcode_) {
             handleRawPointerEvent(
@@ -210,7 +217,8 @@ void XInputEventMonitorService::handleMotion(const xcb_input_raw_motion_event_t*
 }
 
 void XInputEventMonitorService::handleModifierState(std::uint8_t xModifiers) {
-    const std::uint64_t flags = modifierFlagsFor(xModifiers);
+    xModifiers_ = xModifiers;
+    const std::uint64_t flags = mapping_.modifierMasks().modifierFlagsFor(xModifiers);
     // Modifiers without a flag of their own (NumLock, AltGr) change nothing we report.
     if (flags == modifierFlags_) {
         return;

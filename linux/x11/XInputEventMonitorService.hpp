@@ -11,15 +11,17 @@
 #include "x11/EventMonitorRegistry.hpp"
 #include "x11/RawPointerTranslator.hpp"
 #include "x11/XcbConnection.hpp"
+#include "x11/XcbKeyboardMapping.hpp"
 
 namespace waypointer::linux_platform {
 
 // Input monitors over XInput2 raw events on the root window and XKB modifier state: listen
-// only, nothing is grabbed. Raw events cover every window, ours included, so each event goes
-// to exactly one kind of monitor: the local ones when it belongs to one of our windows (the
-// pointer is over it, or it has keyboard focus), the global ones otherwise.
-// Without XInput 2.2 or XKB on the server it logs one line and delivers nothing.
-// The connection must outlive the service.
+// only, nothing is grabbed. Alt and Super are the modifiers the server's modifier map puts
+// their keys on, followed through keymap changes. Raw events cover every window, ours included, so
+// each event goes to exactly one kind of monitor: the local ones when it belongs to one of our
+// windows (the pointer is over it, or it has keyboard focus), the global ones otherwise. Without
+// XInput 2.2 or XKB on the server it logs one line and delivers nothing. The connection must
+// outlive the service.
 class XInputEventMonitorService : public EventMonitorService {
 public:
     XInputEventMonitorService(XcbConnection& connection, Log& log);
@@ -29,8 +31,9 @@ public:
 
     Subscription addGlobalMonitor(EventMask mask, GlobalHandler handler) override;
     Subscription addLocalMonitor(EventMask mask, LocalHandler handler) override;
-    // Selects the events again and rereads the held modifiers: the server may have dropped
-    // the selection while the system slept, and keys may have changed meanwhile.
+    // Selects the events again and rereads the modifier map and the held modifiers: the server
+    // may have dropped the selection while the system slept, and keys may have changed
+    // meanwhile.
     void rearm();
 
 private:
@@ -49,8 +52,11 @@ private:
     MonitorScope pointerScope() const;
 
     XcbConnection& connection_;
+    XcbKeyboardMapping mapping_;
     std::uint8_t inputOpcode_ = 0;
     std::uint8_t xkbFirstEvent_ = 0;
+    // The X modifiers last heard held, and the flags they stand for.
+    std::uint8_t xModifiers_ = 0;
     std::uint64_t modifierFlags_ = 0;
     RawPointerTranslator pointer_;
     // Where the held buttons went down: their drags and ups go to the same kind of monitor,

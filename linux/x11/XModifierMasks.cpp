@@ -2,32 +2,34 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
+
 #include "foundation/BitTranslation.hpp"
 #include "platform/Event.hpp"
 
 namespace waypointer::linux_platform {
 
-namespace {
+XModifierMasks::XModifierMasks(std::uint16_t altMask, std::uint16_t superMask)
+    : modifiers_{{
+          {ModifierFlag::shift, XCB_MOD_MASK_SHIFT},
+          {ModifierFlag::capsLock, XCB_MOD_MASK_LOCK},
+          {ModifierFlag::control, XCB_MOD_MASK_CONTROL},
+          {ModifierFlag::option, altMask},
+          {ModifierFlag::command, superMask},
+      }} {}
 
-struct ModifierBits {
-    std::uint64_t flag;
-    std::uint16_t xMask;
-};
-
-constexpr ModifierBits modifiers[] = {
-    {ModifierFlag::shift, XCB_MOD_MASK_SHIFT},     {ModifierFlag::capsLock, XCB_MOD_MASK_LOCK},
-    {ModifierFlag::control, XCB_MOD_MASK_CONTROL}, {ModifierFlag::option, XCB_MOD_MASK_1},
-    {ModifierFlag::command, XCB_MOD_MASK_4},
-};
-
-}  // namespace
-
-std::uint16_t xModifiersFor(std::uint64_t modifierFlags) {
-    return translatedBits(modifiers, modifierFlags, &ModifierBits::flag, &ModifierBits::xMask);
+std::optional<std::uint16_t> XModifierMasks::xModifiersFor(std::uint64_t modifierFlags) const {
+    const bool unmapped = std::any_of(modifiers_.begin(), modifiers_.end(), [&](const auto& row) {
+        return (modifierFlags & row.flag) != 0 && row.xMask == 0;
+    });
+    if (unmapped) {
+        return std::nullopt;
+    }
+    return translatedBits(modifiers_, modifierFlags, &ModifierBits::flag, &ModifierBits::xMask);
 }
 
-std::uint64_t modifierFlagsFor(std::uint16_t xModifiers) {
-    return translatedBits(modifiers, xModifiers, &ModifierBits::xMask, &ModifierBits::flag);
+std::uint64_t XModifierMasks::modifierFlagsFor(std::uint16_t xModifiers) const {
+    return translatedBits(modifiers_, xModifiers, &ModifierBits::xMask, &ModifierBits::flag);
 }
 
 }  // namespace waypointer::linux_platform

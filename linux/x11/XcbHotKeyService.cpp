@@ -1,22 +1,18 @@
 #include "x11/XcbHotKeyService.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <sstream>
 #include <utility>
 
 #include "hotkeys/ModifierEncoding.hpp"
 #include "x11/HotKeyLabel.hpp"
 #include "x11/VirtualKeyTable.hpp"
-#include "x11/XModifierMasks.hpp"
 #include "x11/XcbXkb.hpp"
 
 namespace waypointer::linux_platform {
 
 namespace {
-
-std::uint16_t xModifiersForCarbon(std::int64_t carbonMask) {
-    return xModifiersFor(eventModifierFlags(carbonMask));
-}
 
 // The modifiers a key event's state holds, leaving out pointer buttons, keyboard groups and
 // the locks a combination is grabbed with in every state.
@@ -24,6 +20,10 @@ std::uint16_t comparableModifiers(std::uint16_t state, std::uint16_t numLockMask
     constexpr std::uint16_t keyModifiers = 0xff;
     return state & keyModifiers & ~(XCB_MOD_MASK_LOCK | numLockMask);
 }
+
+// Often enough that a combination another program held for a moment at login is ours soon
+// after, rarely enough to cost nothing while it stays held.
+constexpr std::chrono::seconds retryInterval(5);
 
 }  // namespace
 
@@ -38,6 +38,12 @@ XcbHotKeyService::XcbHotKeyService(XcbConnection& connection, Log& log)
     }
     listener_ =
         connection_.addEventListener([this](const xcb_generic_event_t* event) { handle(event); });
+    retryTimer_.setInterval(retryInterval);
+    QObject::connect(&retryTimer_, &QTimer::timeout, [this] {
+        const auto before = heldStates();
+        retryRefused();
+        reportHeldChanges(before);
+    });
 }
 
 XcbHotKeyService::~XcbHotKeyService() {
@@ -50,8 +56,7 @@ XcbHotKeyService::~XcbHotKeyService() {
 }
 
 // Without detectable auto-repeat a held key sends a release before every repeated press,
-// which would end a held trigger early. A connection that uses XKB gets core keymap
-// notifications only for the map parts it selected, and none at all for a new keyboard.
+// which would end a held trigger early.
 std::optional<std::string> XcbHotKeyService::useXkb() {
     xcb_connection_t* x = connection_.get();
     const auto* extension = xcb_get_extension_data(x, &xcb_xkb_id);
@@ -64,14 +69,7 @@ std::optional<std::string> XcbHotKeyService::useXkb() {
     if (!use || !use->supported) {
         return "held keys repeat, as the X server offers no XKB";
     }
-    xkbFirstEvent_ = extension->first_event;
-    constexpr std::uint16_t keymapParts = XCB_XKB_MAP_PART_KEY_SYMS | XCB_XKB_MAP_PART_MODIFIER_MAP;
-    constexpr std::uint16_t keymapEvents =
-        XCB_XKB_EVENT_TYPE_NEW_KEYBOARD_NOTIFY | XCB_XKB_EVENT_TYPE_MAP_NOTIFY;
-    const xcb_xkb_select_events_details_t noDetails{};
-    const bool watchesKeymap = connection_.check(xcb_xkb_select_events_aux_checked(
-        x, XCB_XKB_ID_USE_CORE_KBD, keymapEvents, 0, XCB_XKB_EVENT_TYPE_NEW_KEYBOARD_NOTIFY,
-        keymapParts, keymapParts, &noDetails));
+    const bool watchesKeymap = mapping_.watchChanges();
     constexpr std::uint32_t autoRepeat = XCB_XKB_PER_CLIENT_FLAG_DETECTABLE_AUTO_REPEAT;
     const auto flags = connection_.reply(
         xcb_xkb_per_client_flags_reply,
@@ -100,31 +98,33 @@ bool XcbHotKeyService::registerHotKey(std::int64_t keyCode, std::int64_t carbonM
         log_.write(LogLevel::error, message.str());
         return false;
     }
-    const std::uint16_t modifiers = xModifiersForCarbon(carbonModifiers);
-    if (conflicts(id, *keysym, modifiers)) {
+    const std::uint64_t modifierFlags = eventModifierFlags(carbonModifiers);
+    if (conflicts(id, *keysym, modifierFlags)) {
         return false;
     }
-    const auto keyGrab = grabOrReport(*keysym, modifiers);
-    if (!keyGrab) {
-        return false;
-    }
-    registrations_.push_back(Registration{id, *keysym, modifiers, keyGrab, std::nullopt});
-    return true;
+    auto keyGrab = grabOrReport(*keysym, modifierFlags);
+    const bool granted = keyGrab.has_value();
+    registrations_.push_back(
+        Registration{id, *keysym, modifierFlags, std::move(keyGrab), std::nullopt});
+    updateRetry();
+    return granted;
 }
 
-std::optional<XcbHotKeyService::KeyGrab> XcbHotKeyService::grabOrReport(xcb_keysym_t keysym,
-                                                                        std::uint16_t modifiers) {
-    const auto keyGrab = keyGrabFor(keysym, modifiers);
-    const char* reason = !keyGrab          ? "no key of the keyboard types it"
+std::optional<XcbHotKeyService::KeyGrab> XcbHotKeyService::grabOrReport(
+    xcb_keysym_t keysym, std::uint64_t modifierFlags) {
+    const auto keyGrab = keyGrabFor(keysym, modifierFlags);
+    const char* reason = !mapping_.modifierMasks().xModifiersFor(modifierFlags)
+                             ? "no key sets one of its modifiers"
+                         : !keyGrab        ? "no key of the keyboard types it"
                          : !grab(*keyGrab) ? "another program holds it"
                                            : nullptr;
-    const auto combination = std::pair(keysym, modifiers);
+    const auto combination = std::pair(keysym, modifierFlags);
     if (!reason) {
         reportedRefusals_.erase(combination);
         return keyGrab;
     }
     if (reportedRefusals_.insert(combination).second) {
-        log_.write(LogLevel::error, "Waypointer cannot use " + hotKeyLabel(keysym, modifiers) +
+        log_.write(LogLevel::error, "Waypointer cannot use " + hotKeyLabel(keysym, modifierFlags) +
                                         " as a hot key: " + reason);
     }
     return std::nullopt;
@@ -141,33 +141,40 @@ void XcbHotKeyService::unregisterHotKey(HotKeyId id) {
         ungrab(*found->grab);
     }
     registrations_.erase(found);
+    updateRetry();
 }
 
 void XcbHotKeyService::setHandler(Handler handler) {
     handler_ = std::move(handler);
 }
 
+void XcbHotKeyService::setHeldHandler(HeldHandler handler) {
+    heldHandler_ = std::move(handler);
+}
+
 // The server lets a client grab a combination it already holds, silently replacing the
 // grab; a second registration of one combination must be refused here instead.
-bool XcbHotKeyService::conflicts(HotKeyId id, xcb_keysym_t keysym, std::uint16_t modifiers) const {
+bool XcbHotKeyService::conflicts(HotKeyId id, xcb_keysym_t keysym,
+                                 std::uint64_t modifierFlags) const {
     return std::any_of(
         registrations_.begin(), registrations_.end(), [&](const Registration& registration) {
             return registration.id == id ||
-                   (registration.keysym == keysym && registration.modifiers == modifiers);
+                   (registration.keysym == keysym && registration.modifierFlags == modifierFlags);
         });
 }
 
 std::optional<XcbHotKeyService::KeyGrab> XcbHotKeyService::keyGrabFor(
-    xcb_keysym_t keysym, std::uint16_t modifiers) const {
+    xcb_keysym_t keysym, std::uint64_t modifierFlags) const {
     const auto keycode = mapping_.keycodeFor(keysym);
-    if (!keycode) {
+    const auto modifiers = mapping_.modifierMasks().xModifiersFor(modifierFlags);
+    if (!keycode || !modifiers) {
         return std::nullopt;
     }
-    KeyGrab keyGrab{*keycode,
-                    {modifiers, static_cast<std::uint16_t>(modifiers | XCB_MOD_MASK_LOCK)}};
+    const std::uint16_t base = *modifiers;
+    KeyGrab keyGrab{*keycode, base, {base, static_cast<std::uint16_t>(base | XCB_MOD_MASK_LOCK)}};
     if (const std::uint16_t numLock = mapping_.numLockMask(); numLock != 0) {
-        keyGrab.modifierVariants.push_back(modifiers | numLock);
-        keyGrab.modifierVariants.push_back(modifiers | numLock | XCB_MOD_MASK_LOCK);
+        keyGrab.modifierVariants.push_back(base | numLock);
+        keyGrab.modifierVariants.push_back(base | numLock | XCB_MOD_MASK_LOCK);
     }
     return keyGrab;
 }
@@ -181,7 +188,7 @@ bool XcbHotKeyService::grab(const KeyGrab& keyGrab) {
                                                keyGrab.keycode, XCB_GRAB_MODE_ASYNC,
                                                XCB_GRAB_MODE_ASYNC));
     }
-    KeyGrab granted{keyGrab.keycode, {}};
+    KeyGrab granted{keyGrab.keycode, keyGrab.modifiers, {}};
     for (std::size_t index = 0; index < cookies.size(); ++index) {
         if (connection_.check(cookies[index])) {
             granted.modifierVariants.push_back(keyGrab.modifierVariants[index]);
@@ -211,29 +218,75 @@ void XcbHotKeyService::ungrab(const KeyGrab& keyGrab) {
 // stale grabs go before any new one is made: when two combinations trade keys, releasing one's
 // old key after the other took it would take the new grab away.
 void XcbHotKeyService::regrabAfterKeymapChange() {
-    mapping_.reload();
-    std::vector<std::pair<Registration*, std::optional<KeyGrab>>> changed;
+    const auto before = heldStates();
+    std::vector<Registration*> changed;
     for (Registration& registration : registrations_) {
-        auto wanted = keyGrabFor(registration.keysym, registration.modifiers);
-        if (wanted == registration.grab) {
+        if (keyGrabFor(registration.keysym, registration.modifierFlags) == registration.grab) {
             continue;
         }
         if (registration.grab) {
             ungrab(*registration.grab);
         }
-        changed.emplace_back(&registration, std::move(wanted));
+        changed.push_back(&registration);
     }
-    for (auto& [registration, wanted] : changed) {
-        const bool granted = wanted && grab(*wanted);
-        registration->grab = granted ? std::move(wanted) : std::nullopt;
+    for (Registration* registration : changed) {
+        registration->grab = grabOrReport(registration->keysym, registration->modifierFlags);
     }
+    reportHeldChanges(before);
 }
 
 void XcbHotKeyService::rearm() {
+    const auto before = heldStates();
     for (Registration& registration : registrations_) {
         if (registration.grab && !grab(*registration.grab)) {
             registration.grab.reset();
         }
+    }
+    retryRefused();
+    reportHeldChanges(before);
+}
+
+void XcbHotKeyService::retryRefused() {
+    for (Registration& registration : registrations_) {
+        if (!registration.grab) {
+            registration.grab = grabOrReport(registration.keysym, registration.modifierFlags);
+        }
+    }
+}
+
+std::vector<std::pair<HotKeyId, bool>> XcbHotKeyService::heldStates() const {
+    std::vector<std::pair<HotKeyId, bool>> states;
+    for (const Registration& registration : registrations_) {
+        states.emplace_back(registration.id, registration.grab.has_value());
+    }
+    return states;
+}
+
+// The handler may register or unregister hot keys, so it runs on copies, after the changes.
+void XcbHotKeyService::reportHeldChanges(const std::vector<std::pair<HotKeyId, bool>>& before) {
+    std::vector<std::pair<HotKeyId, bool>> changes;
+    for (const auto& state : heldStates()) {
+        if (std::find(before.begin(), before.end(), state) == before.end()) {
+            changes.push_back(state);
+        }
+    }
+    updateRetry();
+    const HeldHandler handler = heldHandler_;
+    for (const auto& [id, held] : changes) {
+        if (handler) {
+            handler(id, held);
+        }
+    }
+}
+
+void XcbHotKeyService::updateRetry() {
+    const bool waiting =
+        std::any_of(registrations_.begin(), registrations_.end(),
+                    [](const Registration& registration) { return !registration.grab; });
+    if (!waiting) {
+        retryTimer_.stop();
+    } else if (!retryTimer_.isActive()) {
+        retryTimer_.start();
     }
 }
 
@@ -243,17 +296,8 @@ void XcbHotKeyService::handle(const xcb_generic_event_t* event) {
         handlePress(reinterpret_cast<const xcb_key_press_event_t*>(event));
     } else if (type == XCB_KEY_RELEASE) {
         handleRelease(reinterpret_cast<const xcb_key_release_event_t*>(event));
-    } else if (type == XCB_MAPPING_NOTIFY) {
-        const auto* mapping = reinterpret_cast<const xcb_mapping_notify_event_t*>(event);
-        if (mapping->request != XCB_MAPPING_POINTER) {
-            regrabAfterKeymapChange();
-        }
-    } else if (type == xkbFirstEvent_ && xkbFirstEvent_ != 0) {
-        // A changed map also comes as a core notification; a new keyboard does not.
-        const auto* xkb = reinterpret_cast<const xcb_xkb_new_keyboard_notify_event_t*>(event);
-        if (xkb->xkbType == XCB_XKB_NEW_KEYBOARD_NOTIFY) {
-            regrabAfterKeymapChange();
-        }
+    } else if (mapping_.reloadOnChange(event)) {
+        regrabAfterKeymapChange();
     }
 }
 
@@ -268,7 +312,7 @@ void XcbHotKeyService::handlePress(const xcb_key_press_event_t* event) {
     const auto found = std::find_if(
         registrations_.begin(), registrations_.end(), [&](const Registration& registration) {
             return registration.grab && registration.grab->keycode == event->detail &&
-                   registration.modifiers == modifiers;
+                   registration.grab->modifiers == modifiers;
         });
     if (found == registrations_.end()) {
         return;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "DesktopSession.hpp"
+#include "SavedModifierMap.hpp"
 #include "x11/XcbConnection.hpp"
 
 using waypointer::EventMask;
@@ -20,6 +22,7 @@ using waypointer::OptionalEvent;
 using waypointer::Subscription;
 using waypointer::linux_platform::XcbConnection;
 using waypointer::linux_platform::XInputEventMonitorService;
+using waypointer::testing_support::SavedModifierMap;
 using waypointer::testing_support::waitUntil;
 using waypointer::testing_support::xdotool;
 
@@ -121,6 +124,23 @@ TEST_F(XInputEventMonitorServiceTest, ReportsModifierChangesAsFlags) {
     ASSERT_TRUE(waitUntil([&] { return recorder.events().size() == before + 2; }));
     EXPECT_EQ(std::vector<Seen>(recorder.events().begin() + before, recorder.events().end()),
               (std::vector<Seen>{flags(0x20000), flags(0)}));
+}
+
+// With Super split from Hyper, Super is whichever modifier now carries it, and Mod4 (Hyper
+// now) is none of ours.
+TEST_F(XInputEventMonitorServiceTest, SuperIsTheModifierTheMapGivesItWhileRunning) {
+    Recorder recorder;
+    const Subscription monitor = service.addGlobalMonitor(flagsChanged, recorder.global());
+    const SavedModifierMap saved;
+    ASSERT_EQ(QProcess::execute("xmodmap", {"-e", "clear mod4", "-e", "add mod3 = Super_L Super_R",
+                                            "-e", "add mod4 = Hyper_L"}),
+              0);
+
+    ASSERT_TRUE(xdotool({"key", "super", "key", "Hyper_L", "key", "alt"}));
+    // Hyper_L is the second level of its key: it comes with Shift, and with nothing more.
+    ASSERT_TRUE(waitUntil([&] { return recorder.events().size() >= 6; }));
+    EXPECT_EQ(recorder.events(), (std::vector<Seen>{flags(0x100000), flags(0), flags(0x20000),
+                                                    flags(0), flags(0x80000), flags(0)}));
 }
 
 TEST_F(XInputEventMonitorServiceTest, CapsLockStaysInTheFlagsWhileLocked) {

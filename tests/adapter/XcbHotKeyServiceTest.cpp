@@ -4,13 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QProcess>
 #include <QStringList>
 #include <algorithm>
+#include <functional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "DesktopSession.hpp"
+#include "SavedModifierMap.hpp"
 #include "hotkeys/CarbonKeyboardShortcuts.hpp"
 #include "hotkeys/ModifierEncoding.hpp"
 #include "x11/XcbConnection.hpp"
@@ -20,6 +24,7 @@ using waypointer::HotKeyId;
 using waypointer::linux_platform::XcbConnection;
 using waypointer::linux_platform::XcbHotKeyService;
 using waypointer::linux_platform::XcbKeyboardMapping;
+using waypointer::testing_support::SavedModifierMap;
 using waypointer::testing_support::waitUntil;
 using waypointer::testing_support::xdotool;
 
@@ -75,6 +80,12 @@ public:
                                      keycode, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
         }
         return granted;
+    }
+    void ungrab(xcb_keycode_t keycode, const std::vector<std::uint16_t>& modifierVariants) {
+        for (const std::uint16_t modifiers : modifierVariants) {
+            ASSERT_TRUE(connection_.check(xcb_ungrab_key_checked(
+                connection_.get(), keycode, connection_.rootWindow(), modifiers)));
+        }
     }
 
     // A key that types nothing, as a keymap switch could put a keysym on.
@@ -368,6 +379,7 @@ TEST_F(XcbHotKeyServiceTest, RefusesACombinationAnotherClientHoldsAndKeepsNoPart
         ASSERT_TRUE(holder.grab(spaceKey, {held}));
 
         EXPECT_FALSE(registerKey(space, shiftKey | optionKey, 1));
+        service.unregisterHotKey(HotKeyId{signature, 1});
         EXPECT_TRUE(holder.grab(spaceKey, variants));
     }
     // Said once, however often it is tried, until the combination is free and taken again.
@@ -380,6 +392,47 @@ TEST_F(XcbHotKeyServiceTest, RefusesACombinationAnotherClientHoldsAndKeepsNoPart
     ASSERT_TRUE(holder.grab(spaceKey, {shiftAlt}));
     EXPECT_FALSE(registerKey(space, shiftKey | optionKey, 1));
     EXPECT_EQ(log.lines.size(), 2u);
+}
+
+// A combination another program holds for a moment at start is ours once it lets go: on the
+// next keymap change, on rearming after a wake, or else on the slow retry.
+TEST_F(XcbHotKeyServiceTest, TakesUpARefusedCombinationOnceAnotherClientLetsItGo) {
+    std::vector<std::pair<std::uint32_t, bool>> held;
+    service.setHeldHandler([&](HotKeyId id, bool isHeld) { held.emplace_back(id.id, isHeld); });
+    const xcb_keycode_t spaceKey = other.keycodeFor(XK_space);
+    const xcb_keycode_t unusedKey = other.unusedKeycode();
+    const struct {
+        const char* name;
+        std::function<void()> takeUp;
+        bool atOnce;
+    } ways[] = {
+        {"a keymap change", [&] { other.setKey(unusedKey, XK_F20); }, true},
+        {"rearming", [&] { service.rearm(); }, true},
+        {"the slow retry", [] {}, false},
+    };
+    std::uint32_t id = 0;
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        ++id;
+        held.clear();
+        deliveries.clear();
+        OtherClient holder;
+        ASSERT_TRUE(holder.grab(spaceKey, {shiftAlt}));
+        EXPECT_FALSE(registerKey(space, shiftKey | optionKey, id));
+        holder.ungrab(spaceKey, {shiftAlt});
+        way.takeUp();
+        catchUpWithServer();
+        if (!way.atOnce) {
+            ASSERT_TRUE(waitUntil([&] { return !held.empty(); }));
+        }
+        EXPECT_EQ(held, (std::vector<std::pair<std::uint32_t, bool>>{{id, true}}));
+
+        ASSERT_TRUE(xdotool({"key", "shift+alt+space"}));
+        ASSERT_TRUE(waitUntil([&] { return delivered(up(id)); }));
+        EXPECT_EQ(deliveries, (std::vector<Delivery>{down(id), up(id)}));
+        EXPECT_FALSE(holder.grab(spaceKey, {shiftAlt}));
+        service.unregisterHotKey(HotKeyId{signature, id});
+    }
 }
 
 // The reticle gives its navigation keys back when it closes; other programs use them then.
@@ -411,6 +464,37 @@ TEST_F(XcbHotKeyServiceTest, FollowsKeymapChangesToTheKeyThatNowTypesTheKeysym) 
     EXPECT_EQ(deliveries, (std::vector<Delivery>{down(1), up(1)}));
     // No key types F12 any more.
     EXPECT_FALSE(registerKey(111, shiftKey | optionKey, 2));
+}
+
+// Keymaps that split Super from Hyper, or give Alt another modifier, move them off Mod4 and
+// Mod1: the grabs follow while running, and later registrations take the new modifiers.
+TEST_F(XcbHotKeyServiceTest, FollowsAltAndSuperToTheModifiersTheMapGivesThem) {
+    constexpr std::int64_t x = 7, left = 123;
+    const xcb_keycode_t xKey = other.keycodeFor(XK_x);
+    const struct {
+        const char* name;
+        QStringList xmodmap;
+    } maps[] = {
+        {"Super on Mod3", {"-e", "clear mod4", "-e", "add mod3 = Super_L Super_R"}},
+        {"Alt on Mod5", {"-e", "clear mod1", "-e", "add mod5 = Alt_L Alt_R"}},
+    };
+    for (const auto& map : maps) {
+        SCOPED_TRACE(map.name);
+        const SavedModifierMap saved;
+        deliveries.clear();
+        ASSERT_TRUE(registerKey(x, cmdKey | optionKey, 1));
+        ASSERT_EQ(QProcess::execute("xmodmap", map.xmodmap), 0);
+        catchUpWithServer();
+        ASSERT_TRUE(registerKey(left, cmdKey | optionKey, 2));
+
+        ASSERT_TRUE(xdotool({"key", "super+alt+x", "super+alt+Left"}));
+        ASSERT_TRUE(waitUntil([&] { return delivered(up(2)); }));
+        EXPECT_EQ(deliveries, (std::vector<Delivery>{down(1), up(1), down(2), up(2)}));
+        // The grab on the modifiers that no longer stand for Alt and Super was let go.
+        EXPECT_TRUE(other.grab(xKey, lockVariantsOf(XCB_MOD_MASK_1 | XCB_MOD_MASK_4)));
+        service.unregisterHotKey(HotKeyId{signature, 1});
+        service.unregisterHotKey(HotKeyId{signature, 2});
+    }
 }
 
 TEST(XcbHotKeyService, WithoutAServerSaysSoAndRefusesEverything) {

@@ -99,6 +99,17 @@ long residentKiB(pid_t process) {
     return at == std::string::npos ? -1 : std::stol(status.substr(at + 6));
 }
 
+// Qt's global thread pool keeps an idle worker, each with an eventfd, for 30 s after its
+// last piece of work; those descriptors are the pool's, not a leak of ours.
+bool holdsPooledThreads(pid_t process) {
+    for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(process) + "/task")) {
+        if (readFile(task.path() / "comm").starts_with("Thread (pooled)")) {
+            return true;
+        }
+    }
+    return false;
+}
+
 long descriptorCount(pid_t process) {
     long count = 0;
     for ([[maybe_unused]] const auto& entry :
@@ -215,10 +226,17 @@ protected:
         driver_.settle();
     }
 
-    // Once the panel has closed and its pictures' renewal (5 s after closing) has run.
+    // Once the panel has closed, its pictures' renewal (5 s after closing) has run and Qt's
+    // thread pool has let its idle workers go.
     Holdings holdings() {
         std::this_thread::sleep_for(std::chrono::seconds(6));
         driver_.settle();
+        const auto poolExpiry = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (holdsPooledThreads(waypointer_->pid()) &&
+               std::chrono::steady_clock::now() < poolExpiry) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
+        EXPECT_FALSE(holdsPooledThreads(waypointer_->pid())) << "Qt's pool kept its workers";
         Holdings now;
         now.residentKiB = residentKiB(waypointer_->pid());
         now.descriptors = descriptorCount(waypointer_->pid());

@@ -106,5 +106,31 @@ TEST_F(HotKeyRegistryTest, ARefusedCombinationStaysRefusedUntilItIsRegistered) {
     EXPECT_EQ(told, 2);
 }
 
+// Another program held the trigger at start and let it go later: the service takes it up, and
+// the refusal the preferences show goes with it.
+TEST_F(HotKeyRegistryTest, ARefusalTheServiceGrantsLaterRunsItsCallbacksAndIsRefusedNoMore) {
+    int told = 0;
+    const Subscription observer = registry().addRefusalObserver([&] { ++told; });
+    std::vector<std::int64_t> pressed;
+    fakes.hotKeys.taken.insert({49, 2304});
+    registry().registerHotKey(49, 2304, [&](const Shortcut& s) { pressed.push_back(s.keyCode); },
+                              {});
+    ASSERT_EQ(registry().refusedShortcuts(), (std::vector<Shortcut>{{49, 2304}}));
+    EXPECT_EQ(registry().liveCount(), 0u);
+
+    fakes.hotKeys.free(49, 2304);
+    EXPECT_TRUE(registry().refusedShortcuts().empty());
+    EXPECT_EQ(told, 2);
+    EXPECT_EQ(registry().liveCount(), 1u);
+    fakes.hotKeys.press(49, 2304);
+    EXPECT_EQ(pressed, std::vector<std::int64_t>{49});
+
+    // Unregistering gives up a refusal still waiting, so nothing takes it up later.
+    fakes.hotKeys.taken.insert({50, 0});
+    registry().registerHotKey(50, 0, {}, {});
+    registry().unregisterHotKey(50, 0);
+    EXPECT_TRUE(fakes.hotKeys.waiting.empty());
+}
+
 }  // namespace
 }  // namespace waypointer

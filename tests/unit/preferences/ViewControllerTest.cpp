@@ -328,6 +328,9 @@ TEST_F(ViewControllerTest, TheWindowSaysWhenTheTriggerShortcutIsHeld) {
     open();
     EXPECT_NE(view.hotKeyProblem.find("keyboard shortcut"), std::string::npos);
     EXPECT_EQ(view.hotKeyProblem.find("arrow keys"), std::string::npos);
+
+    fakes.hotKeys.free(49, 2304);
+    EXPECT_EQ(view.hotKeyProblem, "") << "the shortcut was taken up once the other program let go";
 }
 
 TEST_F(ViewControllerTest, TabsShowTheirOwnControls) {
