@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <functional>
+#include <vector>
 
 #include "files/FileOperationError.hpp"
 #include "files/InterruptedOperation.hpp"
@@ -70,26 +71,42 @@ FileManager::Error attempt(const std::function<FileManager::Error()>& operation,
     }
 }
 
+std::string listed(const std::vector<fs::path>& items) {
+    std::string list;
+    for (const fs::path& item : items) {
+        list += (list.empty() ? "“" : ", “") + item.string() + "”";
+    }
+    return list;
+}
+
 // What stayed of the original of a moved item, in words: the move itself is complete.
 FileManager::Error reportLeftovers(const Leftovers& leftovers, const fs::path& item,
                                    const fs::path& folder) {
     if (leftovers.empty()) {
         return std::nullopt;
     }
-    std::string report = quoted(item) + " was moved to " + quoted(folder) + ", but ";
-    if (leftovers.changed == std::vector<fs::path>{item.filename()}) {
-        report += "it changed meanwhile and stayed where it was too";
+    const std::vector<fs::path> itself{item.filename()};
+    std::vector<std::string> parts;
+    if (leftovers.changed == itself) {
+        parts.emplace_back("it changed meanwhile and stayed where it was too");
     } else if (!leftovers.changed.empty()) {
-        report += "what changed meanwhile stayed where it was: ";
-        for (size_t i = 0; i < leftovers.changed.size(); ++i) {
-            report += (i == 0 ? "“" : ", “") + leftovers.changed[i].string() + "”";
-        }
+        parts.push_back("what changed meanwhile stayed where it was: " + listed(leftovers.changed));
+    }
+    if (leftovers.inUse == itself) {
+        parts.emplace_back(
+            "another program has it open for writing, so it stayed where it was too");
+    } else if (!leftovers.inUse.empty()) {
+        parts.push_back("what other programs have open for writing stayed where it was: " +
+                        listed(leftovers.inUse));
     }
     if (leftovers.failure) {
-        report += leftovers.changed.empty() ? "" : "; ";
-        report += "its original couldn’t be removed completely: " +
-                  std::string(leftovers.failure->what()) + " (“" +
-                  leftovers.failure->item().string() + "”)";
+        parts.push_back("its original couldn’t be removed completely: " +
+                        std::string(leftovers.failure->what()) + " (“" +
+                        leftovers.failure->item().string() + "”)");
+    }
+    std::string report = quoted(item) + " was moved to " + quoted(folder) + ", but ";
+    for (size_t i = 0; i < parts.size(); ++i) {
+        report += (i == 0 ? "" : "; ") + parts[i];
     }
     return report;
 }
@@ -174,30 +191,33 @@ void writeDownCopied(PendingOperation& operation, OperationJournal::Record& reco
 // The copy is made under a hidden name and renamed when complete, so the destination never
 // shows a half-made item. A crash before the rename leaves the hidden copy, which the next
 // start removes; the source is untouched until then.
+// A copy is a file of its own, whatever was copied before: only names within it are linked.
 void copyTo(const fs::path& source, const fs::path& destination, OperationJournal& journal) {
     refuseToNestInItself(source, destination);
     refuseTakenName(destination);
     const PendingOperation operation =
         stagedCopy(PendingOperation::Kind::copy, source, destination);
     const OperationJournal::Record record(journal, operation);
-    copyItemTree(source, operation.staging);
+    LinkTable links;
+    copyItemTree(source, operation.staging, links);
     placeCopy(operation);
 }
 
 FileManager::Error moveAcrossFileSystems(const fs::path& source, const fs::path& destination,
-                                         OperationJournal& journal) {
+                                         OperationJournal& journal, LinkTable& links) {
     checkRemovable(source);
     refuseTakenName(destination);
     PendingOperation operation = stagedCopy(PendingOperation::Kind::move, source, destination);
     OperationJournal::Record record(journal, operation);
-    writeDownCopied(operation, record, copyItemTree(source, operation.staging));
+    writeDownCopied(operation, record, copyItemTree(source, operation.staging, links));
     placeCopy(operation);
+    links.moved(operation.staging, destination);
     return reportLeftovers(removeCopiedOriginal(source, *operation.copied), source,
                            destination.parent_path());
 }
 
 FileManager::Error moveTo(const fs::path& source, const fs::path& destination,
-                          OperationJournal& journal) {
+                          OperationJournal& journal, LinkTable& links) {
     refuseToNestInItself(source, destination);
     // One rename: there is no step in between to write down.
     const int error = renameWithoutReplacing(source, destination);
@@ -207,7 +227,7 @@ FileManager::Error moveTo(const fs::path& source, const fs::path& destination,
     if (error != EXDEV) {
         throw FileOperationError(error, source);
     }
-    return moveAcrossFileSystems(source, destination, journal);
+    return moveAcrossFileSystems(source, destination, journal, links);
 }
 
 // For file systems that cannot exchange two items: the original steps aside under a hidden
@@ -283,12 +303,12 @@ PendingOperation replacingOperation(const fs::path& original, const fs::path& it
 // The replacement is copied beside the original, takes its place, and then leaves its
 // source, of which only what was copied goes.
 FileManager::Error replaceAcrossFileSystems(const fs::path& original, const fs::path& item,
-                                            OperationJournal& journal) {
+                                            OperationJournal& journal, LinkTable& links) {
     PendingOperation operation = replacingOperation(original, item);
     operation.staging = unusedNameBeside(original);
     operation.placed.reset();
     OperationJournal::Record record(journal, operation);
-    writeDownCopied(operation, record, copyItemTree(item, operation.staging));
+    writeDownCopied(operation, record, copyItemTree(item, operation.staging, links));
     Swap swap;
     try {
         swap = takePlaceOf(original, operation.staging, operation.aside);
@@ -297,6 +317,7 @@ FileManager::Error replaceAcrossFileSystems(const fs::path& original, const fs::
         throw;
     }
     syncFolder(original.parent_path());
+    links.moved(operation.staging, original);
     removeReplaced(swap.displaced, operation.aside);
     return reportLeftovers(removeCopiedOriginal(item, *operation.copied), item,
                            original.parent_path());
@@ -316,9 +337,9 @@ bool replaceOnOneFileSystem(const fs::path& original, const fs::path& item,
 }
 
 FileManager::Error replace(const fs::path& original, const fs::path& item,
-                           OperationJournal& journal) {
+                           OperationJournal& journal, LinkTable& links) {
     if (!somethingAt(original)) {
-        return moveTo(item, original, journal);
+        return moveTo(item, original, journal, links);
     }
     refuseToReplaceWithItself(original, item);
     checkRemovable(original);
@@ -334,7 +355,7 @@ FileManager::Error replace(const fs::path& original, const fs::path& item,
     } else if (replaceOnOneFileSystem(original, item, journal)) {
         return std::nullopt;
     }
-    return replaceAcrossFileSystems(original, item, journal);
+    return replaceAcrossFileSystems(original, item, journal, links);
 }
 
 }  // namespace
@@ -370,7 +391,7 @@ FileManager::Error LinuxFileManager::moveItem(const std::string& source,
                                               const std::string& destination) {
     const fs::path from = normalized(source);
     const fs::path to = normalized(destination);
-    return attempt([&] { return moveTo(from, to, journal_); },
+    return attempt([&] { return moveTo(from, to, journal_, links_); },
                    quoted(from) + " couldn’t be moved to " + quoted(to.parent_path()), from);
 }
 
@@ -390,7 +411,7 @@ FileManager::Error LinuxFileManager::replaceItem(const std::string& original,
                                                  const std::string& replacement) {
     const fs::path target = normalized(original);
     const fs::path item = normalized(replacement);
-    return attempt([&] { return replace(target, item, journal_); },
+    return attempt([&] { return replace(target, item, journal_, links_); },
                    quoted(target) + " in " + quoted(target.parent_path()) + " couldn’t be replaced",
                    item);
 }
