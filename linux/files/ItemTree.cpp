@@ -250,10 +250,12 @@ void copySpecialFile(const fs::path& source, const struct stat& status, const fs
                      bool& created) {
     if (mknod(target.c_str(), (status.st_mode & S_IFMT) | S_IRUSR | S_IWUSR, status.st_rdev) != 0) {
         const int error = errno;
+        const bool device = S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode);
         throw FileOperationError(
             error, source,
-            std::string(error == EPERM ? "a device can’t be made there without privileges: "
-                                       : "a pipe, socket or device can’t be made there: ") +
+            std::string(device && error == EPERM
+                            ? "a device can’t be made without privileges: "
+                            : "a pipe, socket or device can’t be made there: ") +
                 std::generic_category().message(error));
     }
     created = true;
