@@ -10,8 +10,10 @@
 #include "foundation/DisplayServer.hpp"
 #include "foundation/StderrLog.hpp"
 #include "foundation/UnixSignalWatcher.hpp"
+#include "reticle/IconThemeSelection.hpp"
 #include "shell/DBusSessionWatch.hpp"
 #include "shell/DBusSingleInstance.hpp"
+#include "shell/UrlRequest.hpp"
 #include "wayland/QtWaylandExit.hpp"
 
 using waypointer::linux_platform::DBusSingleInstance;
@@ -30,6 +32,14 @@ int runOnApplication() {
 
     // A start that reaches this far may still lose the race for the name to another.
     const QStringList urls = QApplication::arguments().mid(1);
+    std::vector<std::string> requests;
+    for (const QString& url : urls) {
+        requests.push_back(url.toStdString());
+    }
+    if (const auto refusal = waypointer::UrlRequest::firstRefusal(requests)) {
+        std::fprintf(stderr, "waypointer: %s\n", refusal->c_str());
+        return waypointer::UrlRequest::refusedStatus;
+    }
     DBusSingleInstance singleInstance;
     QString error;
     switch (singleInstance.claimOrHandOver(urls, &error)) {
@@ -79,6 +89,8 @@ extern "C" __attribute__((visibility("default"))) int waypointerRunApplication(i
     QApplication::setApplicationName(QStringLiteral("waypointer"));
     QApplication::setDesktopFileName(QStringLiteral("waypointer"));
     QApplication::setQuitOnLastWindowClosed(false);
+    // Before any window or dialog looks an icon up, so each start shows the same icons.
+    waypointer::linux_platform::IconThemeSelection::applyOnce();
     return waypointer::linux_platform::exitBeforeQtWaylandTeardown(runOnApplication());
 }
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/DesktopSummonAction.hpp"
 #include "platform/EventMonitorService.hpp"
 #include "platform/HotKeyService.hpp"
 #include "platform/PointerLocator.hpp"
@@ -32,6 +33,9 @@ public:
     virtual Workspace& workspace() = 0;
     virtual ReticleWindow& reticleWindow() = 0;
     virtual ReticleView& reticleView() = 0;
+    // The desktop's own action that summons Waypointer, where it binds no modifier keys held
+    // on their own; none where the program watches them itself.
+    virtual DesktopSummonAction* summonAction() { return nullptr; }
 
     // Once the settings can be read: a session whose triggers the compositor binds binds them,
     // and one where a trigger of the settings cannot work tells the user.

@@ -34,10 +34,19 @@ using namespace linux_platform;
 namespace {
 
 const char* const bindYourselfTitle = "Waypointer cannot bind keys here";
+// Wayfire and phoc, the compositors of this kind a distribution ships, run commands on a
+// press only: the release of the held modifiers, which the panel hears once it shows, ends the
+// summoning instead.
 const char* const bindYourselfAdvice =
-    "This compositor lets no program bind keys while it runs. To summon the panel, bind a key "
-    "combination in its configuration to run \"waypointer waypointer://show\" when pressed and "
-    "\"waypointer waypointer://close\" when released.";
+    "This compositor lets no program bind keys while it runs, so summoning needs a binding of "
+    "your own. Bind a key combination with modifiers (Super+Alt+Space, say) to run the "
+    "command \"waypointer waypointer://show\". In Wayfire, add to the [command] section of "
+    "~/.config/wayfire.ini:\n"
+    "binding_waypointer = <super> <alt> KEY_SPACE\n"
+    "command_waypointer = waypointer waypointer://show\n"
+    "Then keep the modifiers held, move toward a cell and let them go to open it. Let go "
+    "before the panel shows and it stays until you click a cell or run \"waypointer "
+    "waypointer://close?executing=false\".";
 
 const char* const chooseShortcutTitle = "Choose a shortcut to summon Waypointer";
 const char* const chooseShortcutAdvice =
@@ -117,6 +126,10 @@ ReticleWindow& WaylandSession::reticleWindow() {
 
 ReticleView& WaylandSession::reticleView() {
     return *reticleWindow_;
+}
+
+DesktopSummonAction* WaylandSession::summonAction() {
+    return summonAction_.get();
 }
 
 // Plasma binds key combinations for its clients; elsewhere only the user can, in the

@@ -47,6 +47,7 @@ public:
     Workspace& workspace() override;
     ReticleWindow& reticleWindow() override;
     ReticleView& reticleView() override;
+    DesktopSummonAction* summonAction() override;
     void settingsReady(Defaults& defaults, UserAlerts& alerts) override;
     // Bindings and overlays live in the compositor, which keeps them across a suspend.
     void rearmInput() override {}

@@ -17,6 +17,7 @@
 #include "settings/CloudConfigSync.hpp"
 #include "settings/Defaults.hpp"
 #include "settings/JsonPreferencesStore.hpp"
+#include "settings/PreferencesFileMonitor.hpp"
 #include "settings/SyncFolderStore.hpp"
 #include "shell/AppContext.hpp"
 #include "shell/AppDelegate.hpp"
@@ -43,12 +44,14 @@ using namespace linux_platform;
 WaypointerAgent::WaypointerAgent()
     : log_(std::make_unique<StderrLog>()),
       mainQueue_(std::make_unique<QtMainQueue>()),
-      preferences_(std::make_unique<JsonPreferencesStore>(JsonPreferencesStore::defaultPath())),
+      userAlerts_(std::make_unique<DBusUserAlerts>(*log_, QDBusConnection::sessionBus())),
+      preferences_(std::make_unique<JsonPreferencesStore>(JsonPreferencesStore::defaultPath(),
+                                                          *userAlerts_)),
+      preferencesMonitor_(std::make_unique<PreferencesFileMonitor>(*preferences_)),
       session_(DesktopSession::open(*mainQueue_, *log_)),
       fileInfo_(std::make_unique<LinuxFileInfo>()),
       fileManager_(std::make_unique<LinuxFileManager>(LinuxFileManager::defaultJournalFolder())),
       bookmarks_(std::make_unique<PathBookmarks>()),
-      userAlerts_(std::make_unique<DBusUserAlerts>(*log_, QDBusConnection::sessionBus())),
       mountTable_(std::make_unique<LinuxMountTable>()),
       launcherEntries_(std::make_unique<LauncherEntryTree>(QDBusConnection::sessionBus())),
       catalogue_(std::make_unique<GioApplicationCatalogue>()),
@@ -74,7 +77,7 @@ WaypointerAgent::WaypointerAgent()
               return programs->isLauncherStartedHere(sender);
           })) {
     // Before any drop can start a file operation of this run.
-    fileManager_->recoverInterruptedOperations(*log_);
+    fileManager_->recoverInterruptedOperations(*log_, *userAlerts_);
     Conventions conventions = linuxConventions();
     conventions.bundleVersion = std::string(BuildInfo::buildNumber);
     conventions.bundleShortVersion = std::string(BuildInfo::version);
@@ -112,6 +115,7 @@ WaypointerAgent::WaypointerAgent()
     platform.wakeNotifications = wakeNotifications_.get();
     platform.distributedNotifications = distributedNotifications_.get();
     platform.programs = programs_.get();
+    platform.summonAction = session_->summonAction();
     context_ = std::make_unique<AppContext>(platform);
     session_->settingsReady(context_->defaults(), *userAlerts_);
     delegate_ = context_->makeAppDelegate();

@@ -22,6 +22,7 @@ class NetworkModuleUpdateFeed;
 class DeferredUpdateWindow;
 class QtWindowFactory;
 class JsonPreferencesStore;
+class PreferencesFileMonitor;
 class LauncherEntryTree;
 class LinuxFileInfo;
 class LinuxFileManager;
@@ -58,12 +59,13 @@ private:
 
     std::unique_ptr<linux_platform::StderrLog> log_;
     std::unique_ptr<linux_platform::QtMainQueue> mainQueue_;
+    std::unique_ptr<linux_platform::DBusUserAlerts> userAlerts_;
     std::unique_ptr<linux_platform::JsonPreferencesStore> preferences_;
+    std::unique_ptr<linux_platform::PreferencesFileMonitor> preferencesMonitor_;
     std::unique_ptr<DesktopSession> session_;
     std::unique_ptr<linux_platform::LinuxFileInfo> fileInfo_;
     std::unique_ptr<linux_platform::LinuxFileManager> fileManager_;
     std::unique_ptr<linux_platform::PathBookmarks> bookmarks_;
-    std::unique_ptr<linux_platform::DBusUserAlerts> userAlerts_;
     std::unique_ptr<linux_platform::LinuxMountTable> mountTable_;
     std::unique_ptr<linux_platform::LauncherEntryTree> launcherEntries_;
     std::unique_ptr<linux_platform::GioApplicationCatalogue> catalogue_;

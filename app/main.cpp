@@ -8,6 +8,7 @@
 #include "foundation/DisplayServer.hpp"
 #include "shell/ReplacedInstance.hpp"
 #include "shell/RunningInstanceHandOver.hpp"
+#include "shell/UrlRequest.hpp"
 
 using waypointer::linux_platform::DisplayServer;
 using waypointer::linux_platform::RunningInstanceHandOver;
@@ -43,6 +44,9 @@ int main(int argc, char** argv) {
     switch (RunningInstanceHandOver::handOver({argv + 1, argv + argc}, &handOverError)) {
         case RunningInstanceHandOver::Outcome::handedOver:
             return 0;
+        case RunningInstanceHandOver::Outcome::refused:
+            std::fprintf(stderr, "waypointer: %s\n", handOverError.c_str());
+            return waypointer::UrlRequest::refusedStatus;
         case RunningInstanceHandOver::Outcome::failed:
             std::fprintf(stderr, "waypointer: %s\n", handOverError.c_str());
             return 1;

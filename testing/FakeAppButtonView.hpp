@@ -25,7 +25,10 @@ public:
         shownMenu = items;
         menuChoice = std::move(chosen);
     }
-    void chooseFile(FileChoice chosen) override { fileChoice = std::move(chosen); }
+    void chooseFile(FileDialogMode mode, FileChoice chosen) override {
+        fileDialogMode = mode;
+        fileChoice = std::move(chosen);
+    }
 
     // Clicks the button and picks the first item with the title from the menu it pops up.
     void choose(const std::string& title) {
@@ -38,9 +41,9 @@ public:
         }
         throw std::runtime_error("no menu item " + title);
     }
-    // Chooses "Open File or Folder" and answers with the path.
+    // Chooses "Choose File…" and answers with the path.
     void chooseFile(const std::string& path) {
-        choose("Open File or Folder");
+        choose("Choose File…");
         fileChoice(path);
     }
 
@@ -52,6 +55,7 @@ public:
     bool dark = false;
     std::vector<PositionMenuItem> shownMenu;
     MenuChoice menuChoice;
+    std::optional<FileDialogMode> fileDialogMode;
     FileChoice fileChoice;
 };
 

@@ -15,9 +15,11 @@ public:
     bool isRegistered() const override { return registered; }
     std::optional<std::string> registerProgram() override { return change("register", true); }
     std::optional<std::string> unregisterProgram() override { return change("unregister", false); }
+    std::optional<std::string> manualStartAdvice() const override { return advice; }
 
     bool registered = false;
     std::optional<std::string> failure;
+    std::optional<std::string> advice;
     std::vector<std::string> changes;
 
 private:

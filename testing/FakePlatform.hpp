@@ -69,6 +69,8 @@ struct FakePlatform {
     FakeProgramStarter programs;
     // Where reading badges needs a permission, the check for it.
     AccessCheck* badgeAccess = nullptr;
+    // Where the desktop summons through an action of its own, that action.
+    DesktopSummonAction* summonAction = nullptr;
 
     Platform platform(bool withReticleWindow = true) {
         return Platform{queue,
@@ -102,7 +104,8 @@ struct FakePlatform {
                         &loginRegistration,
                         &wake,
                         &bus,
-                        &programs};
+                        &programs,
+                        summonAction};
     }
 };
 

@@ -31,8 +31,8 @@ void FakeReplaceWindow::removeView(ViewId view) {
     column.erase(it);
 }
 
-void FakeReplaceWindow::setQuestion(ViewId panel, const std::string& text) {
-    find(panel).question = text;
+void FakeReplaceWindow::setQuestion(ViewId panel, const Question& question) {
+    find(panel).question = question;
 }
 
 void FakeReplaceWindow::setApplyAllHidden(ViewId panel, bool hidden) {
@@ -76,6 +76,9 @@ void FakeReplaceWindow::press(std::size_t panelIndex, Button button) {
     switch (button) {
         case Button::keepBoth:
             actions.keepBoth();
+            return;
+        case Button::merge:
+            actions.merge();
             return;
         case Button::stop:
             actions.stop();

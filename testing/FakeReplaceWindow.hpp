@@ -15,16 +15,15 @@ public:
         ViewId id = 0;
         bool isSeparator = false;
         PanelActions actions;
-        std::string question;
+        Question question;
         bool applyAllHidden = false;
         bool applyAllOn = false;
     };
-    enum class Button { keepBoth, stop, replace };
 
     ViewId appendPanel(PanelActions actions) override;
     ViewId appendSeparator() override;
     void removeView(ViewId view) override;
-    void setQuestion(ViewId panel, const std::string& text) override;
+    void setQuestion(ViewId panel, const Question& question) override;
     void setApplyAllHidden(ViewId panel, bool hidden) override;
     bool isApplyAllOn(ViewId panel) const override;
     void present() override;
@@ -36,6 +35,10 @@ public:
     View& panel(std::size_t index);
     void setApplyAll(std::size_t panelIndex, bool on) { panel(panelIndex).applyAllOn = on; }
     void press(std::size_t panelIndex, Button button);
+    // The button Return presses.
+    void pressReturn(std::size_t panelIndex) {
+        press(panelIndex, panel(panelIndex).question.defaultButton);
+    }
 
     std::vector<View> column;
     bool isVisible = false;

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "foundation/ObserverList.hpp"
 #include "platform/PreferencesStore.hpp"
 
 namespace waypointer::testing {
@@ -35,13 +36,29 @@ public:
         }
     }
 
+    Subscription observeOutsideChanges(OutsideChangeObserver observer) override {
+        return outsideObservers_.add(std::move(observer));
+    }
+
     // Seeds a value without counting it as a write.
     void seed(const std::string& key, nlohmann::json value) { values_[key] = std::move(value); }
+    // As another program changing the store: not counted as a write, and reported.
+    void changeOutside(const std::string& key, const std::optional<nlohmann::json>& value) {
+        if (value) {
+            values_[key] = *value;
+        } else {
+            values_.erase(key);
+        }
+        const std::vector<std::string> keys{key};
+        outsideObservers_.forEach(
+            [&keys](const OutsideChangeObserver& observer) { observer(keys); });
+    }
 
     std::vector<Write> writes;
 
 private:
     std::map<std::string, nlohmann::json> values_;
+    ObserverList<OutsideChangeObserver> outsideObservers_;
 };
 
 }  // namespace waypointer::testing

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "apps/ComparableName.hpp"
+#include "apps/NaturalSortKey.hpp"
 
 namespace waypointer {
 
@@ -46,7 +46,7 @@ void InstalledApps::scan() {
     std::vector<std::pair<std::string, InstalledApp>> keyed;
     keyed.reserve(all_.size());
     for (const auto& [bundleId, app] : all_) {
-        keyed.emplace_back(comparableName(app.name), app);
+        keyed.emplace_back(naturalSortKey(app.name), app);
     }
     std::stable_sort(keyed.begin(), keyed.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });

@@ -47,26 +47,63 @@ void FileDrop::leaveBehind(const std::vector<std::string>& names) {
     fail("Left where they were after that: " + list);
 }
 
+const Clash* FileDrop::clashSeen(const std::string& file) const {
+    const auto found = clashes_.find(file);
+    return found == clashes_.end() ? nullptr : &found->second;
+}
+
+void FileDrop::whenSettled(std::function<void()> settled) {
+    if (isSettled()) {
+        settled();
+        return;
+    }
+    settled_.push_back(std::move(settled));
+}
+
+bool FileDrop::isSettled() const {
+    return !planning_ && running_ == 0 && waiting_ == 0;
+}
+
 void FileDrop::alertWhenSettled() {
-    if (planning_ || running_ > 0 || waiting_ > 0 || problems_.empty()) {
+    if (!isSettled()) {
+        return;
+    }
+    alert();
+    for (const auto& settled : std::exchange(settled_, {})) {
+        settled();
+    }
+}
+
+// The title says what is true of the whole drop: an item that is in its place while its
+// original stayed counts as placed.
+void FileDrop::alert() {
+    if (problems_.empty() && notes_.empty()) {
         return;
     }
     const std::string where = quotedName(folder_);
-    alerts_.show(
-        placed_ == 0 ? "Nothing was moved into " + where : "Not everything was moved into " + where,
-        alertMessage());
-    problems_.clear();
-}
-
-std::string FileDrop::alertMessage() const {
+    std::string title;
+    std::vector<std::string> lines = problems_;
+    lines.insert(lines.end(), notes_.begin(), notes_.end());
+    if (!problems_.empty()) {
+        title = placed_ == 0 ? "Nothing was moved into " + where
+                             : "Not everything was moved into " + where;
+    } else if (notes_.size() == 1) {
+        title = notes_.front();
+        lines = {"Both are there now: check the one in " + where +
+                 ", then remove the original yourself if you no longer need it."};
+    } else {
+        title = "Everything was copied to " + where + ", but some originals stayed";
+    }
     std::string message;
-    for (std::size_t i = 0; i < problems_.size() && i < problemsListed; ++i) {
-        message += (i == 0 ? "" : "\n") + problems_[i];
+    for (std::size_t i = 0; i < lines.size() && i < problemsListed; ++i) {
+        message += (i == 0 ? "" : "\n") + lines[i];
     }
-    if (problems_.size() > problemsListed) {
-        message += "\nand " + std::to_string(problems_.size() - problemsListed) + " more";
+    if (lines.size() > problemsListed) {
+        message += "\nand " + std::to_string(lines.size() - problemsListed) + " more";
     }
-    return message;
+    problems_.clear();
+    notes_.clear();
+    alerts_.show(title, message);
 }
 
 }  // namespace waypointer

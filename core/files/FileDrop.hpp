@@ -1,10 +1,13 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "files/Clash.hpp"
 #include "platform/FileManager.hpp"
 #include "platform/UserAlerts.hpp"
 
@@ -12,8 +15,9 @@ namespace waypointer {
 
 // One drop of items onto a folder, from its planning until every item is in place, left where
 // the user chose to leave it, or reported: the names its items take in the folder, the moves
-// under way, the items waiting for the user's answer and what went wrong. Once nothing runs
-// and nothing waits, whatever went wrong is shown to the user in one alert.
+// under way, the items waiting for the user's answer (and what the question about each saw)
+// and what went wrong. Once nothing runs and nothing waits, whatever went wrong is shown to
+// the user in one alert.
 class FileDrop {
 public:
     FileDrop(std::string folder, ItemIdentity folderIdentity, UserAlerts& alerts);
@@ -40,7 +44,13 @@ public:
     void answered(std::size_t count);
     void stopAsking();
 
+    // What the question about an item saw, the latest for each item.
+    void saw(const Clash& clash) { clashes_.insert_or_assign(clash.file, clash); }
+    const Clash* clashSeen(const std::string& file) const;
+
     void fail(const std::string& reason) { problems_.push_back(reason); }
+    // An item that is in its place, but not all went as asked (its original stayed).
+    void note(const std::string& report) { notes_.push_back(report); }
     // Items that stayed where they were because an earlier one failed.
     void leaveBehind(const std::vector<std::string>& names);
 
@@ -49,9 +59,13 @@ public:
     // Items being moved or waiting for an answer.
     std::size_t underWayCount() const { return running_ + waiting_; }
 
+    // Runs once, when the drop has settled (right away when it has already).
+    void whenSettled(std::function<void()> settled);
+
 private:
+    bool isSettled() const;
     void alertWhenSettled();
-    std::string alertMessage() const;
+    void alert();
 
     std::string folder_;
     ItemIdentity folderIdentity_;
@@ -62,6 +76,9 @@ private:
     std::size_t waiting_ = 0;
     std::size_t placed_ = 0;
     std::vector<std::string> problems_;
+    std::vector<std::string> notes_;
+    std::map<std::string, Clash> clashes_;
+    std::vector<std::function<void()>> settled_;
 };
 
 }  // namespace waypointer

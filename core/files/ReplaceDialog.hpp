@@ -20,7 +20,8 @@ public:
 
     // Adds a panel for the items under any already shown and brings the window to the front;
     // false when there is no window to ask in.
-    bool presentReplaceDialog(std::vector<std::string> files, ReplaceCallback callback);
+    bool presentReplaceDialog(std::vector<std::string> files,
+                              ReplaceViewController::Describe describe, ReplaceCallback callback);
     bool isShown() const { return master_ != nullptr; }
 
 private:

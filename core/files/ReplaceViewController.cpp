@@ -1,24 +1,27 @@
 #include "files/ReplaceViewController.hpp"
 
+#include <iterator>
 #include <utility>
 
 #include "files/MasterReplaceViewController.hpp"
-#include "files/PathNames.hpp"
 
 namespace waypointer {
 
 ReplaceViewController::ReplaceViewController(ReplaceWindow& window,
                                              MasterReplaceViewController& master,
-                                             std::vector<std::string> fileUrls,
+                                             std::vector<std::string> fileUrls, Describe describe,
                                              ReplaceCallback callback)
     : window_(window),
       master_(master),
       fileUrls_(std::move(fileUrls)),
+      describe_(std::move(describe)),
       callback_(std::move(callback)) {}
 
 ReplaceWindow::ViewId ReplaceViewController::loadView() {
-    view_ =
-        window_.appendPanel({[this] { keepBoth(); }, [this] { stop(); }, [this] { replace(); }});
+    view_ = window_.appendPanel({.keepBoth = [this] { keepBoth(); },
+                                 .merge = [this] { merge(); },
+                                 .stop = [this] { stop(); },
+                                 .replace = [this] { replace(); }});
     return view_;
 }
 
@@ -28,9 +31,7 @@ void ReplaceViewController::showCurrentConflict() {
         return;
     }
     window_.setApplyAllHidden(view_, fileUrls_.size() == 1);
-    window_.setQuestion(view_, "An item named \"" + lastPathComponent(fileUrls_.front()) +
-                                   "\" already exists in this location. Do you want to replace "
-                                   "it with the one you're moving?");
+    window_.setQuestion(view_, describe_(fileUrls_.front()).question());
 }
 
 void ReplaceViewController::stop() {
@@ -41,20 +42,27 @@ void ReplaceViewController::stop() {
 }
 
 void ReplaceViewController::answer(ReplaceResponse response) {
-    const auto answered = takeAnswered();
+    const auto answered = takeAnswered(response);
     if (callback_) {
         callback_(response, answered);
     }
     showCurrentConflict();
 }
 
-std::vector<std::string> ReplaceViewController::takeAnswered() {
+std::vector<std::string> ReplaceViewController::takeAnswered(ReplaceResponse response) {
+    std::vector<std::string> answered{fileUrls_.front()};
+    std::vector<std::string> remaining;
     if (window_.isApplyAllOn(view_)) {
-        return std::exchange(fileUrls_, {});
+        const Clash current = describe_(fileUrls_.front());
+        for (auto file = std::next(fileUrls_.begin()); file != fileUrls_.end(); ++file) {
+            (current.answerCovers(response, describe_(*file)) ? answered : remaining)
+                .push_back(*file);
+        }
+    } else {
+        remaining.assign(std::next(fileUrls_.begin()), fileUrls_.end());
     }
-    std::vector<std::string> current{fileUrls_.front()};
-    fileUrls_.erase(fileUrls_.begin());
-    return current;
+    fileUrls_ = std::move(remaining);
+    return answered;
 }
 
 }  // namespace waypointer

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "files/Clash.hpp"
 #include "files/ReplaceResponse.hpp"
 #include "platform/ReplaceWindow.hpp"
 
@@ -11,12 +13,17 @@ namespace waypointer {
 class MasterReplaceViewController;
 
 // One panel of the replace window: the conflicting items of one drop, asked about one at a
-// time, current one first. Answering the last item, Stop, or an answer applied to all removes
-// the panel, which destroys it; every action does that as its very last step.
+// time, current one first. Answering the last item, Stop, or an answer applied to all that
+// leaves none removes the panel, which destroys it; every action does that as its very last
+// step.
 class ReplaceViewController {
 public:
+    // Looks at an item and at the one whose name it would take, as they are now.
+    using Describe = std::function<Clash(const std::string& file)>;
+
     ReplaceViewController(ReplaceWindow& window, MasterReplaceViewController& master,
-                          std::vector<std::string> fileUrls, ReplaceCallback callback);
+                          std::vector<std::string> fileUrls, Describe describe,
+                          ReplaceCallback callback);
     ReplaceViewController(const ReplaceViewController&) = delete;
     ReplaceViewController& operator=(const ReplaceViewController&) = delete;
 
@@ -31,15 +38,18 @@ public:
     void stop();
     void keepBoth() { answer(ReplaceResponse::keepBoth); }
     void replace() { answer(ReplaceResponse::replace); }
-    // Applies to the current item, or to all remaining ones while "Apply to all" is on.
+    void merge() { answer(ReplaceResponse::merge); }
+    // Applies to the current item, or, while "Apply to all" is on, to the remaining ones it
+    // covers (Clash::answerCovers); the others are asked about next.
     void answer(ReplaceResponse response);
 
 private:
-    std::vector<std::string> takeAnswered();
+    std::vector<std::string> takeAnswered(ReplaceResponse response);
 
     ReplaceWindow& window_;
     MasterReplaceViewController& master_;
     std::vector<std::string> fileUrls_;
+    Describe describe_;
     ReplaceCallback callback_;
     ReplaceWindow::ViewId view_ = 0;
 };

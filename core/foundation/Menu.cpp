@@ -22,6 +22,15 @@ void Menu::addItem(MenuItem item) {
     changed();
 }
 
+void Menu::insertItems(std::size_t index, std::vector<MenuItem> items) {
+    if (items.empty()) {
+        return;
+    }
+    const auto at = items_.begin() + static_cast<std::ptrdiff_t>(std::min(index, items_.size()));
+    items_.insert(at, std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()));
+    changed();
+}
+
 void Menu::removeItems(const std::function<bool(const MenuItem&)>& picked) {
     if (std::erase_if(items_, picked) > 0) {
         changed();

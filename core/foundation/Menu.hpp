@@ -32,6 +32,8 @@ class Menu {
 public:
     const std::vector<MenuItem>& items() const { return items_; }
     void addItem(MenuItem item);
+    // Puts the items before the one at the index (at the end when it is past the last).
+    void insertItems(std::size_t index, std::vector<MenuItem> items);
     void removeItems(const std::function<bool(const MenuItem&)>& picked);
 
     // Told after each change, while the subscription lives.

@@ -107,9 +107,15 @@ std::optional<UrlComponents> UrlComponents::parse(const std::string& url) {
         const std::string_view afterSlashes = beforeQuery.substr(2);
         const std::size_t pathStart = std::min(afterSlashes.find('/'), afterSlashes.size());
         std::string_view authority = afterSlashes.substr(0, pathStart);
-        authority = authority.substr(
-            authority.rfind('@') == std::string_view::npos ? 0 : authority.rfind('@') + 1);
-        authority = authority.substr(0, authority.find(':'));
+        if (const std::size_t at = authority.rfind('@'); at != std::string_view::npos) {
+            components.userInfo = std::string(authority.substr(0, at));
+            authority.remove_prefix(at + 1);
+        }
+        if (const std::size_t portColon = authority.find(':');
+            portColon != std::string_view::npos) {
+            components.port = std::string(authority.substr(portColon + 1));
+            authority = authority.substr(0, portColon);
+        }
         auto host = percentDecode(authority);
         if (!host) {
             return std::nullopt;

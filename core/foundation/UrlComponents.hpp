@@ -17,6 +17,10 @@ struct UrlComponents {
     };
 
     std::string scheme;
+    // What the authority holds besides the host, as written: a user before "@", a port after
+    // ":"; absent when there is none.
+    std::optional<std::string> userInfo;
+    std::optional<std::string> port;
     std::optional<std::string> host;
     std::string path;
     std::vector<QueryItem> queryItems;

@@ -18,9 +18,7 @@ bool isLastApp(const OptionalAction& action) {
 ReticleSpecModel::ReticleSpecModel(Defaults& defaults, const Conventions& conventions)
     : defaults_(defaults), conventions_(conventions) {
     reloadMainSpec();
-    const auto& storedFar = defaults_.farReticleSpec().typedValue();
-    farSpec_ = storedFar ? *storedFar : ReticleSpec{farSpecId};
-    anyFarSpecConfigured_ = !farSpec_.outerActions().empty();
+    reloadFarSpec();
 }
 
 OptionalAction ReticleSpecModel::displayedAction(Directional at, bool far) const {
@@ -63,6 +61,12 @@ bool ReticleSpecModel::hasLastAppAction() const {
 void ReticleSpecModel::reloadMainSpec() {
     const auto& stored = defaults_.mainReticleSpec().typedValue();
     mainSpec_ = stored ? *stored : builtInMainSpec();
+}
+
+void ReticleSpecModel::reloadFarSpec() {
+    const auto& stored = defaults_.farReticleSpec().typedValue();
+    farSpec_ = stored ? *stored : ReticleSpec{farSpecId};
+    anyFarSpecConfigured_ = !farSpec_.outerActions().empty();
 }
 
 ReticleSpec ReticleSpecModel::builtInMainSpec() const {

@@ -31,8 +31,11 @@ public:
     // Whether an outer cell of either set holds a lastApp Action.
     bool hasLastAppAction() const;
 
-    // Reads the main set again from its setting, after a configuration import changed it.
+    // Reads the main set again from its setting, after a configuration import or an edit
+    // outside the program changed it.
     void reloadMainSpec();
+    // Reads the far set again from its setting, after an edit outside the program changed it.
+    void reloadFarSpec();
 
 private:
     ReticleSpec builtInMainSpec() const;

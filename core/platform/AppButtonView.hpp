@@ -15,12 +15,13 @@ namespace waypointer {
 // One item of a position button's menu.
 struct PositionMenuItem {
     enum class Kind {
-        clear,      // "-": the position becomes empty
-        file,       // the file or folder chosen for the position
-        openFile,   // asks for a file or folder
-        lastApp,    // the application that was in front before
-        separator,  //
-        app         // an installed application
+        clear,         // the position becomes empty
+        file,          // the file or folder chosen for the position
+        chooseFile,    // asks for a file
+        chooseFolder,  // asks for a folder
+        lastApp,       // the application that was in front before
+        separator,     // ends the few fixed choices; the installed applications follow
+        app            // an installed application
     };
 
     Kind kind = Kind::clear;
@@ -44,8 +45,11 @@ public:
     virtual bool performDrop(const DragPasteboard& pasteboard) = 0;
 };
 
+// What the file dialog of a position button asks for.
+enum class FileDialogMode { file, folder };
+
 // A button of the preferences window that stands for one position of the reticle: it shows the
-// position's picture and pops up its menu.
+// position's picture and pops up its menu of choices.
 class AppButtonView {
 public:
     using MenuChoice = std::function<void(std::size_t index)>;
@@ -63,10 +67,11 @@ public:
     virtual bool isDarkAppearance() const = 0;
     // Pops the menu up beside the button, its right edge half-way up, with no item under the
     // pointer. The index of the chosen item goes to `chosen`; nothing when it is dismissed.
+    // The items are shown as they are given, so each opening shows what it was handed.
     virtual void popUpMenu(const std::vector<PositionMenuItem>& items, MenuChoice chosen) = 0;
-    // Asks for a file or a folder, attached to the button's window. `chosen` gets the path;
-    // cancelling calls nothing.
-    virtual void chooseFile(FileChoice chosen) = 0;
+    // Asks for a file or for a folder, attached to the button's window. `chosen` gets the
+    // path; cancelling calls nothing.
+    virtual void chooseFile(FileDialogMode mode, FileChoice chosen) = 0;
 };
 
 }  // namespace waypointer

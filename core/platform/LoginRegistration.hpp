@@ -14,6 +14,9 @@ public:
     // Each gives the reason, readable by the user, when it fails.
     virtual std::optional<std::string> registerProgram() = 0;
     virtual std::optional<std::string> unregisterProgram() = 0;
+    // Where the desktop starts nothing from this registration at login, what the user can do
+    // instead, readable by them; none where the registration is enough.
+    virtual std::optional<std::string> manualStartAdvice() const = 0;
 };
 
 }  // namespace waypointer

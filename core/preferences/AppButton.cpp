@@ -1,5 +1,7 @@
 #include "preferences/AppButton.hpp"
 
+#include <memory>
+
 #include "apps/ApplicationNames.hpp"
 #include "apps/InstalledApps.hpp"
 #include "files/BookmarkManager.hpp"
@@ -12,8 +14,9 @@ namespace {
 
 using Kind = PositionMenuItem::Kind;
 
-const std::string clearTitle = "-";
-const std::string openFileTitle = "Open File or Folder";
+const std::string clearTitle = "Leave Empty";
+const std::string chooseFileTitle = "Choose File…";
+const std::string chooseFolderTitle = "Choose Folder…";
 const std::string lastAppTitle = "Last Frontmost App";
 const std::string emptyDescription = "Empty";
 
@@ -30,8 +33,12 @@ Image addImage() {
         }};
 }
 
-Image openFileImage() {
-    return ImageManager::iconImage(IconRef{"document-open", {"folder-open", "folder"}});
+Image chooseFileImage() {
+    return ImageManager::iconImage(IconRef{"document-open", {"text-x-generic"}});
+}
+
+Image chooseFolderImage() {
+    return ImageManager::iconImage(IconRef{"folder-open", {"folder"}});
 }
 
 }  // namespace
@@ -124,15 +131,14 @@ void AppButton::markAppInMenu(const InstalledApp& app) {
     }
 }
 
+// Built anew at each opening, so applications installed or removed since show as they are now.
 void AppButton::clicked() {
-    if (!menu_) {
-        menu_ = buildMenu();
-    }
+    menu_ = buildMenu();
     view_.popUpMenu(*menu_, [this](std::size_t index) { menuItemChosen(index); });
 }
 
 std::vector<PositionMenuItem> AppButton::buildMenu() {
-    std::vector<PositionMenuItem> menu{{Kind::clear, clearTitle}};
+    std::vector<PositionMenuItem> menu{{Kind::clear, clearTitle, std::nullopt, !selectedAction_}};
     additionalItemInMenu_ = false;
     const bool fileChosen = selectedAction_ && selectedAction_->type == ActionType::file;
     if (fileChosen) {
@@ -141,7 +147,8 @@ std::vector<PositionMenuItem> AppButton::buildMenu() {
         additionalItemInMenu_ = true;
     }
     const bool lastAppChosen = selectedAction_ && selectedAction_->type == ActionType::lastApp;
-    menu.push_back({Kind::openFile, openFileTitle, openFileImage()});
+    menu.push_back({Kind::chooseFile, chooseFileTitle, chooseFileImage()});
+    menu.push_back({Kind::chooseFolder, chooseFolderTitle, chooseFolderImage()});
     menu.push_back({Kind::lastApp, lastAppTitle, services_.images.lastAppImage(), lastAppChosen});
     menu.push_back({Kind::separator});
     const bool appChosen = selectedAction_ && selectedAction_->type == ActionType::app;
@@ -153,7 +160,14 @@ std::vector<PositionMenuItem> AppButton::buildMenu() {
         menu.push_back(std::move(item));
     }
     if (appChosen && !anyChecked) {
-        if (const auto app = uncataloguedApp(selectedAction_->stringValue)) {
+        // An application the workspace does not find either, such as one dropped on the
+        // button from outside the application folders, keeps the item it was given.
+        std::optional<InstalledApp> app = uncataloguedApp(selectedAction_->stringValue);
+        if (!app && additionalMenuItem_ && additionalMenuItem_->app &&
+            additionalMenuItem_->app->bundleId == selectedAction_->stringValue) {
+            app = additionalMenuItem_->app;
+        }
+        if (app) {
             additionalMenuItem_ = appMenuItem(*app);
             additionalMenuItem_->checked = true;
             menu.insert(menu.begin() + additionalMenuItemIndex, *additionalMenuItem_);
@@ -172,8 +186,16 @@ PositionMenuItem AppButton::fileMenuItem(const std::string& path) const {
     return {Kind::file, lastPathComponent(path), fileIcon(path), true};
 }
 
+// Looked up when first drawn: of a menu of thousands of applications only a few rows show.
 Image AppButton::fileIcon(const std::string& path) const {
-    return ImageManager::iconImage(services_.workspace.iconForFile(path));
+    auto icon = std::make_shared<std::optional<IconRef>>();
+    return Image{{ImageManager::pictureSize, ImageManager::pictureSize},
+                 [&workspace = services_.workspace, path, icon](Canvas& canvas, const Rect& rect) {
+                     if (!*icon) {
+                         *icon = workspace.iconForFile(path);
+                     }
+                     canvas.drawIcon(**icon, rect);
+                 }};
 }
 
 void AppButton::menuItemChosen(std::size_t index) {
@@ -191,8 +213,11 @@ void AppButton::menuItemChosen(std::size_t index) {
             checkOnly(index);
             selectLastApp();
             break;
-        case Kind::openFile:
-            handleFileSelection();
+        case Kind::chooseFile:
+            handleFileSelection(FileDialogMode::file);
+            break;
+        case Kind::chooseFolder:
+            handleFileSelection(FileDialogMode::folder);
             break;
         case Kind::file:
         case Kind::separator:
@@ -200,8 +225,8 @@ void AppButton::menuItemChosen(std::size_t index) {
     }
 }
 
-void AppButton::handleFileSelection() {
-    view_.chooseFile([this](const std::string& path) {
+void AppButton::handleFileSelection(FileDialogMode mode) {
+    view_.chooseFile(mode, [this](const std::string& path) {
         checkOnly(std::nullopt);
         selectFile(path);
     });

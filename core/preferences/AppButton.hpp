@@ -18,8 +18,9 @@ class BookmarkManager;
 class ImageManager;
 class InstalledApps;
 
-// One position of the reticle in the preferences window. Its menu offers an empty position, a
-// file or folder, the last frontmost application and every installed application; an
+// One position of the reticle in the preferences window. Its menu, built anew from the
+// catalogue at each opening, offers an empty position, a file, a folder, the last frontmost
+// application and every installed application; an
 // application file dropped on it takes the position too. Whatever the user chooses becomes the
 // button's Action, which it shows and hands to `selectionComplete`; a chosen file or folder
 // keeps a bookmark under the button's identifier.
@@ -61,7 +62,7 @@ public:
     // Checks the application's item in the menu, adding one when the menu has none.
     void markAppInMenu(const InstalledApp& app);
 
-    // The menu once the button has been clicked; none before.
+    // The menu as it was built at the last click; none before the first.
     const std::optional<std::vector<PositionMenuItem>>& menu() const { return menu_; }
     bool isReceivingDrag() const { return isReceivingDrag_; }
 
@@ -74,7 +75,7 @@ public:
 private:
     std::vector<PositionMenuItem> buildMenu();
     void menuItemChosen(std::size_t index);
-    void handleFileSelection();
+    void handleFileSelection(FileDialogMode mode);
     void checkOnly(std::optional<std::size_t> index);
     void selectApp(const std::optional<InstalledApp>& app);
     void selectLastApp();

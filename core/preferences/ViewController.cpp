@@ -8,6 +8,7 @@
 #include "hotkeys/HotKeys.hpp"
 #include "hotkeys/ModifierEncoding.hpp"
 #include "model/ReticleSpecModel.hpp"
+#include "platform/DesktopSummonAction.hpp"
 #include "preferences/PreferencesShell.hpp"
 #include "settings/Defaults.hpp"
 
@@ -304,8 +305,20 @@ void ViewController::showHotKeyProblem() {
     view_.showHotKeyProblem(hotKeyProblem());
 }
 
-// Only refusals of the combinations in use now count: those of the current modifier keys with
-// a navigation key, and the trigger shortcut.
+// Where the desktop summons Waypointer through an action of its own, its shortcuts hold the
+// modifier keys with the arrow keys by design; what matters is whether the action has a key.
+std::string ViewController::summonActionState(const DesktopSummonAction& action) {
+    const std::string name = "\u201c" + action.name() + "\u201d";
+    if (const auto combination = action.combination()) {
+        return "Hold " + *combination + " (the shortcut " + name +
+               ") to summon Waypointer. Change it in " + action.settingsPlace() + ".";
+    }
+    return name + " has no shortcut yet: give it one in " + action.settingsPlace() +
+           ", then hold it to summon Waypointer.";
+}
+
+// Otherwise only refusals of the combinations in use now count: those of the current modifier keys
+// with a navigation key, and the trigger shortcut.
 std::string ViewController::hotKeyProblem() const {
     const auto& refused = services_.hotKeyRegistry.refusedShortcuts();
     const std::int64_t modifiers = carbonModifiers(reticleFlags());
@@ -318,7 +331,9 @@ std::string ViewController::hotKeyProblem() const {
         }
     }
     std::string problem;
-    if (navigationKeys) {
+    if (const DesktopSummonAction* action = services_.summonAction) {
+        problem = summonActionState(*action);
+    } else if (navigationKeys) {
         problem = "Another program holds these modifier keys together with " + *navigationKeys +
                   ": Waypointer cannot use them to show or steer its panel.";
     }

@@ -17,6 +17,7 @@
 namespace waypointer {
 
 class CarbonKeyboardShortcuts;
+class DesktopSummonAction;
 class Defaults;
 class HotKeys;
 class PreferencesShell;
@@ -45,6 +46,8 @@ public:
         CarbonKeyboardShortcuts& hotKeyRegistry;
         PreferencesShell& shell;
         AppButton::Services buttons;
+        // The desktop's summoning action, where there is one.
+        const DesktopSummonAction* summonAction = nullptr;
     };
 
     // Loads every control from the settings.
@@ -81,6 +84,7 @@ private:
     void loadCheckboxes();
     void observeNotifications();
     void showHotKeyProblem();
+    static std::string summonActionState(const DesktopSummonAction& action);
     std::string hotKeyProblem() const;
     std::uint64_t reticleFlags() const;
     void setCell(bool far, int tag, const OptionalAction& action);

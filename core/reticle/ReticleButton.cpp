@@ -121,13 +121,15 @@ DragOperation ReticleButton::performGeneralDrop(const DragPasteboard& pasteboard
 }
 
 // An application file opens the items; a folder takes the files (links are not moved); a
-// plain file ignores the drop, and a document package refuses it.
+// plain file ignores the drop, and a document package refuses it. Where the cell's item is
+// gone, the folder's refusal tells the user.
 DragOperation ReticleButton::dropOnFile(const std::string& path, const DragPasteboard& pasteboard) {
     const FileInfo& fileInfo = services_.files;
     if (fileInfo.isApplicationFile(path)) {
         return openWithApplicationAt(pasteboard, path);
     }
-    if (!fileInfo.isDirectory(path) || fileInfo.isPackage(path)) {
+    const bool gone = services_.fileUtil.isGone(path);
+    if ((!fileInfo.isDirectory(path) && !gone) || fileInfo.isPackage(path)) {
         return DragOperation::none;
     }
     return moveIntoFolder(path, pasteboard);

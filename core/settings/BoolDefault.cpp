@@ -7,7 +7,15 @@
 namespace waypointer {
 
 BoolDefault::BoolDefault(PreferencesStore& store, std::string key)
-    : Default(store, std::move(key)), value_(PreferenceReads(store).boolForKey(this->key())) {}
+    : Default(store, std::move(key)), value_(stored()) {}
+
+bool BoolDefault::stored() const {
+    return PreferenceReads(store()).boolForKey(key());
+}
+
+bool BoolDefault::reloadFromStore() {
+    return takeChanged(value_, stored());
+}
 
 void BoolDefault::setValue(bool value) {
     if (value == value_) {

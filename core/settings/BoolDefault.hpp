@@ -12,8 +12,11 @@ public:
     bool value() const { return value_; }
     void setValue(bool value);
     void importValue(const CodableDefault& value) override;
+    bool reloadFromStore() override;
 
 private:
+    bool stored() const;
+
     bool value_;
 };
 

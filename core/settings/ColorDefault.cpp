@@ -7,10 +7,15 @@
 namespace waypointer {
 
 ColorDefault::ColorDefault(PreferencesStore& store, std::string key, Color fallback)
-    : Default(store, std::move(key)), value_(fallback) {
-    if (const auto text = PreferenceReads(store).stringForKey(this->key())) {
-        value_ = decode(*text).value_or(fallback);
-    }
+    : Default(store, std::move(key)), fallback_(fallback), value_(stored()) {}
+
+Color ColorDefault::stored() const {
+    const auto text = PreferenceReads(store()).stringForKey(key());
+    return text ? decode(*text).value_or(fallback_) : fallback_;
+}
+
+bool ColorDefault::reloadFromStore() {
+    return takeChanged(value_, stored());
 }
 
 void ColorDefault::importValue(const CodableDefault& value) {

@@ -18,11 +18,15 @@ public:
     const Color& value() const { return value_; }
     // The transported text is stored even when it does not decode; the colour then stays.
     void importValue(const CodableDefault& value) override;
+    bool reloadFromStore() override;
 
     // Components are required numbers; alpha is optional (absent or null gives 1).
     static std::optional<Color> decode(const std::string& text);
 
 private:
+    Color stored() const;
+
+    Color fallback_;
     Color value_;
 };
 

@@ -8,7 +8,15 @@
 namespace waypointer {
 
 DateDefault::DateDefault(PreferencesStore& store, std::string key)
-    : Default(store, std::move(key)), value_(PreferenceReads(store).dateForKey(this->key())) {}
+    : Default(store, std::move(key)), value_(stored()) {}
+
+std::optional<DateDefault::TimePoint> DateDefault::stored() const {
+    return PreferenceReads(store()).dateForKey(key());
+}
+
+bool DateDefault::reloadFromStore() {
+    return takeChanged(value_, stored());
+}
 
 void DateDefault::setValue(std::optional<TimePoint> value) {
     if (value == value_) {

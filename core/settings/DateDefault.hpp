@@ -19,8 +19,11 @@ public:
     void setValue(std::optional<TimePoint> value);
     // Takes the transported date, or unsets the setting when the import carries none.
     void importValue(const CodableDefault& value) override;
+    bool reloadFromStore() override;
 
 private:
+    std::optional<TimePoint> stored() const;
+
     std::optional<TimePoint> value_;
 };
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -23,6 +24,9 @@ public:
     // Takes the member of the transported value that matches this setting's type into the
     // setting and into the store.
     virtual void importValue(const CodableDefault& value) = 0;
+    // Reads the stored value again, after someone else changed the store; writes nothing.
+    // True when the value changed.
+    virtual bool reloadFromStore() = 0;
 
 protected:
     Default(PreferencesStore& store, std::string key) : store_(store), key_(std::move(key)) {}
@@ -32,6 +36,15 @@ protected:
     void storeValue(const std::optional<nlohmann::json>& value) { store_.setObject(key_, value); }
     // For settings defined in headers, which see only the JSON declarations.
     void storeInteger(std::int64_t value);
+    // Takes the value read again; true when it differs.
+    template <typename V>
+    static bool takeChanged(V& value, V reread) {
+        if (value == reread) {
+            return false;
+        }
+        value = std::move(reread);
+        return true;
+    }
 
 private:
     PreferencesStore& store_;

@@ -1,9 +1,14 @@
 #include "settings/Defaults.hpp"
 
+#include <algorithm>
+
 namespace waypointer {
 
 Defaults::Defaults(PreferencesStore& store, MainQueue& mainQueue)
-    : store_(store), mainQueue_(mainQueue) {}
+    : store_(store),
+      mainQueue_(mainQueue),
+      outsideChanges_(store_.observeOutsideChanges(
+          [this](const std::vector<std::string>& keys) { takeOutsideChanges(keys); })) {}
 
 Defaults::~Defaults() = default;
 
@@ -185,6 +190,67 @@ void Defaults::setConfigImporter(ConfigImporter importer) {
 
 Subscription Defaults::addChangeObserver(ReportingPreferencesStore::Observer observer) {
     return store_.addObserver(std::move(observer));
+}
+
+Subscription Defaults::addOutsideChangeObserver(ReportingPreferencesStore::Observer observer) {
+    return outsideObservers_.add(std::move(observer));
+}
+
+// A setting created only now reads the changed value at creation, so it reports nothing: its
+// readers have not read it yet.
+void Defaults::takeOutsideChanges(const std::vector<std::string>& keys) {
+    for (Default* setting : everySetting()) {
+        const std::string& key = setting->key();
+        if (std::find(keys.begin(), keys.end(), key) == keys.end() || !setting->reloadFromStore()) {
+            continue;
+        }
+        store_.reportChange(key);
+        outsideObservers_.forEach(
+            [&key](const ReportingPreferencesStore::Observer& observer) { observer(key); });
+    }
+}
+
+std::vector<Default*> Defaults::everySetting() {
+    return {&mainReticleSpec(),
+            &farReticleSpec(),
+            &safeAreaSize(),
+            &reticleDisplayMinDist(),
+            &firstRingDist(),
+            &outerSafeArea(),
+            &iCloudSync(),
+            &lastCloudSync(),
+            &reticleMouseButton(),
+            &reticleFlags(),
+            &hideMenuBarIcon(),
+            &launchOnLogin(),
+            &relaunchOpensMenu(),
+            &lastVersion(),
+            &reticleFade(),
+            &hoverMillis(),
+            &background(),
+            &relaunchActive(),
+            &lastFrontAppCanBeWaypointer(),
+            &hapticFeedback(),
+            &showTags(),
+            &arrowKeysDisplays(),
+            &vimKeyShortcuts(),
+            &folderLabel(),
+            &bookmarkLoadAttempts(),
+            &bookmarkRetryDelay(),
+            &dropInReticleReplaces(),
+            &hideFrontmost(),
+            &bringAllWindowsFront(),
+            &restToOneTouches(),
+            &triggerShortcut(),
+            &triggerDownUp(),
+            &triggerDistance(),
+            &showBadges(),
+            &automaticUpdateChecks(),
+            &updateFeedURL(),
+            &autoRestartOnWake(),
+            &restartOnWakeDelay(),
+            &helperRelaunch(),
+            &syncFolder()};
 }
 
 }  // namespace waypointer

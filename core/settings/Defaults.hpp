@@ -92,10 +92,18 @@ public:
     void setConfigImporter(ConfigImporter importer);
 
     // Reports the key of every setting whose value changes, after it is stored (configuration
-    // import included), while the subscription lives.
+    // import included, and a change made outside the program once the setting took it), while
+    // the subscription lives.
     Subscription addChangeObserver(ReportingPreferencesStore::Observer observer);
+    // Reports the key of every setting that took a value someone changed outside the program
+    // (the user editing the stored file, say), after the change observers.
+    Subscription addOutsideChangeObserver(ReportingPreferencesStore::Observer observer);
 
 private:
+    // Every setting, each created now when it was not yet.
+    std::vector<Default*> everySetting();
+    void takeOutsideChanges(const std::vector<std::string>& keys);
+
     ReportingPreferencesStore store_;
     MainQueue& mainQueue_;
     ConfigImporter configImporter_;
@@ -141,6 +149,9 @@ private:
     LazyInstance<FloatDefault> restartOnWakeDelay_;
     LazyInstance<OptionalBoolDefault> helperRelaunch_;
     LazyInstance<StringDefault> syncFolder_;
+    ObserverList<ReportingPreferencesStore::Observer> outsideObservers_;
+    // Last: ends before the settings it reloads.
+    Subscription outsideChanges_;
 };
 
 }  // namespace waypointer

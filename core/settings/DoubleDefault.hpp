@@ -11,8 +11,11 @@ public:
 
     double value() const { return value_; }
     void importValue(const CodableDefault& value) override;
+    bool reloadFromStore() override;
 
 private:
+    double stored() const;
+
     double value_;
 };
 

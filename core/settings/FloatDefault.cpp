@@ -7,10 +7,15 @@
 namespace waypointer {
 
 FloatDefault::FloatDefault(PreferencesStore& store, std::string key, float fallback)
-    : Default(store, std::move(key)), value_(PreferenceReads(store).floatForKey(this->key())) {
-    if (value_ == 0) {
-        value_ = fallback;
-    }
+    : Default(store, std::move(key)), fallback_(fallback), value_(stored()) {}
+
+float FloatDefault::stored() const {
+    const float value = PreferenceReads(store()).floatForKey(key());
+    return value == 0 ? fallback_ : value;
+}
+
+bool FloatDefault::reloadFromStore() {
+    return takeChanged(value_, stored());
 }
 
 void FloatDefault::setValue(float value) {

@@ -12,8 +12,12 @@ public:
     float value() const { return value_; }
     void setValue(float value);
     void importValue(const CodableDefault& value) override;
+    bool reloadFromStore() override;
 
 private:
+    float stored() const;
+
+    float fallback_;
     float value_;
 };
 

@@ -7,10 +7,15 @@
 namespace waypointer {
 
 IntDefault::IntDefault(PreferencesStore& store, std::string key, std::int64_t fallback)
-    : Default(store, std::move(key)), value_(PreferenceReads(store).integerForKey(this->key())) {
-    if (value_ == 0) {
-        value_ = fallback;
-    }
+    : Default(store, std::move(key)), fallback_(fallback), value_(stored()) {}
+
+std::int64_t IntDefault::stored() const {
+    const std::int64_t value = PreferenceReads(store()).integerForKey(key());
+    return value == 0 ? fallback_ : value;
+}
+
+bool IntDefault::reloadFromStore() {
+    return takeChanged(value_, stored());
 }
 
 void IntDefault::setValue(std::int64_t value) {

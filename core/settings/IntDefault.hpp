@@ -15,8 +15,12 @@ public:
     std::int64_t value() const { return value_; }
     void setValue(std::int64_t value);
     void importValue(const CodableDefault& value) override;
+    bool reloadFromStore() override;
 
 private:
+    std::int64_t stored() const;
+
+    std::int64_t fallback_;
     std::int64_t value_;
 };
 

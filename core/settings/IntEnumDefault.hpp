@@ -14,9 +14,7 @@ template <typename E>
 class IntEnumDefault : public Default {
 public:
     IntEnumDefault(PreferencesStore& store, std::string key, E defaultValue)
-        : Default(store, std::move(key)),
-          defaultValue_(defaultValue),
-          value_(caseOf(PreferenceReads(store).integerForKey(this->key()))) {}
+        : Default(store, std::move(key)), defaultValue_(defaultValue), value_(stored()) {}
 
     E value() const { return value_; }
     E defaultValue() const { return defaultValue_; }
@@ -37,7 +35,10 @@ public:
         }
     }
 
+    bool reloadFromStore() override { return takeChanged(value_, stored()); }
+
 private:
+    E stored() const { return caseOf(PreferenceReads(store()).integerForKey(key())); }
     static std::int64_t rawValue(E value) { return static_cast<std::int64_t>(value); }
     E caseOf(std::int64_t raw) const { return EnumCases<E>::fromRaw(raw).value_or(defaultValue_); }
 

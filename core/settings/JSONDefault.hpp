@@ -42,6 +42,14 @@ public:
         typedValue_ = decode(this->value());
     }
 
+    bool reloadFromStore() override {
+        if (!StringDefault::reloadFromStore()) {
+            return false;
+        }
+        typedValue_ = decode(this->value());
+        return true;
+    }
+
 private:
     static std::optional<T> decode(const std::optional<std::string>& text) {
         return text ? T::fromJsonText(*text) : std::nullopt;

@@ -26,8 +26,15 @@ std::optional<float> storedFloat(const std::optional<nlohmann::json>& object) {
 }  // namespace
 
 OptionalFloatDefault::OptionalFloatDefault(PreferencesStore& store, std::string key)
-    : Default(store, std::move(key)),
-      value_(storedFloat(PreferenceReads(store).objectForKey(this->key()))) {}
+    : Default(store, std::move(key)), value_(stored()) {}
+
+std::optional<float> OptionalFloatDefault::stored() const {
+    return storedFloat(PreferenceReads(store()).objectForKey(key()));
+}
+
+bool OptionalFloatDefault::reloadFromStore() {
+    return takeChanged(value_, stored());
+}
 
 void OptionalFloatDefault::importValue(const CodableDefault& value) {
     if (!value.floatValue) {

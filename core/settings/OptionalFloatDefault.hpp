@@ -14,8 +14,11 @@ public:
     std::optional<float> value() const { return value_; }
     // An import without a float unsets the setting and removes its key.
     void importValue(const CodableDefault& value) override;
+    bool reloadFromStore() override;
 
 private:
+    std::optional<float> stored() const;
+
     std::optional<float> value_;
 };
 

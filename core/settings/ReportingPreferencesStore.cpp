@@ -12,6 +12,10 @@ std::optional<nlohmann::json> ReportingPreferencesStore::objectForKey(
 void ReportingPreferencesStore::setObject(const std::string& key,
                                           const std::optional<nlohmann::json>& value) {
     store_.setObject(key, value);
+    reportChange(key);
+}
+
+void ReportingPreferencesStore::reportChange(const std::string& key) {
     observers_.forEach([&key](const Observer& observer) { observer(key); });
 }
 

@@ -7,7 +7,15 @@
 namespace waypointer {
 
 StringDefault::StringDefault(PreferencesStore& store, std::string key)
-    : Default(store, std::move(key)), value_(PreferenceReads(store).stringForKey(this->key())) {}
+    : Default(store, std::move(key)), value_(stored()) {}
+
+std::optional<std::string> StringDefault::stored() const {
+    return PreferenceReads(store()).stringForKey(key());
+}
+
+bool StringDefault::reloadFromStore() {
+    return takeChanged(value_, stored());
+}
 
 void StringDefault::setValue(std::optional<std::string> value) {
     if (value == value_) {

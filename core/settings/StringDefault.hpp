@@ -16,8 +16,11 @@ public:
     void setValue(std::optional<std::string> value);
     // Takes the transported text, or unsets the setting when the import carries none.
     void importValue(const CodableDefault& value) override;
+    bool reloadFromStore() override;
 
 private:
+    std::optional<std::string> stored() const;
+
     std::optional<std::string> value_;
 };
 

@@ -109,8 +109,9 @@ LoginAndWakeHandling* AppContext::loginAndWake() {
         return nullptr;
     }
     return &loginAndWake_.get(LoginAndWakeHandling::Services{
-        p.mainQueue, defaults(), p.application, p.log, *p.loginRegistration, *p.wakeNotifications,
-        *p.distributedNotifications, *p.programs, p.conventions.mainAppIdentifier});
+        p.mainQueue, defaults(), p.application, p.log, p.userAlerts, *p.loginRegistration,
+        *p.wakeNotifications, *p.distributedNotifications, *p.programs,
+        p.conventions.mainAppIdentifier});
 }
 
 AppDelegate::Services AppContext::appDelegateServices() {
@@ -122,6 +123,7 @@ AppDelegate::Services AppContext::appDelegateServices() {
         imageManager(),
         updateManager(),
         platform_.application,
+        platform_.log,
         StatusItem::Services{platform_.statusBar, defaults(), platform_.mainQueue},
         StatusMenuCells::Services{platform_.workspace, reticleSpecModel(), actionExecutor(),
                                   platform_.conventions},
@@ -132,6 +134,10 @@ AppDelegate::Services AppContext::appDelegateServices() {
         [this] { return makeMouseGestureManager(); },
         [this](AuxiliaryWindow kind, PreferencesShell& shell) {
             return makeWindowController(kind, shell);
+        },
+        [this](PreferencesShell& shell) {
+            return std::make_unique<OutsideSettingChanges>(OutsideSettingChanges::Services{
+                defaults(), reticleSpecModel(), notifications_, hotKeys(), shell});
         }};
 }
 
@@ -191,7 +197,8 @@ std::unique_ptr<ViewController> AppContext::makePreferencesViewController(Prefer
             defaults(), reticleSpecModel(), notifications_, installedApps(), hotKeys(),
             hotKeyRegistry(), shell,
             AppButton::Services{imageManager(), installedApps(), bookmarkManager(),
-                                platform_.workspace, platform_.fileInfo, platform_.conventions}},
+                                platform_.workspace, platform_.fileInfo, platform_.conventions},
+            platform_.summonAction},
         view);
 }
 

@@ -6,11 +6,11 @@
 #include "apps/InstalledAppsCatalogue.hpp"
 #include "files/BookmarkManager.hpp"
 #include "foundation/CompleteNumber.hpp"
-#include "foundation/UrlComponents.hpp"
 #include "icons/ImageManager.hpp"
 #include "settings/Defaults.hpp"
 #include "shell/LoginAndWake.hpp"
 #include "shell/UpdateManager.hpp"
+#include "shell/UrlRequest.hpp"
 #include "trigger/MouseGestureManager.hpp"
 
 namespace waypointer {
@@ -30,12 +30,13 @@ AppDelegate::AppDelegate(Services services)
       statusItem_(services_.statusItem) {
     addMenuItem("Preferences…", "preferences", [this] { openPreferencesWindow(); });
     addMenuItem("About Waypointer", "about", [this] { openAboutWindow(); });
+    statusMenu_.addItem(MenuItem::separator(StatusMenuCells::closingSeparator));
     addMenuItem("Quit Waypointer", "quit", [this] { services_.application.terminate(); });
 }
 
 AppDelegate::~AppDelegate() = default;
 
-// The menu's own items, above the cells.
+// The menu's own items: Quit below the cells, the others above them.
 void AppDelegate::addMenuItem(std::string title, std::string identifier,
                               std::function<void()> action) {
     MenuItem item;
@@ -67,6 +68,9 @@ void AppDelegate::finishLaunching() {
     gestureSelectedObserver_ = services_.notifications.addObserver(
         Notifications::gestureSelected, [this](const Notification&) { updateWakeRegistration(); });
     updateWakeRegistration();
+    if (services_.followOutsideSettingChanges) {
+        outsideSettingChanges_ = services_.followOutsideSettingChanges(*this);
+    }
     handleURLs(std::exchange(pendingURLs_, {}));
 }
 
@@ -193,16 +197,15 @@ void AppDelegate::handleURLs(const std::vector<std::string>& urls) {
 }
 
 void AppDelegate::handleURL(const std::string& url) {
-    const auto components = UrlComponents::parse(url);
-    if (!components || !components->path.empty() || !components->host) {
+    const auto reading = UrlRequest::read(url);
+    if (!reading.request) {
+        services_.log.write(LogLevel::error, reading.refusal);
         return;
     }
-    if (*components->host == "show") {
-        const auto distance = parseComplete<float>(components->firstQueryValue("appearDist"));
-        mouseGestureManager_->triggerBegan(TriggerSource::url, distance);
-    } else if (*components->host == "close") {
-        const bool perform = components->firstQueryValue("executing") != "false";
-        mouseGestureManager_->triggerEnded(perform);
+    if (reading.request->kind == UrlRequest::Kind::show) {
+        mouseGestureManager_->triggerBegan(TriggerSource::url, reading.request->displayDistance);
+    } else {
+        mouseGestureManager_->triggerEnded(reading.request->perform);
     }
 }
 

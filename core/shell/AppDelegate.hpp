@@ -11,10 +11,12 @@
 #include "foundation/ScheduledWork.hpp"
 #include "platform/Application.hpp"
 #include "platform/Conventions.hpp"
+#include "platform/Log.hpp"
 #include "platform/MainQueue.hpp"
 #include "platform/ReticleView.hpp"
 #include "platform/Window.hpp"
 #include "preferences/PreferencesShell.hpp"
+#include "shell/OutsideSettingChanges.hpp"
 #include "shell/StatusItem.hpp"
 #include "shell/StatusMenuCells.hpp"
 #include "shell/WindowController.hpp"
@@ -55,6 +57,8 @@ public:
         ImageManager& images;
         UpdateManager& updates;
         Application& application;
+        // Where refused URL requests are written down.
+        Log& log;
         StatusItem::Services statusItem;
         StatusMenuCells::Services statusMenuCells;
         // The panel's view, for its appearance; absent when it could not be created.
@@ -70,15 +74,18 @@ public:
         // delegate, as the shell, for what belongs to the shell.
         std::function<std::unique_ptr<WindowController>(AuxiliaryWindow, PreferencesShell&)>
             makeWindowController;
+        // Made once launching has finished, to carry out settings changed outside the
+        // program; absent: they take effect where they are read.
+        std::function<std::unique_ptr<OutsideSettingChanges>(PreferencesShell&)>
+            followOutsideSettingChanges;
     };
 
     explicit AppDelegate(Services services);
     ~AppDelegate() override;
 
     void finishLaunching();
-    // URL requests of the program's scheme: "show" (optionally with "appearDist") and
-    // "close" (optionally with "executing=false"), applied in order. Requests that arrive
-    // before launching has finished are applied once it has.
+    // URL requests of the program's scheme (UrlRequest), applied in order; a refused one is
+    // logged. Requests that arrive before launching has finished are applied once it has.
     void handleURLs(const std::vector<std::string>& urls);
     // The user started the program again while it runs: opens the preferences, or the status
     // menu with `relaunchOpensMenu`; nothing within the first second after launching.
@@ -132,6 +139,7 @@ private:
     std::unique_ptr<WindowController> welcomeWindowController_;
     std::unique_ptr<WindowController> appListWindowController_;
     std::vector<std::string> pendingURLs_;
+    std::unique_ptr<OutsideSettingChanges> outsideSettingChanges_;
     Subscription appsUpdatedObserver_;
     Subscription gestureSelectedObserver_;
     ScheduledWork firstStatusMenuRefresh_;

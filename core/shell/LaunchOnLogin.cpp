@@ -2,8 +2,8 @@
 
 namespace waypointer {
 
-LaunchOnLogin::LaunchOnLogin(LoginRegistration& registration, Log& log)
-    : registration_(registration), log_(log) {}
+LaunchOnLogin::LaunchOnLogin(LoginRegistration& registration, Log& log, UserAlerts& alerts)
+    : registration_(registration), log_(log), alerts_(alerts) {}
 
 bool LaunchOnLogin::isEnabled() const {
     return registration_.isRegistered();
@@ -21,6 +21,8 @@ void LaunchOnLogin::setEnabled(bool enabled) {
     }
     if (const auto failure = registration_.registerProgram()) {
         logFailure("enable", *failure);
+    } else if (const auto advice = registration_.manualStartAdvice()) {
+        alerts_.show("Waypointer will not start at login by itself", *advice);
     }
 }
 

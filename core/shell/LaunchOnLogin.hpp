@@ -2,14 +2,16 @@
 
 #include "platform/Log.hpp"
 #include "platform/LoginRegistration.hpp"
+#include "platform/UserAlerts.hpp"
 
 namespace waypointer {
 
 // Whether the program starts with the user's session. Failures are logged and otherwise
-// ignored: the user's choice stays in its setting either way.
+// ignored: the user's choice stays in its setting either way. Where the desktop would not
+// start the program from its registration, enabling tells the user what to do instead.
 class LaunchOnLogin {
 public:
-    LaunchOnLogin(LoginRegistration& registration, Log& log);
+    LaunchOnLogin(LoginRegistration& registration, Log& log, UserAlerts& alerts);
 
     bool isEnabled() const;
     // Enabling registers afresh, so a registration that went stale is renewed.
@@ -20,6 +22,7 @@ private:
 
     LoginRegistration& registration_;
     Log& log_;
+    UserAlerts& alerts_;
 };
 
 }  // namespace waypointer

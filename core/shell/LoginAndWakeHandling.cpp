@@ -12,7 +12,7 @@ namespace waypointer {
 
 LoginAndWakeHandling::LoginAndWakeHandling(Services services)
     : services_(std::move(services)),
-      launchOnLogin_(services_.loginRegistration, services_.log),
+      launchOnLogin_(services_.loginRegistration, services_.log, services_.alerts),
       relauncher_(AppRelauncher::Services{services_.mainQueue, services_.programs,
                                           services_.application, services_.log}) {}
 

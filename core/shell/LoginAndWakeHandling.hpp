@@ -27,6 +27,7 @@ public:
         Defaults& defaults;
         Application& application;
         Log& log;
+        UserAlerts& alerts;
         LoginRegistration& loginRegistration;
         WakeNotifications& wakeNotifications;
         DistributedNotifications& notifications;

@@ -5,6 +5,7 @@
 #include "platform/BackgroundQueue.hpp"
 #include "platform/Bookmarks.hpp"
 #include "platform/Conventions.hpp"
+#include "platform/DesktopSummonAction.hpp"
 #include "platform/DistributedNotifications.hpp"
 #include "platform/DockTree.hpp"
 #include "platform/EventMonitorService.hpp"
@@ -75,6 +76,9 @@ struct Platform {
     WakeNotifications* wakeNotifications = nullptr;
     DistributedNotifications* distributedNotifications = nullptr;
     ProgramStarter* programs = nullptr;
+    // The desktop's action that summons Waypointer, absent where the held modifier keys are
+    // watched directly.
+    DesktopSummonAction* summonAction = nullptr;
 };
 
 }  // namespace waypointer

@@ -1,5 +1,8 @@
 #include "shell/StatusMenuCells.hpp"
 
+#include <algorithm>
+#include <iterator>
+
 #include "apps/ActionExecutor.hpp"
 #include "apps/ApplicationNames.hpp"
 #include "files/PathNames.hpp"
@@ -14,19 +17,24 @@ void StatusMenuCells::rebuildStatusMenu(Menu& menu) {
         return std::any_cast<Action>(&item.representedObject) != nullptr ||
                item.identifier == mainSpecSeparator || item.identifier == farSpecSeparator;
     });
-    appendGroup(menu, mainSpecSeparator, services_.model.mainSpec());
-    appendGroup(menu, farSpecSeparator, services_.model.farSpec());
+    std::vector<MenuItem> groups;
+    appendGroup(groups, mainSpecSeparator, services_.model.mainSpec());
+    appendGroup(groups, farSpecSeparator, services_.model.farSpec());
+    const auto& items = menu.items();
+    const auto closing = std::find_if(items.begin(), items.end(), [](const MenuItem& item) {
+        return item.isSeparator && item.identifier == closingSeparator;
+    });
+    menu.insertItems(static_cast<std::size_t>(closing - items.begin()), std::move(groups));
 }
 
-void StatusMenuCells::appendGroup(Menu& menu, const char* separator, const ReticleSpec& spec) {
-    auto items = cellMenuItems(spec);
-    if (items.empty()) {
+void StatusMenuCells::appendGroup(std::vector<MenuItem>& items, const char* separator,
+                                  const ReticleSpec& spec) {
+    auto cells = cellMenuItems(spec);
+    if (cells.empty()) {
         return;
     }
-    menu.addItem(MenuItem::separator(separator));
-    for (auto& item : items) {
-        menu.addItem(std::move(item));
-    }
+    items.push_back(MenuItem::separator(separator));
+    std::move(cells.begin(), cells.end(), std::back_inserter(items));
 }
 
 std::vector<MenuItem> StatusMenuCells::cellMenuItems(const ReticleSpec& spec) {

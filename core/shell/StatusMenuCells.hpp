@@ -15,11 +15,14 @@ class ReticleSpecModel;
 
 // The status menu's items for the cells: below the menu's own items, a group for the main
 // set and one for the far set, each opened by a separator, with one item per application or
-// file cell, so every configured cell can be performed from the menu too.
+// file cell, so every configured cell can be performed from the menu too. The menu's own items
+// after its closing separator (Quit) stay below the cells, where a click aimed at a cell
+// cannot reach them.
 class StatusMenuCells {
 public:
     static constexpr const char* mainSpecSeparator = "mainSpecSeparator";
     static constexpr const char* farSpecSeparator = "farSpecSeparator";
+    static constexpr const char* closingSeparator = "closingSeparator";
 
     struct Services {
         Workspace& workspace;
@@ -40,7 +43,7 @@ public:
     void executeActionWithSender(const MenuItem& sender);
 
 private:
-    void appendGroup(Menu& menu, const char* separator, const ReticleSpec& spec);
+    void appendGroup(std::vector<MenuItem>& items, const char* separator, const ReticleSpec& spec);
     std::optional<MenuItem> applicationItem(const Action& action);
     MenuItem fileItem(const Action& action);
     MenuItem cellItem(const Action& action, std::string title, const std::string& path);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "files/FileOperationError.hpp"
+#include "files/FreedesktopTrash.hpp"
 #include "files/ItemTree.hpp"
 #include "files/OriginalRemoval.hpp"
 #include "files/Renames.hpp"
@@ -40,20 +41,20 @@ std::string described(const PendingOperation& operation) {
 //
 // From then on the new item is in place and complete (it was synced before it was given the
 // name): finishing is safe, whereas undoing would have to put back a replaced item that may
-// be half removed already. So what remains of the replaced item goes, and of the source
-// whatever is still exactly as it was copied.
+// be half removed already. So the replaced item goes (to the trash, where the operation was
+// to send it), and of the source whatever is still exactly as it was copied.
 class Recovery {
 public:
     Recovery(const PendingOperation& operation, Log& log) : operation_(operation), log_(log) {}
 
-    void run() {
+    Recovered run() {
         const bool placed = operation_.placed && holds(operation_.destination, *operation_.placed);
         if (placed) {
             finish();
         } else {
             undo();
         }
-        report(placed ? "Finished" : "Undid");
+        return {placed, report(placed ? "Finished" : "Undid")};
     }
 
 private:
@@ -78,6 +79,15 @@ private:
                                     "); it is at " + quoted(operation_.aside));
             }
         }
+        releaseUnusedTrashSlot();
+    }
+
+    // The information file written for the trash stays only with the item it tells of.
+    void releaseUnusedTrashSlot() {
+        if (!operation_.trashed.empty() && !somethingAt(operation_.trashed)) {
+            FreedesktopTrash::release(
+                {.info = operation_.trashInfo, .files = operation_.trashed, .contents = {}});
+        }
     }
 
     void finish() {
@@ -85,9 +95,10 @@ private:
         // was: at the source path, or under the hidden copy's name.
         for (const fs::path& place : {operation_.aside, operation_.staging, operation_.source}) {
             if (isReplacedItem(place)) {
-                removeReplacedAt(place);
+                discardReplacedAt(place);
             }
         }
+        releaseUnusedTrashSlot();
         if (operation_.copied) {
             removeSource();
         }
@@ -95,6 +106,22 @@ private:
 
     bool isReplacedItem(const fs::path& place) const {
         return !place.empty() && operation_.replaced && holds(place, *operation_.replaced);
+    }
+
+    // To the trash where the operation was to send it; records written before there was a
+    // trash name no place there, and the item is removed.
+    void discardReplacedAt(const fs::path& place) {
+        if (operation_.trashed.empty()) {
+            removeReplacedAt(place);
+            return;
+        }
+        const FreedesktopTrash::Slot slot{
+            .info = operation_.trashInfo, .files = operation_.trashed, .contents = {}};
+        if (const int error = FreedesktopTrash::put(place, slot)) {
+            problems_.push_back(std::string("the replaced item couldn’t be moved to the trash (") +
+                                FileOperationError(error, place).what() + "); it is at " +
+                                quoted(place));
+        }
     }
 
     void removeReplacedAt(const fs::path& place) {
@@ -131,16 +158,17 @@ private:
         }
     }
 
-    void report(const std::string& done) {
+    std::string report(const std::string& done) {
         std::string message = done + " the interrupted " + described(operation_);
         if (problems_.empty()) {
             log_.write(LogLevel::info, message);
-            return;
+            return message;
         }
         for (size_t i = 0; i < problems_.size(); ++i) {
             message += (i == 0 ? ", but " : "; ") + problems_[i];
         }
         log_.write(LogLevel::error, message);
+        return message;
     }
 
     const PendingOperation& operation_;
@@ -150,8 +178,8 @@ private:
 
 }  // namespace
 
-void finishOrUndo(const PendingOperation& operation, Log& log) {
-    Recovery(operation, log).run();
+Recovered finishOrUndo(const PendingOperation& operation, Log& log) {
+    return Recovery(operation, log).run();
 }
 
 }  // namespace waypointer::linux_platform

@@ -3,12 +3,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "files/FileOperationError.hpp"
+#include "files/FreedesktopTrash.hpp"
 #include "files/InterruptedOperation.hpp"
 #include "files/ItemTree.hpp"
 #include "files/OriginalRemoval.hpp"
@@ -60,14 +63,16 @@ std::string reasonFor(const FileOperationError& error, const fs::path& item) {
     return reason;
 }
 
-FileManager::Error attempt(const std::function<FileManager::Error()>& operation,
-                           const std::string& failure, const fs::path& item) {
+// An operation that returns is complete, with what it has to say about what stayed behind;
+// one that throws has put nothing in place.
+FileManager::Outcome attempt(const std::function<FileManager::Error()>& operation,
+                             const std::string& failure, const fs::path& item) {
     try {
-        return operation();
+        return {.problem = operation(), .placed = true};
     } catch (const FileOperationError& error) {
-        return failure + ": " + reasonFor(error, item);
+        return {.problem = failure + ": " + reasonFor(error, item), .placed = false};
     } catch (const std::exception& error) {
-        return failure + ": " + error.what();
+        return {.problem = failure + ": " + error.what(), .placed = false};
     }
 }
 
@@ -88,23 +93,25 @@ FileManager::Error reportLeftovers(const Leftovers& leftovers, const fs::path& i
     const std::vector<fs::path> itself{item.filename()};
     std::vector<std::string> parts;
     if (leftovers.changed == itself) {
-        parts.emplace_back("it changed meanwhile and stayed where it was too");
+        parts.emplace_back("the original stayed because it changed meanwhile");
     } else if (!leftovers.changed.empty()) {
-        parts.push_back("what changed meanwhile stayed where it was: " + listed(leftovers.changed));
+        parts.push_back("of the original, what changed meanwhile stayed: " +
+                        listed(leftovers.changed));
     }
     if (leftovers.inUse == itself) {
-        parts.emplace_back(
-            "another program has it open for writing, so it stayed where it was too");
+        parts.emplace_back("the original stayed because another program has it open for writing");
     } else if (!leftovers.inUse.empty()) {
-        parts.push_back("what other programs have open for writing stayed where it was: " +
+        parts.push_back("of the original, what other programs have open for writing stayed: " +
                         listed(leftovers.inUse));
     }
     if (leftovers.failure) {
-        parts.push_back("its original couldn’t be removed completely: " +
-                        std::string(leftovers.failure->what()) + " (“" +
-                        leftovers.failure->item().string() + "”)");
+        parts.push_back(
+            std::string(parts.empty() ? "the original stayed because it couldn’t be removed "
+                                        "completely: "
+                                      : "the rest of it couldn’t be removed: ") +
+            leftovers.failure->what() + " (“" + leftovers.failure->item().string() + "”)");
     }
-    std::string report = quoted(item) + " was moved to " + quoted(folder) + ", but ";
+    std::string report = quoted(item) + " was copied to " + quoted(folder) + "; ";
     for (size_t i = 0; i < parts.size(); ++i) {
         report += (i == 0 ? "" : "; ") + parts[i];
     }
@@ -161,6 +168,8 @@ PendingOperation stagedCopy(PendingOperation::Kind kind, const fs::path& source,
             .staging = unusedNameBeside(destination),
             .aside = {},
             .replaced = std::nullopt,
+            .trashInfo = {},
+            .trashed = {},
             .placed = std::nullopt,
             .copied = std::nullopt};
 }
@@ -242,18 +251,9 @@ void setAsideThenRename(const fs::path& original, const fs::path& item, const fs
     }
 }
 
-// In one step, so that at every moment one of the two is in the original's place: rename(2)
-// replaces a file atomically; a folder, or a file and a folder, are exchanged instead.
+// In one step, so that at every moment one of the two is in the original's place and the
+// original is kept for the trash: the two are exchanged.
 Swap takePlaceOf(const fs::path& original, const fs::path& item, const fs::path& aside) {
-    if (!isFolder(original) && !isFolder(item)) {
-        if (std::rename(item.c_str(), original.c_str()) == 0) {
-            return {};
-        }
-        if (errno == EXDEV) {
-            return acrossFileSystems;
-        }
-        throw FileOperationError(errno, item);
-    }
     const int error = exchangeItems(item, original);
     if (error == 0) {
         return {.displaced = item};
@@ -268,34 +268,30 @@ Swap takePlaceOf(const fs::path& original, const fs::path& item, const fs::path&
     return {.displaced = aside};
 }
 
-// Removes what is left over once the new item is in place; `problem` says what failed.
-void removeLeftover(const fs::path& item, const std::string& problem) {
-    std::error_code error;
-    fs::remove_all(item, error);
-    if (error) {
-        throw FileOperationError(
-            error.value(), item,
-            "the new item is in place, but " + problem + ": " + error.message());
+// The replaced item goes from where the swap left it (on its own file system) to the trash.
+// The new item is in place by then, so what fails here is said, not thrown.
+FileManager::Error trashReplaced(const fs::path& displaced, const fs::path& original,
+                                 const FreedesktopTrash::Slot& slot) {
+    const int error = FreedesktopTrash::put(displaced, slot);
+    if (error == 0) {
+        return std::nullopt;
     }
+    FreedesktopTrash::release(slot);
+    return quoted(original) + " was replaced, but the one it replaced couldn’t be moved to the " +
+           "trash (" + FileOperationError(error, displaced).what() + "); it is at “" +
+           displaced.string() + "”";
 }
 
-// The replaced item first goes to its hidden name, so that what is left of it should its
-// removal be cut short never shows under the name of the item that replaced it.
-void removeReplaced(const fs::path& displaced, const fs::path& aside) {
-    if (displaced.empty()) {
-        return;
-    }
-    const bool hidden = displaced == aside || renameWithoutReplacing(displaced, aside) == 0;
-    removeLeftover(hidden ? aside : displaced, "the old one couldn’t be removed completely");
-}
-
-PendingOperation replacingOperation(const fs::path& original, const fs::path& item) {
+PendingOperation replacingOperation(const fs::path& original, const fs::path& item,
+                                    const FreedesktopTrash::Slot& slot) {
     return {.kind = PendingOperation::Kind::replace,
             .source = item,
             .destination = original,
             .staging = {},
             .aside = unusedNameBeside(original),
             .replaced = snapshotAt(original),
+            .trashInfo = slot.info,
+            .trashed = slot.files,
             .placed = snapshotAt(item),
             .copied = std::nullopt};
 }
@@ -303,77 +299,124 @@ PendingOperation replacingOperation(const fs::path& original, const fs::path& it
 // The replacement is copied beside the original, takes its place, and then leaves its
 // source, of which only what was copied goes.
 FileManager::Error replaceAcrossFileSystems(const fs::path& original, const fs::path& item,
+                                            const FreedesktopTrash::Slot& slot,
                                             OperationJournal& journal, LinkTable& links) {
-    PendingOperation operation = replacingOperation(original, item);
+    PendingOperation operation = replacingOperation(original, item, slot);
     operation.staging = unusedNameBeside(original);
     operation.placed.reset();
     OperationJournal::Record record(journal, operation);
-    writeDownCopied(operation, record, copyItemTree(item, operation.staging, links));
+    FreedesktopTrash::claim(slot);
     Swap swap;
     try {
+        writeDownCopied(operation, record, copyItemTree(item, operation.staging, links));
         swap = takePlaceOf(original, operation.staging, operation.aside);
     } catch (...) {
         removeOwnCopy(operation.staging);
+        FreedesktopTrash::release(slot);
         throw;
     }
     syncFolder(original.parent_path());
     links.moved(operation.staging, original);
-    removeReplaced(swap.displaced, operation.aside);
-    return reportLeftovers(removeCopiedOriginal(item, *operation.copied), item,
-                           original.parent_path());
+    const auto trashProblem = trashReplaced(swap.displaced, original, slot);
+    const auto leftovers = reportLeftovers(removeCopiedOriginal(item, *operation.copied), item,
+                                           original.parent_path());
+    if (trashProblem && leftovers) {
+        return *trashProblem + "; " + *leftovers;
+    }
+    return trashProblem ? trashProblem : leftovers;
 }
 
-// Answers false, having changed nothing, when the two are on different file systems.
-bool replaceOnOneFileSystem(const fs::path& original, const fs::path& item,
-                            OperationJournal& journal) {
-    const PendingOperation operation = replacingOperation(original, item);
+// None, having changed nothing, when the two are on different file systems; otherwise the
+// item is in place, and what is returned is what stayed behind.
+std::optional<FileManager::Error> replaceOnOneFileSystem(const fs::path& original,
+                                                         const fs::path& item,
+                                                         const FreedesktopTrash::Slot& slot,
+                                                         OperationJournal& journal) {
+    const PendingOperation operation = replacingOperation(original, item, slot);
     const OperationJournal::Record record(journal, operation);
-    const Swap swap = takePlaceOf(original, item, operation.aside);
-    if (swap.acrossFileSystems) {
-        return false;
+    // Made once the journal names it, so that a crash leaves no information without an item.
+    FreedesktopTrash::claim(slot);
+    Swap swap;
+    try {
+        swap = takePlaceOf(original, item, operation.aside);
+    } catch (...) {
+        FreedesktopTrash::release(slot);
+        throw;
     }
-    removeReplaced(swap.displaced, operation.aside);
-    return true;
+    if (swap.acrossFileSystems) {
+        FreedesktopTrash::release(slot);
+        return std::nullopt;
+    }
+    syncFolder(original.parent_path());
+    return trashReplaced(swap.displaced, original, slot);
 }
 
 FileManager::Error replace(const fs::path& original, const fs::path& item,
-                           OperationJournal& journal, LinkTable& links) {
+                           const FreedesktopTrash& trash, OperationJournal& journal,
+                           LinkTable& links) {
     if (!somethingAt(original)) {
         return moveTo(item, original, journal, links);
     }
     refuseToReplaceWithItself(original, item);
     checkRemovable(original);
     checkRemovable(item);
-    if (!isFolder(original) && !isFolder(item)) {
-        // One rename replaces a file with another: there is no step in between to write down.
-        if (std::rename(item.c_str(), original.c_str()) == 0) {
-            return std::nullopt;
-        }
-        if (errno != EXDEV) {
-            throw FileOperationError(errno, item);
-        }
-    } else if (replaceOnOneFileSystem(original, item, journal)) {
-        return std::nullopt;
+    // Before anything changes: an original that cannot go to the trash is not replaced.
+    const FreedesktopTrash::Slot slot = trash.find(original);
+    if (const auto replaced = replaceOnOneFileSystem(original, item, slot, journal)) {
+        return *replaced;
     }
-    return replaceAcrossFileSystems(original, item, journal, links);
+    return replaceAcrossFileSystems(original, item, slot, journal, links);
+}
+
+// What the user is told of the operations an earlier run was interrupted in: each with its
+// paths, and where one was undone, that its drop did not happen.
+std::pair<std::string, std::string> recoveryAlert(const std::vector<Recovered>& recovered) {
+    const auto finished = static_cast<std::size_t>(std::count_if(
+        recovered.begin(), recovered.end(), [](const Recovered& r) { return r.finished; }));
+    const std::size_t undone = recovered.size() - finished;
+    const std::string done = undone == 0     ? "finished"
+                             : finished == 0 ? "undid"
+                                             : "finished or undid";
+    const std::string operations = recovered.size() == 1
+                                       ? "a file operation"
+                                       : std::to_string(recovered.size()) + " file operations";
+    std::string message;
+    for (const Recovered& each : recovered) {
+        message += (message.empty() ? "" : "\n") + each.account + ".";
+    }
+    if (undone > 0) {
+        message +=
+            "\nWhat was undone is back where it was before the drop: drop it again to "
+            "move or copy it.";
+    }
+    return {"Waypointer " + done + " " + operations + " it was interrupted in", message};
 }
 
 }  // namespace
 
-LinuxFileManager::LinuxFileManager(fs::path journalFolder) : journal_(std::move(journalFolder)) {}
+LinuxFileManager::LinuxFileManager(fs::path journalFolder, fs::path homeTrash)
+    : journal_(std::move(journalFolder)), trash_(std::move(homeTrash)) {}
 
 fs::path LinuxFileManager::defaultJournalFolder() {
     return userFolder("XDG_STATE_HOME", ".local/state") / "waypointer";
 }
 
-void LinuxFileManager::recoverInterruptedOperations(Log& log) {
+void LinuxFileManager::recoverInterruptedOperations(Log& log, UserAlerts& alerts) {
+    std::vector<Recovered> recovered;
     journal_.takeOverInterrupted(
-        [&log](const PendingOperation& operation) { finishOrUndo(operation, log); },
+        [&](const PendingOperation& operation) {
+            recovered.push_back(finishOrUndo(operation, log));
+        },
+        // A record that stays would be told of at every start: the log keeps it.
         [&log](const fs::path& record, const std::string& reason) {
             log.write(LogLevel::error, "The record of an interrupted file operation, “" +
                                            record.string() + "”, can’t be read (" + reason +
                                            "); it stays where it is");
         });
+    if (!recovered.empty()) {
+        const auto [title, message] = recoveryAlert(recovered);
+        alerts.show(title, message);
+    }
 }
 
 std::optional<bool> LinuxFileManager::itemExists(const std::string& path) const {
@@ -387,8 +430,8 @@ std::optional<bool> LinuxFileManager::itemExists(const std::string& path) const 
     return std::nullopt;
 }
 
-FileManager::Error LinuxFileManager::moveItem(const std::string& source,
-                                              const std::string& destination) {
+FileManager::Outcome LinuxFileManager::moveItem(const std::string& source,
+                                                const std::string& destination) {
     const fs::path from = normalized(source);
     const fs::path to = normalized(destination);
     return attempt([&] { return moveTo(from, to, journal_, links_); },
@@ -400,18 +443,19 @@ FileManager::Error LinuxFileManager::copyItem(const std::string& source,
     const fs::path from = normalized(source);
     const fs::path to = normalized(destination);
     return attempt(
-        [&]() -> Error {
-            copyTo(from, to, journal_);
-            return std::nullopt;
-        },
-        quoted(from) + " couldn’t be copied to " + quoted(to.parent_path()), from);
+               [&]() -> Error {
+                   copyTo(from, to, journal_);
+                   return std::nullopt;
+               },
+               quoted(from) + " couldn’t be copied to " + quoted(to.parent_path()), from)
+        .problem;
 }
 
-FileManager::Error LinuxFileManager::replaceItem(const std::string& original,
-                                                 const std::string& replacement) {
+FileManager::Outcome LinuxFileManager::replaceItem(const std::string& original,
+                                                   const std::string& replacement) {
     const fs::path target = normalized(original);
     const fs::path item = normalized(replacement);
-    return attempt([&] { return replace(target, item, journal_, links_); },
+    return attempt([&] { return replace(target, item, trash_, journal_, links_); },
                    quoted(target) + " in " + quoted(target.parent_path()) + " couldn’t be replaced",
                    item);
 }
@@ -422,6 +466,45 @@ std::optional<ItemIdentity> LinuxFileManager::itemIdentity(const std::string& pa
         return std::nullopt;
     }
     return ItemIdentity{status.st_dev, status.st_ino};
+}
+
+std::optional<ItemSummary> LinuxFileManager::itemSummary(const std::string& path) const {
+    struct stat status {};
+    if (lstat(path.c_str(), &status) != 0) {
+        return std::nullopt;
+    }
+    ItemSummary summary{.identity = {status.st_dev, status.st_ino},
+                        .kind = S_ISDIR(status.st_mode)   ? ItemKind::folder
+                                : S_ISLNK(status.st_mode) ? ItemKind::link
+                                : S_ISREG(status.st_mode) ? ItemKind::file
+                                                          : ItemKind::other,
+                        .entryCount = std::nullopt};
+    if (summary.kind == ItemKind::folder) {
+        if (const auto entries = folderEntries(path)) {
+            summary.entryCount = entries->size();
+        }
+    }
+    return summary;
+}
+
+std::optional<std::vector<std::string>> LinuxFileManager::folderEntries(
+    const std::string& path) const {
+    std::error_code error;
+    std::vector<std::string> entries;
+    for (fs::directory_iterator entry(path, error), end; !error && entry != end;
+         entry.increment(error)) {
+        entries.push_back(entry->path().string());
+    }
+    if (error) {
+        return std::nullopt;
+    }
+    std::sort(entries.begin(), entries.end());
+    return entries;
+}
+
+void LinuxFileManager::removeEmptyFolder(const std::string& path) {
+    // rmdir removes nothing but an empty folder, and never what a link points to.
+    rmdir(normalized(path).c_str());
 }
 
 }  // namespace waypointer::linux_platform

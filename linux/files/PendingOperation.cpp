@@ -115,6 +115,10 @@ std::string PendingOperation::toText() const {
     if (replaced) {
         text["replaced"] = snapshotJson(*replaced);
     }
+    if (!trashed.empty()) {
+        text["trashInfo"] = pathJson(trashInfo);
+        text["trashed"] = pathJson(trashed);
+    }
     if (placed) {
         text["placed"] = snapshotJson(*placed);
     }
@@ -140,6 +144,10 @@ PendingOperation PendingOperation::fromText(const std::string& text) {
     operation.aside = pathFrom(value.at("aside"));
     if (value.contains("replaced")) {
         operation.replaced = snapshotFrom(value.at("replaced"));
+    }
+    if (value.contains("trashed")) {
+        operation.trashInfo = pathFrom(value.at("trashInfo"));
+        operation.trashed = pathFrom(value.at("trashed"));
     }
     if (value.contains("placed")) {
         operation.placed = snapshotFrom(value.at("placed"));

@@ -26,6 +26,10 @@ struct PendingOperation {
     std::filesystem::path aside;
     // For a replace: the item being replaced.
     std::optional<ItemSnapshot> replaced;
+    // For a replace: the trash's information file about the replaced item and the place it
+    // goes to there; empty when it is to be removed instead.
+    std::filesystem::path trashInfo;
+    std::filesystem::path trashed;
     // What is to take the destination (the finished copy, or the item itself), once known.
     std::optional<ItemSnapshot> placed;
     // What was copied, to be removed from the source once the copy has its place.

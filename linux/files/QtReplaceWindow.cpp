@@ -1,17 +1,20 @@
 #include "files/QtReplaceWindow.hpp"
 
 #include <QFrame>
+#include <QPointer>
+#include <vector>
 
 namespace waypointer::linux_platform {
 
 QtReplaceWindow::QtReplaceWindow() : column_(new QVBoxLayout(this)) {
-    setWindowTitle("Waypointer");
+    setWindowTitle("Name Already in Use");
+    setAccessibleName(windowTitle());
     column_->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 ReplaceWindow::ViewId QtReplaceWindow::appendPanel(PanelActions actions) {
     const ViewId id = append(new ReplacePanel(std::move(actions)));
-    focusTopmostReplace();
+    focusTopmostDefault();
     return id;
 }
 
@@ -34,12 +37,15 @@ void QtReplaceWindow::removeView(ViewId view) {
     widget->hide();
     // A panel is usually removed by its own button's action, which is still running.
     widget->deleteLater();
-    focusTopmostReplace();
+    focusTopmostDefault();
 }
 
-void QtReplaceWindow::setQuestion(ViewId id, const std::string& text) {
+void QtReplaceWindow::setQuestion(ViewId id, const Question& question) {
     if (ReplacePanel* found = panel(id)) {
-        found->setQuestion(text);
+        found->setQuestion(question);
+        if (found == topmostPanel()) {
+            focusTopmostDefault();
+        }
     }
 }
 
@@ -65,7 +71,19 @@ void QtReplaceWindow::close() {
 }
 
 void QtReplaceWindow::reject() {
-    if (views_.empty()) {
+    std::vector<QPointer<ReplacePanel>> panels;
+    for (const auto& [id, view] : views_) {
+        if (auto* found = dynamic_cast<ReplacePanel*>(view)) {
+            panels.emplace_back(found);
+        }
+    }
+    // Each Stop removes its panel, and the last one closes the window.
+    for (const QPointer<ReplacePanel>& found : panels) {
+        if (found) {
+            found->stop();
+        }
+    }
+    if (isVisible()) {
         QDialog::reject();
     }
 }
@@ -82,15 +100,21 @@ ReplacePanel* QtReplaceWindow::panel(ViewId id) const {
     return found == views_.end() ? nullptr : dynamic_cast<ReplacePanel*>(found->second);
 }
 
-void QtReplaceWindow::focusTopmostReplace() {
+ReplacePanel* QtReplaceWindow::topmostPanel() const {
     for (int index = 0; index < column_->count(); ++index) {
         if (auto* topmost = dynamic_cast<ReplacePanel*>(column_->itemAt(index)->widget())) {
-            // The dialog takes the default from every other button. The focus starts there
-            // too, so Return replaces until the user moves the focus to another button.
-            topmost->replaceButton()->setDefault(true);
-            topmost->replaceButton()->setFocus();
-            return;
+            return topmost;
         }
+    }
+    return nullptr;
+}
+
+void QtReplaceWindow::focusTopmostDefault() {
+    if (ReplacePanel* topmost = topmostPanel()) {
+        // The dialog takes the default from every other button. The focus starts there too;
+        // a button the user moves the focus to becomes the default instead.
+        topmost->defaultButton()->setDefault(true);
+        topmost->defaultButton()->setFocus();
     }
 }
 

@@ -10,9 +10,10 @@
 namespace waypointer::linux_platform {
 
 // The replace window: an ordinary dialog window that takes the focus when presented, with a
-// column of panels and separators that it resizes to fit. The Replace button of the topmost
-// panel is the default button (Return). While questions remain, neither the title bar's
-// close button nor Escape closes it: the dropped files wait on the answers.
+// column of panels and separators that it resizes to fit. The topmost panel's default answer
+// has the focus and the default (Return) whenever its question changes; it never replaces.
+// The title bar's close button and Escape answer Stop for every panel, which leaves the
+// remaining items where they are.
 class QtReplaceWindow : public QDialog, public ReplaceWindow {
 public:
     QtReplaceWindow();
@@ -21,7 +22,7 @@ public:
     ViewId appendSeparator() override;
     void removeView(ViewId view) override;
 
-    void setQuestion(ViewId panel, const std::string& text) override;
+    void setQuestion(ViewId panel, const Question& question) override;
     void setApplyAllHidden(ViewId panel, bool hidden) override;
     bool isApplyAllOn(ViewId panel) const override;
 
@@ -35,7 +36,8 @@ public:
 private:
     ViewId append(QWidget* view);
     ReplacePanel* panel(ViewId id) const;
-    void focusTopmostReplace();
+    ReplacePanel* topmostPanel() const;
+    void focusTopmostDefault();
 
     QVBoxLayout* column_;
     std::map<ViewId, QWidget*> views_;

@@ -2,6 +2,7 @@
 
 #include <QDBusMessage>
 #include <QDBusReply>
+#include <QKeySequence>
 #include <QList>
 #include <QStringList>
 
@@ -33,6 +34,16 @@ PlasmaSummonAction::PlasmaSummonAction(QDBusConnection bus, Log& log, QString co
     }
     log_.write(LogLevel::error,
                "Plasma refused the action \"Summon Waypointer\": " + error.toStdString());
+}
+
+std::optional<std::string> PlasmaSummonAction::combination() const {
+    const QDBusReply<QList<int>> keys = bus_.call(
+        kglobalaccel::call(QStringLiteral("shortcut"),
+                           {kglobalaccel::actionId(component_, actionName, friendlyName)}));
+    if (!keys.isValid() || keys.value().isEmpty() || keys.value().front() == 0) {
+        return std::nullopt;
+    }
+    return QKeySequence(keys.value().front()).toString(QKeySequence::NativeText).toStdString();
 }
 
 void PlasmaSummonAction::setModifierSet(std::uint64_t modifierFlags) {

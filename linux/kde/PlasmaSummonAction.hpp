@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "platform/DesktopSummonAction.hpp"
 #include "platform/Log.hpp"
 
 namespace waypointer::linux_platform {
@@ -16,7 +17,7 @@ namespace waypointer::linux_platform {
 // and letting it go reports 0, as if the set had been held and let go. Plasma keeps the
 // combination the user chose across runs, so the action is never removed.
 // The log must outlive the action.
-class PlasmaSummonAction : public QObject {
+class PlasmaSummonAction : public QObject, public DesktopSummonAction {
     Q_OBJECT
 
 public:
@@ -33,6 +34,11 @@ public:
     // Whether Plasma gave the action a combination as it was made: without one the user has
     // not chosen any yet.
     bool hasCombination() const { return hasCombination_; }
+
+    std::string name() const override { return friendlyName.toStdString(); }
+    std::string settingsPlace() const override { return "System Settings \u203a Shortcuts"; }
+    // Asked of Plasma each time, so a combination the user gave it since shows at once.
+    std::optional<std::string> combination() const override;
 
 private slots:
     void shortcutPressed(const QString& component, const QString& action);

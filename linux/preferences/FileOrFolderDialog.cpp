@@ -1,26 +1,17 @@
 #include "preferences/FileOrFolderDialog.hpp"
 
-#include <QFileInfo>
-
 namespace waypointer::linux_platform {
 
-FileOrFolderDialog::FileOrFolderDialog(QWidget* window) : QFileDialog(window) {
-    setWindowTitle(tr("Open File or Folder"));
+FileOrFolderDialog::FileOrFolderDialog(FileDialogMode mode, QWidget* window) : QFileDialog(window) {
+    const bool folder = mode == FileDialogMode::folder;
+    setWindowTitle(folder ? tr("Choose Folder") : tr("Choose File"));
     setWindowModality(Qt::WindowModal);
     setOption(QFileDialog::DontUseNativeDialog);
-    setFileMode(QFileDialog::ExistingFile);
+    setFileMode(folder ? QFileDialog::Directory : QFileDialog::ExistingFile);
+    setOption(QFileDialog::ShowDirsOnly, folder);
     setAcceptMode(QFileDialog::AcceptOpen);
+    setLabelText(QFileDialog::Accept, folder ? tr("Choose") : tr("Open"));
     setDirectory(QDir::home());
-}
-
-// The dialog's own Open would go into a selected folder; here it takes it.
-void FileOrFolderDialog::accept() {
-    const QStringList selected = selectedFiles();
-    if (selected.size() == 1 && QFileInfo(selected.first()).isDir()) {
-        QDialog::accept();
-        return;
-    }
-    QFileDialog::accept();
 }
 
 }  // namespace waypointer::linux_platform

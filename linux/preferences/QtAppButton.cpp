@@ -2,7 +2,7 @@
 
 #include <QDragEnterEvent>
 #include <QFile>
-#include <QMenu>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QStyleOptionButton>
 #include <QStylePainter>
@@ -11,6 +11,7 @@
 #include "icons/ImageManager.hpp"
 #include "preferences/FileOrFolderDialog.hpp"
 #include "preferences/ImagePixmap.hpp"
+#include "preferences/PositionChooser.hpp"
 #include "reticle/QtDragPasteboard.hpp"
 
 namespace waypointer::linux_platform {
@@ -37,7 +38,7 @@ QtAppButton::QtAppButton(const QString& accessibleName, QWidget* parent) : QAbst
 }
 
 QtAppButton::~QtAppButton() {
-    delete menu_;
+    delete chooser_;
 }
 
 QSize QtAppButton::sizeHint() const {
@@ -92,36 +93,14 @@ void QtAppButton::paintEvent(QPaintEvent*) {
 }
 
 void QtAppButton::popUpMenu(const std::vector<PositionMenuItem>& items, MenuChoice chosen) {
-    delete menu_;
-    menu_ = new QMenu(this);
-    menu_->setAttribute(Qt::WA_DeleteOnClose);
-    menu_->setAccessibleName(accessibleName());
-    for (std::size_t index = 0; index < items.size(); ++index) {
-        const PositionMenuItem& item = items[index];
-        if (item.kind == PositionMenuItem::Kind::separator) {
-            menu_->addSeparator();
-            continue;
-        }
-        QAction* action = menu_->addAction(QString::fromStdString(item.title));
-        if (item.image) {
-            action->setIcon(iconOf(*item.image));
-        }
-        action->setCheckable(true);
-        action->setChecked(item.checked);
-        if (item.kind == PositionMenuItem::Kind::clear) {
-            action->setToolTip(tr("Leave this position empty"));
-        }
-        // Chosen once the menu has closed, so a choice that opens a dialog opens it over the
-        // window rather than the menu.
-        connect(
-            action, &QAction::triggered, this, [chosen, index] { chosen(index); },
-            Qt::QueuedConnection);
-    }
-    menu_->popup(mapToGlobal(QPoint(width(), height() / 2)));
+    delete chooser_;
+    chooser_ = new PositionChooser(items, std::move(chosen), this);
+    chooser_->setAccessibleName(accessibleName());
+    chooser_->popUpAt(mapToGlobal(QPoint(width(), height() / 2)));
 }
 
-void QtAppButton::chooseFile(FileChoice chosen) {
-    auto* dialog = new FileOrFolderDialog(window());
+void QtAppButton::chooseFile(FileDialogMode mode, FileChoice chosen) {
+    auto* dialog = new FileOrFolderDialog(mode, window());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &QFileDialog::accepted, this, [dialog, chosen] {
         const QStringList files = dialog->selectedFiles();
@@ -130,6 +109,16 @@ void QtAppButton::chooseFile(FileChoice chosen) {
         }
     });
     dialog->open();
+}
+
+// Return opens the chooser as Space does, as it opens a combo box's list.
+void QtAppButton::keyPressEvent(QKeyEvent* event) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        event->modifiers() == Qt::NoModifier) {
+        click();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
 }
 
 void QtAppButton::dragEnterEvent(QDragEnterEvent* event) {

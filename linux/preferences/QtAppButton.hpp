@@ -1,18 +1,18 @@
 #pragma once
 
 #include <QAbstractButton>
-#include <QMenu>
 #include <QPointer>
 #include <optional>
 
 #include "platform/AppButtonView.hpp"
+#include "preferences/PositionChooser.hpp"
 
 namespace waypointer::linux_platform {
 
-// A position button of the preferences window: a push button showing the position's picture,
-// with its menu popping up at its right edge. Application files dragged from the app list or a
-// file manager can be dropped on it. Its accessible name says which position it stands for;
-// its description and tooltip say what the position holds.
+// A position button of the preferences window: a push button showing the position's picture;
+// a click, Space or Return pops its chooser up at its right edge. Application files dragged from
+// the app list or a file manager can be dropped on it. Its accessible name says which position it
+// stands for; its description and tooltip say what the position holds.
 class QtAppButton : public QAbstractButton, public AppButtonView {
 public:
     QtAppButton(const QString& accessibleName, QWidget* parent = nullptr);
@@ -24,14 +24,15 @@ public:
     void setReceivingDrag(bool receiving) override;
     bool isDarkAppearance() const override;
     void popUpMenu(const std::vector<PositionMenuItem>& items, MenuChoice chosen) override;
-    void chooseFile(FileChoice chosen) override;
+    void chooseFile(FileDialogMode mode, FileChoice chosen) override;
 
     QSize sizeHint() const override;
-    // The menu popped up last, while it is open.
-    QMenu* openMenu() const { return menu_; }
+    // The chooser popped up last, while it is open.
+    PositionChooser* openChooser() const { return chooser_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -40,7 +41,7 @@ private:
     AppButtonViewDelegate* delegate_ = nullptr;
     std::optional<Image> image_;
     bool receivingDrag_ = false;
-    QPointer<QMenu> menu_;
+    QPointer<PositionChooser> chooser_;
 };
 
 }  // namespace waypointer::linux_platform

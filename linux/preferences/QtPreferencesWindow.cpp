@@ -7,19 +7,21 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStackedWidget>
 #include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "platform/Event.hpp"
+#include "preferences/CentreMark.hpp"
 #include "preferences/DistanceControl.hpp"
 #include "preferences/MessageCheckboxPopover.hpp"
 #include "preferences/MessagePopover.hpp"
 #include "preferences/QtAppButton.hpp"
+#include "reticle/IconResolver.hpp"
 
 namespace waypointer::linux_platform {
 
@@ -91,25 +93,6 @@ constexpr int largestRing = 600;
 // The outer limit's setting switches the limit off from this value on.
 constexpr int noOuterLimit = 1001;
 
-// The centre of the reticle, where the pointer is when it opens: a ring, in the grid's middle.
-QLabel* centreMark(QWidget* parent, const QSize& size) {
-    auto* mark = new QLabel(parent);
-    mark->setFixedSize(size);
-    const qreal ratio = parent->devicePixelRatioF();
-    QPixmap ring(size * ratio);
-    ring.setDevicePixelRatio(ratio);
-    ring.fill(Qt::transparent);
-    QPainter painter(&ring);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(parent->palette().color(QPalette::Mid), 2));
-    const qreal radius = 8;
-    painter.drawEllipse(
-        QRectF(size.width() / 2.0 - radius, size.height() / 2.0 - radius, 2 * radius, 2 * radius));
-    mark->setPixmap(ring);
-    mark->setAccessibleName(QObject::tr("The pointer"));
-    return mark;
-}
-
 }  // namespace
 
 QtPreferencesWindow::QtPreferencesWindow() {
@@ -127,10 +110,14 @@ QtPreferencesWindow::QtPreferencesWindow() {
         }
     });
     left->addWidget(tabs_);
+    // The two tabs' distances take turns in one place as large as either, so switching tabs
+    // leaves the window as it is.
+    distanceStack_ = new QStackedWidget(this);
     nearControls_ = buildDistances({DistanceSlider::safeArea, DistanceSlider::minDist});
     farControls_ = buildDistances({DistanceSlider::far, DistanceSlider::outerSafeArea});
-    left->addWidget(nearControls_);
-    left->addWidget(farControls_);
+    distanceStack_->addWidget(nearControls_);
+    distanceStack_->addWidget(farControls_);
+    left->addWidget(distanceStack_);
     left->addWidget(buildAppListRow());
     left->addStretch();
     columns->addLayout(left);
@@ -155,7 +142,7 @@ QWidget* QtPreferencesWindow::buildPositions(bool far) {
         buttons[static_cast<std::size_t>(indexOf(place.d))] = button;
         grid->addWidget(button, place.row, place.column + 1);
     }
-    grid->addWidget(centreMark(page, buttons[0]->sizeHint()), 1, 2);
+    grid->addWidget(new CentreMark(buttons[0]->sizeHint(), page), 1, 2);
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(4, 1);
     return page;
@@ -294,9 +281,13 @@ QWidget* QtPreferencesWindow::withInfo(QWidget* control, InfoButton button) {
     control->setParent(row);
     layout->addWidget(control);
     auto* info = new QToolButton(row);
-    info->setIcon(QIcon::fromTheme(QStringLiteral("dialog-information"),
-                                   style()->standardIcon(QStyle::SP_MessageBoxInformation)));
+    info->setIcon(
+        themeIcon(QStringLiteral("dialog-information"), QStyle::SP_MessageBoxInformation));
     info->setAutoRaise(true);
+    // A hidden info button keeps its room, so the window does not change size with it.
+    QSizePolicy keepRoom = info->sizePolicy();
+    keepRoom.setRetainSizeWhenHidden(true);
+    info->setSizePolicy(keepRoom);
     info->setAccessibleName(tr(infoNames.at(button)));
     info->setToolTip(tr(infoNames.at(button)));
     connect(info, &QToolButton::clicked, this, [this, button] {
@@ -353,11 +344,15 @@ void QtPreferencesWindow::selectTab(int index) {
 }
 
 void QtPreferencesWindow::setFarControlsVisible(bool visible) {
-    farControls_->setVisible(visible);
+    if (visible) {
+        distanceStack_->setCurrentWidget(farControls_);
+    }
 }
 
 void QtPreferencesWindow::setNearControlsVisible(bool visible) {
-    nearControls_->setVisible(visible);
+    if (visible) {
+        distanceStack_->setCurrentWidget(nearControls_);
+    }
 }
 
 void QtPreferencesWindow::showHotKeyProblem(const std::string& text) {

@@ -10,6 +10,7 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QStackedWidget;
 class QTabWidget;
 class QToolButton;
 
@@ -68,6 +69,7 @@ private:
     std::map<BehaviourCheckbox, QCheckBox*> checkboxes_;
     std::map<InfoButton, QToolButton*> infoButtons_;
     QComboBox* gesture_ = nullptr;
+    QStackedWidget* distanceStack_ = nullptr;
     QWidget* nearControls_ = nullptr;
     QWidget* farControls_ = nullptr;
     QWidget* hotKeyProblem_ = nullptr;

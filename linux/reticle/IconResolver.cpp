@@ -65,6 +65,11 @@ QIcon resolveIcon(const IconRef& icon) {
     return themedIcon(names, QStringLiteral("application-x-executable"), QStyle::SP_FileIcon);
 }
 
+QIcon themeIcon(const QString& name, QStyle::StandardPixmap builtIn) {
+    IconThemeSelection::applyOnce();
+    return themedIcon({name}, {}, builtIn);
+}
+
 QPixmap iconPixmap(const IconRef& icon, const QSize& size, qreal pixelRatio) {
     IconThemeSelection::applyOnce();
     const QString name = QString::fromStdString(icon.name);

@@ -46,10 +46,15 @@ QRectF QtCanvas::toQtRect(const Rect& rect, const QRectF& area) {
             rect.size.height};
 }
 
+qreal QtCanvas::pixelRatio() const {
+    const qreal device = painter_.device() ? painter_.device()->devicePixelRatioF() : 1.0;
+    return device * painter_.transform().m11();
+}
+
 void QtCanvas::drawTinted(const std::function<void(Canvas&, const Rect&)>& draw, const Rect& rect,
                           const Color& tint) {
     const QRectF target = toQtRect(rect, area_);
-    const qreal pixelRatio = painter_.device() ? painter_.device()->devicePixelRatioF() : 1.0;
+    const qreal pixelRatio = this->pixelRatio();
     QImage layer((target.size() * pixelRatio).toSize(), QImage::Format_ARGB32_Premultiplied);
     layer.setDevicePixelRatio(pixelRatio);
     layer.fill(Qt::transparent);
@@ -68,7 +73,7 @@ void QtCanvas::drawTinted(const std::function<void(Canvas&, const Rect&)>& draw,
 void QtCanvas::drawIcon(const IconRef& icon, const Rect& rect) {
     const QRectF target = toQtRect(rect, area_);
     // Rendered for the device's pixel density, so HiDPI screens get a sharp picture.
-    const qreal pixelRatio = painter_.device() ? painter_.device()->devicePixelRatioF() : 1.0;
+    const qreal pixelRatio = this->pixelRatio();
     const QPixmap pixmap = iconPixmap(icon, target.size().toSize(), pixelRatio);
     if (pixmap.isNull()) {
         return;

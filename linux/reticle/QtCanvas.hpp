@@ -39,6 +39,8 @@ public:
     void setShadow(const Shadow& shadow) override;
 
 private:
+    // Device pixels per point: the device's density times the painter's own scale.
+    qreal pixelRatio() const;
     void fill(const QPainterPath& path, const Color& color);
     void paintShadowOf(const QPainterPath& path, double lineWidth);
     QFont fontFor(const TextStyle& style) const;

@@ -17,10 +17,20 @@
 
 namespace waypointer::linux_platform {
 
+namespace {
+
+// The resolution Qt and the desktops take when the resources set none.
+constexpr double defaultDpi = 96;
+
+}  // namespace
+
 QtReticleWindow::QtReticleWindow()
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                            Qt::X11BypassWindowManagerHint | Qt::WindowDoesNotAcceptFocus),
-      fade_(this, "windowOpacity") {
+      fade_(this, "windowOpacity"),
+      compositorWatch_([this] { compositorChanged(); }),
+      dpiWatch_([this] { dpiChanged(); }),
+      startDpi_(dpiWatch_.dpi().value_or(defaultDpi)) {
     // Override-redirect keeps the window manager out: no focus, no taskbar or pager entry, no
     // placement or layer of its own, so raising puts it above the managed windows.
     // Never shown to people; it tells the panel apart from the program's other windows.
@@ -49,7 +59,7 @@ void QtReticleWindow::setFrameOrigin(const Point& origin) {
     // Moved while it shows (summoned elsewhere during the fade-out), the panel needs what lies
     // beneath its new place.
     if (QWidget::isVisible() && target != geometry()) {
-        underlay_ = compositorRunning() ? QPixmap() : grabBeneath(target);
+        underlay_ = grabBeneath(target);
         update();
     }
     move(target.topLeft());
@@ -61,7 +71,8 @@ bool QtReticleWindow::isVisible() const {
 
 void QtReticleWindow::orderFront() {
     if (!QWidget::isVisible()) {
-        underlay_ = compositorRunning() ? QPixmap() : grabBeneath(geometry());
+        composited_ = compositorRunning();
+        underlay_ = grabBeneath(geometry());
         show();
     }
     raise();
@@ -90,21 +101,48 @@ void QtReticleWindow::animateAlpha(double alpha, double seconds) {
     fade_.start();
 }
 
+// Keeps the panel's centre where it was, so a panel that shows stays under the pointer.
+void QtReticleWindow::dpiChanged() {
+    const double scale = dpiWatch_.dpi().value_or(defaultDpi) / startDpi_;
+    if (scale == scale_) {
+        return;
+    }
+    scale_ = scale;
+    const QPointF centre = QRectF(geometry()).center();
+    const int side = qRound(ReticleLayout::windowSize * scale_);
+    setFixedSize(side, side);
+    move((centre - QPointF(side, side) / 2).toPoint());
+    if (QWidget::isVisible()) {
+        underlay_ = grabBeneath(geometry());
+    }
+    update();
+}
+
+QRect QtReticleWindow::toWindow(const QRect& area) const {
+    return QRectF(QPointF(area.topLeft()) * scale_, QSizeF(area.size()) * scale_).toAlignedRect();
+}
+
 void QtReticleWindow::cellsChanged(const QRect& area) {
-    update(area);
+    update(toWindow(area));
 }
 
 void QtReticleWindow::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    if (!underlay_.isNull()) {
+    if (!composited_ && !underlay_.isNull()) {
         painter.drawPixmap(rect(), underlay_);
     }
-    paint(painter, event->region());
+    QRegion region;
+    for (const QRect& area : event->region()) {
+        region +=
+            QRectF(QPointF(area.topLeft()) / scale_, QSizeF(area.size()) / scale_).toAlignedRect();
+    }
+    painter.scale(scale_, scale_);
+    paint(painter, region);
 }
 
 void QtReticleWindow::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
-        clickAt(event->position());
+        clickAt(toPanel(event->position()));
     }
 }
 
@@ -121,7 +159,7 @@ void QtReticleWindow::dragEnterEvent(QDragEnterEvent* event) {
 
 void QtReticleWindow::dragMoveEvent(QDragMoveEvent* event) {
     const QMimeData& mimeData = *event->mimeData();
-    answerDrag(*event, dragMovedTo(cellAt(event->position()),
+    answerDrag(*event, dragMovedTo(cellAt(toPanel(event->position())),
                                    [&mimeData] { return dragPasteboardOf(mimeData); }));
 }
 
@@ -132,7 +170,8 @@ void QtReticleWindow::dragLeaveEvent(QDragLeaveEvent*) {
 // The source hears what the drop did, not what the cell offered while the drag was over it.
 void QtReticleWindow::dropEvent(QDropEvent* event) {
     const QMimeData& mimeData = *event->mimeData();
-    dragMovedTo(cellAt(event->position()), [&mimeData] { return dragPasteboardOf(mimeData); });
+    dragMovedTo(cellAt(toPanel(event->position())),
+                [&mimeData] { return dragPasteboardOf(mimeData); });
     const DragOperation done = dropDrag(dragPasteboardOf(mimeData));
     const Qt::DropAction action = finishedDropAction(done, event->possibleActions());
     if (action == Qt::IgnoreAction) {
@@ -141,6 +180,16 @@ void QtReticleWindow::dropEvent(QDropEvent* event) {
     }
     event->setDropAction(action);
     event->accept();
+}
+
+// The shown panel's clear parts are blended by the compositor that arrived, or painted over the
+// picture of what lay beneath once it went.
+void QtReticleWindow::compositorChanged() {
+    const bool composited = compositorRunning();
+    if (composited != composited_) {
+        composited_ = composited;
+        update();
+    }
 }
 
 QPixmap QtReticleWindow::grabBeneath(const QRect& area) const {

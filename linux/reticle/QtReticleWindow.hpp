@@ -5,7 +5,9 @@
 #include <QWidget>
 
 #include "platform/ReticleWindow.hpp"
+#include "reticle/CompositorWatch.hpp"
 #include "reticle/PaintedReticleView.hpp"
+#include "reticle/XftDpiWatch.hpp"
 
 namespace waypointer::linux_platform {
 
@@ -13,7 +15,10 @@ namespace waypointer::linux_platform {
 // the application the user came from stays active. It is created once and afterwards only
 // shown, moved, faded and hidden. The nine cells are painted by PaintedReticleView.
 // Translucency needs a compositor; without one, what lay beneath the panel when it was shown
-// or moved is painted first, so transparent parts do not turn black.
+// or moved is painted first, so transparent parts do not turn black. That picture is taken with
+// a compositor too, since one can stop (or start) while the panel shows. The panel grows and
+// shrinks with the desktop's font resolution (Xft.dpi) as it changes while the program runs,
+// which Qt's own scale does not follow.
 class QtReticleWindow : public QWidget, public ReticleWindow, public PaintedReticleView {
 public:
     QtReticleWindow();
@@ -43,8 +48,21 @@ private:
     // What lies beneath the area (Qt's global coordinates) on the screen, without the panel.
     QPixmap grabBeneath(const QRect& area) const;
 
+    void compositorChanged();
+    void dpiChanged();
+    // Panel points (y down) to the window's pixels and back.
+    QRect toWindow(const QRect& area) const;
+    QPointF toPanel(const QPointF& position) const { return position / scale_; }
+
     QPropertyAnimation fade_;
+    // What lies beneath the shown panel; painted while no compositor runs.
     QPixmap underlay_;
+    bool composited_ = true;
+    CompositorWatch compositorWatch_;
+    XftDpiWatch dpiWatch_;
+    // Xft.dpi as the program started, which Qt's scale stands for.
+    double startDpi_;
+    double scale_ = 1;
 };
 
 }  // namespace waypointer::linux_platform

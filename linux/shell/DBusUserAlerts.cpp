@@ -5,6 +5,9 @@
 #include <QDBusPendingReply>
 #include <QStringList>
 #include <QVariantMap>
+#include <algorithm>
+
+#include "shell/QtAlertWindow.hpp"
 
 namespace waypointer::linux_platform {
 
@@ -29,6 +32,12 @@ QString text(const std::string& value) {
 }  // namespace
 
 DBusUserAlerts::DBusUserAlerts(Log& log, QDBusConnection bus) : log_(log), bus_(std::move(bus)) {}
+
+DBusUserAlerts::~DBusUserAlerts() {
+    for (const QPointer<QtAlertWindow>& window : windows_) {
+        delete window.data();
+    }
+}
 
 void DBusUserAlerts::show(const std::string& title, const std::string& message) {
     if (serverReadsMarkup_) {
@@ -72,13 +81,32 @@ void DBusUserAlerts::send(const std::string& title, const std::string& message, 
                           {QStringLiteral("urgency"), QVariant::fromValue(normalUrgency)}}
            << defaultTimeout;
     auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(notify), &calls_);
-    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, &calls_, [this, watcher, title] {
-        watcher->deleteLater();
-        if (watcher->isError()) {
-            log_.write(LogLevel::error, "cannot show the alert \"" + title +
-                                            "\": " + watcher->error().message().toStdString());
-        }
+    QObject::connect(
+        watcher, &QDBusPendingCallWatcher::finished, &calls_, [this, watcher, title, message] {
+            watcher->deleteLater();
+            if (watcher->isError()) {
+                log_.write(LogLevel::error, "cannot show the alert \"" + title +
+                                                "\" as a notification (" +
+                                                watcher->error().message().toStdString() +
+                                                "): shown in a window instead");
+                showInWindow(title, message);
+            }
+        });
+}
+
+void DBusUserAlerts::showInWindow(const std::string& title, const std::string& message) {
+    std::erase_if(windows_, [](const QPointer<QtAlertWindow>& window) { return window.isNull(); });
+    const auto open = std::find_if(windows_.begin(), windows_.end(), [&](const auto& window) {
+        return window->shows(title, message);
     });
+    QtAlertWindow* window = open != windows_.end() ? open->data() : nullptr;
+    if (!window) {
+        window = new QtAlertWindow(title, message);
+        windows_.emplace_back(window);
+    }
+    window->show();
+    window->raise();
+    window->activateWindow();
 }
 
 }  // namespace waypointer::linux_platform

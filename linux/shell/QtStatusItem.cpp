@@ -3,9 +3,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
-#include <QEvent>
-#include <QPalette>
+#include <QFontMetrics>
+#include <QScreen>
 #include <QTimer>
+#include <algorithm>
 
 #include "foundation/Menu.hpp"
 #include "reticle/IconResolver.hpp"
@@ -15,9 +16,28 @@ namespace waypointer::linux_platform {
 
 namespace {
 
+// The name of the item's icon in the desktop's icon theme, installed with the program.
+const QString themeIconName = QStringLiteral("waypointer-symbolic");
+// Titles longer than this many average characters are shortened in their middle, which keeps
+// both a name's start and a file's extension.
+constexpr int longestTitle = 40;
+
 // Menu texts are shown as they are: an ampersand is not a mnemonic mark.
-QString menuText(const std::string& title) {
-    return QString::fromStdString(title).replace(QLatin1Char('&'), QStringLiteral("&&"));
+QString menuText(const QString& title) {
+    return QString(title).replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+// Where a menu of the size opens beside the icon: below it, or above it when the screen has no
+// room below (a bar at the bottom edge), so that neither the icon nor its bar is covered; and
+// within the screen's width.
+QPoint besideIcon(const QRect& icon, const QSize& menu) {
+    QScreen* screen = QGuiApplication::screenAt(icon.center());
+    const QRect area = screen ? screen->geometry() : QRect(icon.topLeft(), menu);
+    const bool roomBelow = icon.bottom() + 1 + menu.height() <= area.bottom() + 1;
+    const int y = roomBelow ? icon.bottom() + 1 : icon.top() - menu.height();
+    const int x = std::clamp(icon.left(), area.left(),
+                             std::max(area.left(), area.right() + 1 - menu.width()));
+    return {x, y};
 }
 
 }  // namespace
@@ -27,13 +47,12 @@ QtStatusItem::QtStatusItem(Log& log) {
     // Names the menu's window when it pops up by itself.
     menu_.setWindowTitle(QStringLiteral("Waypointer Menu"));
     menu_.setAccessibleName(QStringLiteral("Waypointer"));
-    qApp->installEventFilter(this);
+    // A shortened title shows in full as the pointer rests on it.
+    menu_.setToolTipsVisible(true);
     showTrayIconOnceAHostIsThere(log);
 }
 
-QtStatusItem::~QtStatusItem() {
-    qApp->removeEventFilter(this);
-}
+QtStatusItem::~QtStatusItem() = default;
 
 void QtStatusItem::showTrayIconOnceAHostIsThere(Log& log) {
     if (hosts_.anyPresent()) {
@@ -56,10 +75,13 @@ void QtStatusItem::makeTrayIcon() {
     trayIcon_->setToolTip(QStringLiteral("Waypointer"));
     trayIcon_->setContextMenu(&menu_);
     updateIcon();
-    // A click opens the menu, as it does on the status areas that show it themselves.
+    // A click opens the menu, as it does on the status areas that show it themselves. A
+    // StatusNotifierItem host that leaves the menu to the item asks for it with either button
+    // (Activate or ContextMenu); an XEmbed tray's right click opens it in Qt already.
     connect(trayIcon_.get(), &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) {
-                if (reason == QSystemTrayIcon::Trigger) {
+                if (reason == QSystemTrayIcon::Trigger ||
+                    (reason == QSystemTrayIcon::Context && !menu_.isVisible())) {
                     popUpMenu(QCursor::pos());
                 }
             });
@@ -89,9 +111,16 @@ void QtStatusItem::updateMenu() {
     if (!source_) {
         return;
     }
+    const QFontMetrics metrics(menu_.font());
+    const int widest = longestTitle * metrics.averageCharWidth();
     for (const MenuItem& item : source_->items()) {
+        const QString title = QString::fromStdString(item.title);
+        const QString shown = metrics.elidedText(title, Qt::ElideMiddle, widest);
         QAction* action =
-            item.isSeparator ? menu_.addSeparator() : menu_.addAction(menuText(item.title));
+            item.isSeparator ? menu_.addSeparator() : menu_.addAction(menuText(shown));
+        if (shown != title) {
+            action->setToolTip(title);
+        }
         action->setObjectName(QString::fromStdString(item.identifier));
         if (item.image) {
             action->setIcon(resolveIcon(*item.image));
@@ -105,12 +134,9 @@ void QtStatusItem::setImage(const std::string& imageName) {
     updateIcon();
 }
 
-// Drawn in the palette's text colour, which the desktop's light or dark theme sets to stand
-// out from its panels.
 void QtStatusItem::updateIcon() {
     if (trayIcon_ && !imageFile_.isEmpty()) {
-        trayIcon_->setIcon(
-            symbolicIcon(imageFile_, QApplication::palette().color(QPalette::WindowText)));
+        trayIcon_->setIcon(symbolicIcon(themeIconName, imageFile_));
         showOrHideTrayIcon();
     }
 }
@@ -122,24 +148,18 @@ void QtStatusItem::showOrHideTrayIcon() {
     }
 }
 
-bool QtStatusItem::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange) {
-        updateIcon();
-    }
-    return QObject::eventFilter(watched, event);
-}
-
 void QtStatusItem::setVisible(bool visible) {
     visible_ = visible;
     showOrHideTrayIcon();
 }
 
-// Below the icon when the tray shows it itself (XEmbed), otherwise at the pointer: a
+// Beside the icon when the tray shows it itself (XEmbed), otherwise at the pointer: a
 // StatusNotifierItem host opens its own menus and offers no way to open one for us.
 void QtStatusItem::performClick(std::function<void()> dismissed) {
     connect(&menu_, &QMenu::aboutToHide, this, std::move(dismissed), Qt::SingleShotConnection);
     const QRect icon = trayIcon_ && trayIcon_->isVisible() ? trayIcon_->geometry() : QRect();
-    popUpMenu(icon.isValid() && !icon.isEmpty() ? icon.bottomLeft() : QCursor::pos());
+    popUpMenu(icon.isValid() && !icon.isEmpty() ? besideIcon(icon, menu_.sizeHint())
+                                                : QCursor::pos());
 }
 
 void QtStatusItem::popUpMenu(const QPoint& where) {

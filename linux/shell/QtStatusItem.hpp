@@ -33,9 +33,6 @@ public:
     // Absent until a tray host appeared.
     QSystemTrayIcon* trayIcon() const { return trayIcon_.get(); }
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void showTrayIconOnceAHostIsThere(Log& log);
     void makeTrayIcon();

@@ -7,6 +7,7 @@
 
 #include "foundation/ValidUtf8.hpp"
 #include "shell/InstanceBus.hpp"
+#include "shell/UrlRequest.hpp"
 
 namespace waypointer::linux_platform {
 
@@ -92,6 +93,10 @@ RunningInstanceHandOver::Outcome RunningInstanceHandOver::handOver(
     });
     if (hasOptions) {
         return Outcome::notHandedOver;
+    }
+    if (auto refusal = UrlRequest::firstRefusal(arguments)) {
+        *error = std::move(*refusal);
+        return Outcome::refused;
     }
     const ConnectionPtr bus = connectToSessionBus();
     if (!bus) {

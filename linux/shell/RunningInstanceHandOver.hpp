@@ -13,13 +13,16 @@ class RunningInstanceHandOver {
 public:
     enum class Outcome {
         handedOver,    // the running instance took the request
+        refused,       // a URL is not a request the program takes (see `error`); not sent
         failed,        // an instance runs but did not take the request (see `error`)
         notHandedOver  // no instance, no bus, or a start only the full program can read
     };
 
     // Arguments that begin with '-' are Qt's own options, which only the GUI application
     // reads and removes; a start that has any takes the full path, where the single-instance
-    // check runs as well.
+    // check runs as well. Otherwise every argument is a URL request, read as the running
+    // instance reads it, so that a request it would refuse is refused here, where the user
+    // sees why, whether or not an instance runs.
     static Outcome handOver(const std::vector<std::string>& arguments, std::string* error);
 };
 

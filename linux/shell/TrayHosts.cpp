@@ -19,16 +19,6 @@ const QString watcherPath = QStringLiteral("/StatusNotifierWatcher");
 // program's start.
 constexpr int watcherTimeoutMs = 1000;
 
-xcb_atom_t internAtom(xcb_connection_t* connection, const std::string& name) {
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-        connection,
-        xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(name.size()), name.c_str()),
-        nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-    std::free(reply);
-    return atom;
-}
-
 }  // namespace
 
 TrayHosts::TrayHosts() {
@@ -71,14 +61,9 @@ void TrayHosts::watchSystemTray() {
         return;
     }
     xcb_connection_t* connection = x_->connection();
-    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
-    for (int index = 0; index < x_->screenNumber() && screens.rem > 0; ++index) {
-        xcb_screen_next(&screens);
-    }
-    root_ = screens.data->root;
-    traySelection_ =
-        internAtom(connection, "_NET_SYSTEM_TRAY_S" + std::to_string(x_->screenNumber()));
-    manager_ = internAtom(connection, "MANAGER");
+    root_ = x_->root();
+    traySelection_ = x_->internAtom("_NET_SYSTEM_TRAY_S" + std::to_string(x_->screenNumber()));
+    manager_ = x_->internAtom("MANAGER");
     const std::uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
     xcb_change_window_attributes(connection, root_, XCB_CW_EVENT_MASK, &mask);
     xcb_flush(connection);

@@ -2,7 +2,12 @@
 
 #include <glib.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <system_error>
+#include <vector>
 
 #include "foundation/AtomicFile.hpp"
 #include "foundation/UserFolders.hpp"
@@ -45,6 +50,54 @@ std::string failureAt(const std::filesystem::path& path, const std::system_error
 struct KeyFileFree {
     void operator()(GKeyFile* file) const { g_key_file_free(file); }
 };
+
+bool sessionIsSway() {
+    const char* desktops = std::getenv("XDG_CURRENT_DESKTOP");
+    std::istringstream list(desktops ? desktops : "");
+    for (std::string desktop; std::getline(list, desktop, ':');) {
+        std::transform(desktop.begin(), desktop.end(), desktop.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        if (desktop == "sway") {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Where sway reads its configuration, with the folders its stock configuration includes.
+std::vector<std::filesystem::path> swayConfigurationFiles() {
+    const std::filesystem::path user = userFolder("XDG_CONFIG_HOME", ".config") / "sway";
+    std::vector<std::filesystem::path> files = {
+        user / "config", userFolder("HOME", "") / ".sway" / "config", "/etc/sway/config"};
+    for (const std::filesystem::path& folder :
+         {user / "config.d", std::filesystem::path("/etc/sway/config.d")}) {
+        std::error_code error;
+        for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
+             entry.increment(error)) {
+            files.push_back(entry->path());
+        }
+    }
+    return files;
+}
+
+// An exec line that starts the program, or what starts the autostart entries.
+bool startsAtLogin(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        std::string command;
+        words >> command;
+        if (command != "exec" && command != "exec_always") {
+            continue;
+        }
+        for (const char* starter : {"waypointer", "dex", "xdg-desktop-autostart"}) {
+            if (line.find(starter) != std::string::npos) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -117,6 +170,16 @@ std::optional<std::string> XdgAutostartEntry::unregisterProgram() {
         return failureAt(entry_, error);
     }
     return std::nullopt;
+}
+
+std::optional<std::string> XdgAutostartEntry::manualStartAdvice() const {
+    const auto files = swayConfigurationFiles();
+    if (!sessionIsSway() || std::any_of(files.begin(), files.end(), startsAtLogin)) {
+        return std::nullopt;
+    }
+    return "Sway starts no programs from autostart entries, so Waypointer will not start when "
+           "you log in. Add this line to sway's configuration, ~/.config/sway/config:\n"
+           "exec waypointer";
 }
 
 }  // namespace waypointer::linux_platform

@@ -22,6 +22,10 @@ public:
     bool isRegistered() const override;
     std::optional<std::string> registerProgram() override;
     std::optional<std::string> unregisterProgram() override;
+    // Sway reads no autostart entries. A sway session that has them started (by dex, or by
+    // systemd's xdg-desktop-autostart.target), or starts the program itself, says so in an
+    // exec line of sway's configuration; without one, the line to add.
+    std::optional<std::string> manualStartAdvice() const override;
 
     // The Exec value that starts the program, quoted so any path reads back as one argument.
     std::string execValue() const;

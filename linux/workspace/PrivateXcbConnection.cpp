@@ -35,6 +35,27 @@ bool PrivateXcbConnection::connected() const {
     return xcb_connection_has_error(connection_) == 0;
 }
 
+xcb_window_t PrivateXcbConnection::root() const {
+    if (!connected()) {
+        return XCB_WINDOW_NONE;
+    }
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection_));
+    for (int index = 0; index < screenNumber_ && screens.rem > 0; ++index) {
+        xcb_screen_next(&screens);
+    }
+    return screens.rem > 0 ? screens.data->root : xcb_window_t{XCB_WINDOW_NONE};
+}
+
+xcb_atom_t PrivateXcbConnection::internAtom(const std::string& name) const {
+    const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+        xcb_intern_atom_reply(
+            connection_,
+            xcb_intern_atom(connection_, 0, static_cast<std::uint16_t>(name.size()), name.c_str()),
+            nullptr),
+        &std::free);
+    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+}
+
 void PrivateXcbConnection::setEventHandler(EventHandler handler) {
     handler_ = std::move(handler);
 }

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 class QObject;
 class QSocketNotifier;
@@ -25,6 +26,10 @@ public:
     xcb_connection_t* connection() const { return connection_; }
     int screenNumber() const { return screenNumber_; }
     bool connected() const;
+    // The root window of its screen; none without a connection.
+    xcb_window_t root() const;
+    // The atom of the name; none when the server gives none.
+    xcb_atom_t internAtom(const std::string& name) const;
     void setEventHandler(EventHandler handler);
 
 private:

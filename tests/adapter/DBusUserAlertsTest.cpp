@@ -2,21 +2,42 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusVirtualObject>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
 #include <QVariantMap>
 
 #include "DesktopSession.hpp"
 #include "RecordingLog.hpp"
+#include "shell/QtAlertWindow.hpp"
 
 namespace waypointer::testing {
 
 using linux_platform::DBusUserAlerts;
+using linux_platform::QtAlertWindow;
 using testing_support::waitUntil;
 
 namespace {
+
+std::vector<QtAlertWindow*> alertWindows() {
+    std::vector<QtAlertWindow*> windows;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* window = qobject_cast<QtAlertWindow*>(widget); window && window->isVisible()) {
+            windows.push_back(window);
+        }
+    }
+    return windows;
+}
+
+QString labelText(const QWidget& window, const char* name) {
+    const auto* label = window.findChild<QLabel*>(QString::fromLatin1(name));
+    return label ? label->text() : QString();
+}
 
 // A notification server of the test's own on the private session bus, on a connection of its
 // own, that records each Notify call and refuses the one titled `refusedTitle`.
@@ -92,6 +113,10 @@ TEST(DBusUserAlerts, AnAlertBecomesADesktopNotification) {
     ASSERT_EQ(log.messages.size(), 1u) << log.messages.front();
     EXPECT_NE(log.messages.front().find(FakeNotificationServer::refusedTitle), std::string::npos)
         << log.messages.front();
+    // The refused one is shown in a window; the notification shown needs none.
+    const auto windows = alertWindows();
+    ASSERT_EQ(windows.size(), 1u);
+    EXPECT_EQ(windows.front()->windowTitle(), FakeNotificationServer::refusedTitle);
 }
 
 TEST(DBusUserAlerts, AServerWithoutMarkupGetsTheTextAsItIs) {
@@ -111,12 +136,33 @@ TEST(DBusUserAlerts, AServerWithoutMarkupGetsTheTextAsItIs) {
     EXPECT_EQ(server.notifications[1][4].toString(), QString::fromUtf8("“x & y”"));
 }
 
-TEST(DBusUserAlerts, WithoutANotificationServerTheAlertIsLogged) {
+// The bus has no notification server and none to start: the alert is logged and shown in a
+// window, the same alert again raises that window, and Escape closes it.
+TEST(DBusUserAlerts, WithoutANotificationServerTheAlertIsShownInAWindow) {
     RecordingLog log;
     DBusUserAlerts alerts(log, QDBusConnection::sessionBus());
     alerts.show(title, message);
-    ASSERT_TRUE(waitUntil([&] { return !log.messages.empty(); }));
+    ASSERT_TRUE(waitUntil([&] { return !alertWindows().empty(); }));
     EXPECT_NE(log.messages.front().find(title), std::string::npos) << log.messages.front();
+
+    QtAlertWindow* window = alertWindows().front();
+    EXPECT_EQ(window->windowTitle(), QString::fromStdString(title));
+    EXPECT_EQ(labelText(*window, "title"), QString::fromStdString(title));
+    EXPECT_EQ(labelText(*window, "message"),
+              QString::fromUtf8("“a <b> & c.txt” couldn’t be moved\n"
+                                "“r\uFFFDsum\uFFFD.txt” couldn’t be moved"));
+    const auto buttons = window->findChildren<QPushButton*>();
+    ASSERT_EQ(buttons.size(), 1);
+    EXPECT_EQ(buttons.front()->text(), "Close");
+    EXPECT_TRUE(buttons.front()->isDefault());
+    EXPECT_FALSE(window->accessibleName().isEmpty());
+
+    alerts.show(title, message);
+    ASSERT_TRUE(waitUntil([&] { return log.messages.size() == 2; }));
+    EXPECT_EQ(alertWindows().size(), 1u) << "the open window raised, not a second one";
+
+    QTest::keyClick(window, Qt::Key_Escape);
+    EXPECT_TRUE(alertWindows().empty());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,8 +18,11 @@
 #include "FileTrees.hpp"
 #include "FixtureProcess.hpp"
 #include "files/LinuxFileManager.hpp"
+#include "files/PendingOperation.hpp"
+#include "testing/FakeUserAlerts.hpp"
 
 using waypointer::linux_platform::LinuxFileManager;
+using waypointer::linux_platform::PendingOperation;
 using namespace waypointer::testing;
 namespace fs = std::filesystem;
 
@@ -41,9 +45,10 @@ public:
 };
 
 // The file mover's command line.
-std::vector<std::string> moverCommand(const fs::path& journal,
+std::vector<std::string> moverCommand(const fs::path& journal, const fs::path& homeTrash,
                                       const std::vector<std::string>& operations) {
-    std::vector<std::string> arguments = {WAYPOINTER_FIXTURE_FILE_MOVER, journal.string()};
+    std::vector<std::string> arguments = {WAYPOINTER_FIXTURE_FILE_MOVER, journal.string(),
+                                          homeTrash.string()};
     arguments.insert(arguments.end(), operations.begin(), operations.end());
     return arguments;
 }
@@ -71,12 +76,42 @@ protected:
         }
     }
     void TearDown() override {
+        removeOwnTrashed();
         removeTree(tmp_);
         removeTree(shm_);
     }
 
+    // The items this test's operations put in the trashes, with their information files: all
+    // of the home trash, and of the other only those that were in this test's folder there.
+    std::vector<std::pair<fs::path, fs::path>> ownTrashed() const {
+        std::vector<std::pair<fs::path, fs::path>> trashed;
+        for (const fs::path& trash : {trash_, shmTrash_}) {
+            if (!somethingAt(trash / "info")) {
+                continue;
+            }
+            for (const std::string& name : namesIn(trash / "info")) {
+                const std::string info = readFile(trash / "info" / name);
+                const bool own = trash == trash_ || info.find("\nPath=" + shm_.filename().string() +
+                                                              "/") != std::string::npos;
+                if (own) {
+                    trashed.emplace_back(trash / "files" / name.substr(0, name.size() - 10),
+                                         trash / "info" / name);
+                }
+            }
+        }
+        return trashed;
+    }
+
+    void removeOwnTrashed() const {
+        for (const auto& [item, info] : ownTrashed()) {
+            removeTree(item);
+            fs::remove(info);
+        }
+    }
+
     // Fresh items for a round, and the operations on them.
     void makeItems() {
+        removeOwnTrashed();
         for (const fs::path& folder : {desktop_, documents_, docs_}) {
             removeTree(folder);
             makeFolder(folder);
@@ -153,11 +188,26 @@ protected:
                 << "source:\n"
                 << ::testing::PrintToString(source) << "\ndestination:\n"
                 << ::testing::PrintToString(destination);
+            if (operation.kind == "replace") {
+                EXPECT_EQ(trashedLike(operation.destinationBefore), done ? 1 : 0)
+                    << "the replaced item is whole in the trash once, and only when replaced";
+            }
+        }
+        for (const auto& [item, info] : ownTrashed()) {
+            EXPECT_TRUE(somethingAt(item)) << "no information without its item: " << info;
         }
         Snapshot decoys = snapshot(documents_ / ".Project.waypointer-0123456789abcdef");
         decoys.merge(snapshot(docs_ / ".Album.waypointer-fedcba9876543210"));
         EXPECT_EQ(decoys, decoys_);
         EXPECT_EQ(hiddenEntries(), 2u) << "the two that are not the program's";
+    }
+
+    int trashedLike(const Snapshot& item) const {
+        int count = 0;
+        for (const auto& [trashed, info] : ownTrashed()) {
+            count += snapshot(trashed) == item ? 1 : 0;
+        }
+        return count;
     }
 
     size_t hiddenEntries() const {
@@ -175,9 +225,9 @@ protected:
         return fs::exists(journal_) ? namesIn(journal_) : std::vector<std::string>{};
     }
 
-    void recover(RecoveryLog& log) const {
-        LinuxFileManager files(journal_);
-        files.recoverInterruptedOperations(log);
+    void recover(RecoveryLog& log, FakeUserAlerts& alerts) const {
+        LinuxFileManager files(journal_, trash_);
+        files.recoverInterruptedOperations(log, alerts);
     }
 
     const fs::path tmp_ = temporaryFolderIn("/tmp");
@@ -186,6 +236,10 @@ protected:
     const fs::path desktop_ = tmp_ / "Desktop";
     const fs::path documents_ = tmp_ / "Documents";
     const fs::path docs_ = shm_ / "Docs";
+    // The home trash, on the file system of /tmp; what is replaced in /dev/shm goes to the
+    // trash at the top of that file system.
+    const fs::path trash_ = tmp_ / "Trash";
+    const fs::path shmTrash_ = fs::path("/dev/shm") / (".Trash-" + std::to_string(getuid()));
     std::vector<Operation> operations_;
     Snapshot decoys_;
 };
@@ -195,7 +249,7 @@ TEST_F(InterruptedOperationsTest, AfterAKillAtAnyMomentTheNextStartFindsEveryIte
     makeItems();
     const auto start = std::chrono::steady_clock::now();
     {
-        FixtureProcess mover(moverCommand(journal_, moverArguments()));
+        FixtureProcess mover(moverCommand(journal_, trash_, moverArguments()));
         mover.waitUntilStarted();
         const int status = mover.wait();
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
@@ -210,20 +264,25 @@ TEST_F(InterruptedOperationsTest, AfterAKillAtAnyMomentTheNextStartFindsEveryIte
     std::uniform_int_distribution<long> delay(0, duration.count());
     int interrupted = 0;
     RecoveryLog log;
+    FakeUserAlerts alerts;
     for (int round = 0; round < 200 && !HasFailure(); ++round) {
         makeItems();
         const std::chrono::microseconds killAfter(delay(random));
         SCOPED_TRACE("round " + std::to_string(round) + ", killed after " +
                      std::to_string(killAfter.count()) + " µs (seed " + std::to_string(seed) + ")");
         {
-            FixtureProcess mover(moverCommand(journal_, moverArguments()));
+            FixtureProcess mover(moverCommand(journal_, trash_, moverArguments()));
             mover.waitUntilStarted();
             std::this_thread::sleep_for(killAfter);
             mover.signal(SIGKILL);
             interrupted += WIFSIGNALED(mover.wait()) ? 1 : 0;
         }
-        recover(log);
+        const int recoveredBefore = log.finished + log.undone;
+        alerts.shown.clear();
+        recover(log, alerts);
 
+        // Whatever was finished or undone, the user hears of it in one alert.
+        EXPECT_EQ(alerts.shown.size(), log.finished + log.undone > recoveredBefore ? 1u : 0u);
         EXPECT_EQ(log.errors, std::vector<std::string>{});
         expectEveryItemOnce(false);
         EXPECT_EQ(journalFiles(), std::vector<std::string>{});
@@ -240,7 +299,7 @@ TEST_F(InterruptedOperationsTest, LeavesTheOperationsOfARunningProgramAlone) {
     makeFolder(journal_);
     const int watch = inotify_init1(IN_CLOEXEC);
     ASSERT_GE(inotify_add_watch(watch, journal_.c_str(), IN_MOVED_TO), 0);
-    FixtureProcess mover(moverCommand(journal_, moverArguments()));
+    FixtureProcess mover(moverCommand(journal_, trash_, moverArguments()));
     mover.waitUntilStarted();
     // Stopped as soon as it has written down its first operation.
     pollfd written{.fd = watch, .events = POLLIN, .revents = 0};
@@ -253,15 +312,56 @@ TEST_F(InterruptedOperationsTest, LeavesTheOperationsOfARunningProgramAlone) {
     const std::vector<std::string> records = journalFiles();
 
     RecoveryLog log;
-    recover(log);
+    FakeUserAlerts alerts;
+    recover(log, alerts);
 
     EXPECT_EQ(snapshot(tmp_), files);
+    EXPECT_TRUE(alerts.shown.empty());
     EXPECT_EQ(snapshot(docs_), otherFiles);
     EXPECT_EQ(journalFiles(), records) << "the journal folder holds what the running one wrote";
     mover.signal(SIGCONT);
     const int status = mover.wait();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     expectEveryItemOnce(true);
+}
+
+// An earlier run ended in a move that had not yet placed its item, and in one that had: the
+// next start undoes the first and finishes the second, and tells the user once, naming what
+// was undone and finished and where.
+TEST_F(InterruptedOperationsTest, TheUserIsToldOnceWhatWasFinishedAndWhatUndone) {
+    makeItems();
+    makeFolder(journal_);
+    PendingOperation undone;
+    undone.kind = PendingOperation::Kind::move;
+    undone.source = desktop_ / "notes.txt";
+    undone.destination = docs_ / "notes.txt";
+    writeFile(journal_ / "0123456789abcdef-1.journal", undone.toText());
+    PendingOperation finished = undone;
+    finished.source = desktop_ / "keep.txt";
+    finished.destination = documents_ / "keep.txt";
+    ASSERT_EQ(rename(finished.source.c_str(), finished.destination.c_str()), 0);
+    struct stat placed {};
+    ASSERT_EQ(lstat(finished.destination.c_str(), &placed), 0);
+    finished.placed = waypointer::linux_platform::ItemSnapshot::of(placed);
+    writeFile(journal_ / "0123456789abcdef-2.journal", finished.toText());
+
+    RecoveryLog log;
+    FakeUserAlerts alerts;
+    recover(log, alerts);
+    ASSERT_EQ(alerts.shown.size(), 1u);
+    const auto& alert = alerts.shown.front();
+    EXPECT_EQ(alert.title, "Waypointer finished or undid 2 file operations it was interrupted in");
+    for (const fs::path& path : {undone.source, undone.destination, finished.destination}) {
+        EXPECT_NE(alert.message.find("“" + path.string() + "”"), std::string::npos)
+            << path << " in " << alert.message;
+    }
+    EXPECT_NE(alert.message.find("Undid the interrupted move"), std::string::npos);
+    EXPECT_NE(alert.message.find("Finished the interrupted move"), std::string::npos);
+    EXPECT_NE(alert.message.find("drop it again"), std::string::npos) << alert.message;
+    EXPECT_TRUE(fs::exists(undone.source));
+
+    recover(log, alerts);
+    EXPECT_EQ(alerts.shown.size(), 1u) << "told once";
 }
 
 }  // namespace

@@ -2,17 +2,25 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <fstream>
+#include <functional>
 #include <sstream>
+
+#include "foundation/AtomicFile.hpp"
+#include "testing/FakeUserAlerts.hpp"
 
 using nlohmann::json;
 using waypointer::linux_platform::JsonPreferencesStore;
+using waypointer::testing::FakeUserAlerts;
 namespace fs = std::filesystem;
 
 namespace {
@@ -94,11 +102,12 @@ protected:
     fs::path root_;
     fs::path folder_;
     fs::path file_;
+    FakeUserAlerts alerts_;
 };
 
 TEST_F(JsonPreferencesStoreTest, ValuesSurviveIntoTheNextInstanceAndTheFolderIsCreated) {
     {
-        JsonPreferencesStore store(file_);
+        JsonPreferencesStore store(file_, alerts_);
         store.setObject("hoverMillis", json(800));
         store.setObject("firstRingDist", json(212.5));
         store.setObject("lastVersion", json("3"));
@@ -106,7 +115,7 @@ TEST_F(JsonPreferencesStoreTest, ValuesSurviveIntoTheNextInstanceAndTheFolderIsC
         store.setObject("gone", json(1));
         store.setObject("gone", std::nullopt);
     }
-    JsonPreferencesStore reopened(file_);
+    JsonPreferencesStore reopened(file_, alerts_);
 
     EXPECT_EQ(reopened.objectForKey("hoverMillis"), json(800));
     EXPECT_EQ(reopened.objectForKey("firstRingDist"), json(212.5));
@@ -118,7 +127,7 @@ TEST_F(JsonPreferencesStoreTest, ValuesSurviveIntoTheNextInstanceAndTheFolderIsC
 
 TEST_F(JsonPreferencesStoreTest, EveryWriteReplacesTheFileAndLeavesNoTemporaryFiles) {
     givenFile(R"({"kept": "yes"})");
-    JsonPreferencesStore store(file_);
+    JsonPreferencesStore store(file_, alerts_);
 
     for (int i = 0; i < 5; ++i) {
         store.setObject("counter", json(i));
@@ -128,7 +137,7 @@ TEST_F(JsonPreferencesStoreTest, EveryWriteReplacesTheFileAndLeavesNoTemporaryFi
 }
 
 TEST_F(JsonPreferencesStoreTest, ATextThatIsNotUtf8DoesNotStopLaterWrites) {
-    JsonPreferencesStore store(file_);
+    JsonPreferencesStore store(file_, alerts_);
     store.setObject("lastPath", json("/home/user/caf\xe9"));
     store.setObject("hoverMillis", json(800));
 
@@ -137,14 +146,24 @@ TEST_F(JsonPreferencesStoreTest, ATextThatIsNotUtf8DoesNotStopLaterWrites) {
     EXPECT_TRUE(saved.contains("lastPath"));
 }
 
+std::string nestedArrays(int depth) {
+    return R"({"safeAreaSize": )" + std::string(depth, '[') + std::string(depth, ']') + "}";
+}
+
 TEST_F(JsonPreferencesStoreTest, CorruptFileIsMovedAsideAndTheStoreStartsEmpty) {
-    for (const std::string corrupt : {"{\"a\": 1,", "[1, 2]", "42", ""}) {
-        SCOPED_TRACE("contents: " + corrupt);
+    const std::string tooLarge =
+        R"({"pad": ")" + std::string(JsonPreferencesStore::sizeLimit, 'x') + "\"}";
+    for (const std::string& corrupt :
+         {std::string("{\"a\": 1,"), std::string("[1, 2]"), std::string("42"), std::string(),
+          std::string("{\"lastVersion\": \"3\xff\"}"), nestedArrays(100000),
+          nestedArrays(JsonPreferencesStore::depthLimit), tooLarge}) {
+        SCOPED_TRACE("contents: " + corrupt.substr(0, 40));
         fs::remove_all(folder_);
+        alerts_.shown.clear();
         givenFile(corrupt);
 
         testing::internal::CaptureStderr();
-        JsonPreferencesStore store(file_);
+        JsonPreferencesStore store(file_, alerts_);
         const std::string messages = testing::internal::GetCapturedStderr();
 
         EXPECT_EQ(store.objectForKey("a"), std::nullopt);
@@ -154,6 +173,8 @@ TEST_F(JsonPreferencesStoreTest, CorruptFileIsMovedAsideAndTheStoreStartsEmpty) 
         EXPECT_EQ(readFile(folder_ / names[0]), corrupt);
         EXPECT_EQ(lineCount(messages), 1);
         EXPECT_NE(messages.find(names[0]), std::string::npos) << messages;
+        ASSERT_EQ(alerts_.shown.size(), 1u);
+        EXPECT_NE(alerts_.shown[0].message.find(names[0]), std::string::npos);
 
         store.setObject("b", json(2));
         EXPECT_EQ(json::parse(readFile(file_)), json({{"b", 2}}));
@@ -172,7 +193,7 @@ TEST_F(JsonPreferencesStoreTest, AnEarlierAsideFileIsNeverOverwritten) {
     }
 
     testing::internal::CaptureStderr();
-    JsonPreferencesStore store(file_);
+    JsonPreferencesStore store(file_, alerts_);
     testing::internal::GetCapturedStderr();
 
     for (int second = 0; second < 3; ++second) {
@@ -185,28 +206,37 @@ TEST_F(JsonPreferencesStoreTest, AnEarlierAsideFileIsNeverOverwritten) {
     EXPECT_EQ(holdingTheNewOne, 1);
 }
 
+// Once readable again, the file is taken in and the changes made meanwhile merged into it.
 TEST_F(JsonPreferencesStoreTest, UnreadableFileIsNeverOverwrittenAndWritesStayInMemory) {
-    const std::string original = R"({"hoverMillis": 800})";
+    const std::string original = R"({"hoverMillis": 800, "folderLabel": 3})";
     givenFile(original);
 
     testing::internal::CaptureStderr();
     std::optional<JsonPreferencesStore> store;
+    std::size_t toldAtStart = 0;
     {
         UnreadableWhileInScope unreadable(file_);
-        store.emplace(file_);
+        store.emplace(file_, alerts_);
+        toldAtStart = alerts_.shown.size();
+        store->setObject("background", json(1));
+        store->setObject("hoverMillis", json(0));
     }
-    const std::string atStart = testing::internal::GetCapturedStderr();
-    testing::internal::CaptureStderr();
-    store->setObject("background", json(1));
-    store->setObject("hoverMillis", json(0));
-    const std::string atWrites = testing::internal::GetCapturedStderr();
+    // One line at start, one at the first write.
+    const std::string messages = testing::internal::GetCapturedStderr();
 
-    EXPECT_EQ(lineCount(atStart), 1);
-    EXPECT_NE(atStart.find(file_.string()), std::string::npos) << atStart;
-    EXPECT_EQ(lineCount(atWrites), 1) << atWrites;
+    EXPECT_EQ(lineCount(messages), 2) << messages;
+    EXPECT_NE(messages.find(file_.string()), std::string::npos) << messages;
+    EXPECT_EQ(toldAtStart, 1u);
+    ASSERT_EQ(alerts_.shown.size(), 1u);
+    EXPECT_NE(alerts_.shown[0].message.find(file_.string()), std::string::npos);
     EXPECT_EQ(store->objectForKey("background"), json(1));
     EXPECT_EQ(readFile(file_), original);
     EXPECT_EQ(namesIn(folder_), std::vector<std::string>{"preferences.json"});
+
+    store->reload();
+    EXPECT_EQ(json::parse(readFile(file_)),
+              json({{"hoverMillis", 0}, {"folderLabel", 3}, {"background", 1}}));
+    EXPECT_EQ(store->objectForKey("folderLabel"), json(3));
 }
 
 TEST_F(JsonPreferencesStoreTest, ALinkedFileStaysALink) {
@@ -216,11 +246,236 @@ TEST_F(JsonPreferencesStoreTest, ALinkedFileStaysALink) {
     fs::create_directories(folder_);
     fs::create_symlink(real, file_);
 
-    JsonPreferencesStore store(file_);
+    JsonPreferencesStore store(file_, alerts_);
     store.setObject("b", json(2));
 
     EXPECT_TRUE(fs::is_symlink(file_));
     EXPECT_EQ(json::parse(readFile(real)), json({{"a", 1}, {"b", 2}}));
+}
+
+TEST_F(JsonPreferencesStoreTest, AWriteKeepsWhatWasEditedMeanwhile) {
+    givenFile(R"({"hoverMillis": 800, "folderLabel": 2, "relaunchOpensMenu": true})");
+    JsonPreferencesStore store(file_, alerts_);
+
+    // A hand edit the store has not read yet: one key changed, one added, one removed.
+    givenFile(R"({"hoverMillis": 800, "folderLabel": 3, "triggerShortcut": "{}"})");
+    store.setObject("hoverMillis", json(0));
+
+    EXPECT_EQ(json::parse(readFile(file_)),
+              json({{"hoverMillis", 0}, {"folderLabel", 3}, {"triggerShortcut", "{}"}}));
+    EXPECT_EQ(store.objectForKey("folderLabel"), json(3));
+    EXPECT_EQ(store.objectForKey("relaunchOpensMenu"), std::nullopt);
+}
+
+TEST_F(JsonPreferencesStoreTest, AReloadReportsTheKeysChangedOutside) {
+    givenFile(R"({"a": 1, "b": 2, "c": 3})");
+    JsonPreferencesStore store(file_, alerts_);
+    std::vector<std::vector<std::string>> reports;
+    const auto observer = store.observeOutsideChanges(
+        [&](const std::vector<std::string>& keys) { reports.push_back(keys); });
+
+    store.setObject("a", json(10));
+    store.reload();
+    EXPECT_TRUE(reports.empty()) << "the program's own write is no outside change";
+
+    givenFile(R"({"a": 10, "b": 20, "d": 4})");
+    store.reload();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0], (std::vector<std::string>{"b", "c", "d"}));
+    EXPECT_EQ(store.objectForKey("b"), json(20));
+    EXPECT_EQ(store.objectForKey("c"), std::nullopt);
+}
+
+// While the file does not parse, nothing is written over it and the user hears of it once;
+// once repaired, it takes the changes made meanwhile.
+TEST_F(JsonPreferencesStoreTest, AFileThatTurnsBadWhileRunningIsLeftAlone) {
+    givenFile(R"({"a": 1})");
+    JsonPreferencesStore store(file_, alerts_);
+    for (const std::string& bad : {std::string(R"({"a": 2,)"), nestedArrays(100000)}) {
+        SCOPED_TRACE(bad.substr(0, 30));
+        alerts_.shown.clear();
+        const auto held = store.objectForKey("a");
+        givenFile(bad);
+
+        testing::internal::CaptureStderr();
+        store.reload();
+        store.setObject("b", json(2));
+        store.reload();
+        testing::internal::GetCapturedStderr();
+
+        EXPECT_EQ(readFile(file_), bad);
+        EXPECT_EQ(namesIn(folder_), std::vector<std::string>{"preferences.json"});
+        EXPECT_EQ(alerts_.shown.size(), 1u);
+        EXPECT_EQ(store.objectForKey("a"), held);
+
+        givenFile(R"({"a": 3})");
+        store.reload();
+        EXPECT_EQ(json::parse(readFile(file_)), json({{"a", 3}, {"b", 2}}));
+    }
+}
+
+TEST_F(JsonPreferencesStoreTest, PreferencesThatCannotBeSavedAreToldOnceUntilSavingWorks) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "needs root to take another user's identity";
+    }
+    fs::create_directories(folder_);
+    const fs::path elsewhere = root_ / "readonly" / "preferences.json";
+    fs::create_directories(elsewhere.parent_path());
+    writeFile(elsewhere, "{}");
+    fs::create_symlink(elsewhere, folder_ / "linked.json");
+    fs::permissions(root_, fs::perms::all);
+    struct Case {
+        const char* name;
+        fs::path file;
+        fs::path folderToUnlock;
+    };
+    const Case cases[] = {
+        {"a folder of another user", file_, folder_},
+        {"a link to a file in a folder of another user", folder_ / "linked.json",
+         elsewhere.parent_path()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        alerts_.shown.clear();
+        JsonPreferencesStore store(c.file, alerts_);
+        fs::permissions(c.folderToUnlock, fs::perms::owner_all | fs::perms::group_read |
+                                              fs::perms::group_exec | fs::perms::others_read |
+                                              fs::perms::others_exec);
+        testing::internal::CaptureStderr();
+        ASSERT_EQ(seteuid(65534), 0);
+        store.setObject("a", json(1));
+        store.setObject("b", json(2));
+        ASSERT_EQ(seteuid(0), 0);
+        EXPECT_EQ(alerts_.shown.size(), 1u);
+
+        fs::permissions(c.folderToUnlock, fs::perms::all);
+        ASSERT_EQ(seteuid(65534), 0);
+        store.setObject("c", json(3));
+        ASSERT_EQ(seteuid(0), 0);
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(json::parse(readFile(waypointer::linux_platform::linkTarget(c.file))),
+                  json({{"a", 1}, {"b", 2}, {"c", 3}}));
+        EXPECT_EQ(alerts_.shown.size(), 1u);
+    }
+}
+
+// An access control list granting user 65534 read and write, in the kernel's form.
+std::string accessControlListForNobody() {
+    struct Entry {
+        std::uint16_t tag, permissions;
+        std::uint32_t id;
+    };
+    const Entry entries[] = {
+        {0x01, 6, ~0u}, {0x02, 6, 65534}, {0x04, 4, ~0u}, {0x10, 6, ~0u}, {0x20, 0, ~0u}};
+    std::string list(4, '\0');
+    list[0] = 2;  // version
+    for (const Entry& entry : entries) {
+        list.append(reinterpret_cast<const char*>(&entry), sizeof entry);
+    }
+    return list;
+}
+
+std::string accessControlListOf(const fs::path& file) {
+    char list[256];
+    const ssize_t size = getxattr(file.c_str(), "system.posix_acl_access", list, sizeof list);
+    return size < 0 ? std::string() : std::string(list, static_cast<size_t>(size));
+}
+
+// The set-ups of dotfiles managers and shared machines survive a write: the file written is
+// the one the user's links lead to, hard links stay one file, and the file keeps its mode,
+// owner and access control list.
+TEST_F(JsonPreferencesStoreTest, WritesKeepLinksModesOwnersAndAccessLists) {
+    const fs::path dotfiles = root_ / "dotfiles" / "waypointer" / "preferences.json";
+    struct Case {
+        const char* name;
+        std::function<void()> setUp;
+        // Where the values must be found afterwards.
+        fs::path written;
+    };
+    const Case cases[] = {
+        {"a link to a file not checked out yet",
+         [&] {
+             fs::create_directories(folder_);
+             fs::create_symlink(dotfiles, file_);
+         },
+         dotfiles},
+        {"a relative link through a linked folder",
+         [&] {
+             fs::create_directories(dotfiles.parent_path());
+             writeFile(dotfiles, R"({"kept": 1})");
+             fs::create_directories(folder_.parent_path());
+             fs::create_directory_symlink("../dotfiles/waypointer", folder_);
+         },
+         dotfiles},
+        {"a second name in the dotfiles folder",
+         [&] {
+             givenFile(R"({"kept": 1})");
+             fs::create_directories(dotfiles.parent_path());
+             fs::create_hard_link(file_, dotfiles);
+         },
+         dotfiles},
+        {"mode 0640, another owner and an access list",
+         [&] {
+             givenFile(R"({"kept": 1})");
+             ASSERT_EQ(chmod(file_.c_str(), 0640), 0);
+             if (geteuid() == 0) {
+                 ASSERT_EQ(chown(file_.c_str(), 65534, 65534), 0);
+             }
+             const std::string list = accessControlListForNobody();
+             if (setxattr(file_.c_str(), "system.posix_acl_access", list.data(), list.size(), 0) !=
+                 0) {
+                 ADD_FAILURE() << "this file system takes no access lists: " << strerror(errno);
+             }
+         },
+         file_},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(root_);
+        fs::create_directories(root_);
+        c.setUp();
+        struct stat before {};
+        stat(c.written.c_str(), &before);
+        const std::string listBefore = accessControlListOf(c.written);
+
+        {
+            JsonPreferencesStore store(file_, alerts_);
+            store.setObject("b", json(2));
+        }
+
+        const json saved = json::parse(readFile(c.written));
+        EXPECT_EQ(saved["b"], 2) << saved;
+        EXPECT_EQ(JsonPreferencesStore(file_, alerts_).objectForKey("b"), json(2));
+        struct stat after {};
+        ASSERT_EQ(stat(c.written.c_str(), &after), 0);
+        if (before.st_ino != 0) {
+            EXPECT_EQ(after.st_mode, before.st_mode);
+            EXPECT_EQ(after.st_uid, before.st_uid);
+            EXPECT_EQ(after.st_nlink, before.st_nlink);
+            EXPECT_EQ(accessControlListOf(c.written), listBefore);
+            EXPECT_TRUE(before.st_nlink == 1 || after.st_ino == before.st_ino);
+        }
+        EXPECT_TRUE(alerts_.shown.empty());
+    }
+}
+
+TEST_F(JsonPreferencesStoreTest, ABadFileBehindALinkIsSetAsideBesideItsTarget) {
+    const fs::path real = root_ / "dotfiles" / "preferences.json";
+    fs::create_directories(real.parent_path());
+    writeFile(real, "{broken");
+    fs::create_directories(folder_);
+    fs::create_symlink(real, file_);
+
+    testing::internal::CaptureStderr();
+    JsonPreferencesStore store(file_, alerts_);
+    testing::internal::GetCapturedStderr();
+    store.setObject("b", json(2));
+
+    EXPECT_TRUE(fs::is_symlink(file_));
+    EXPECT_EQ(json::parse(readFile(real)), json({{"b", 2}}));
+    const auto names = namesIn(real.parent_path());
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_EQ(readFile(real.parent_path() / names[1]), "{broken");
 }
 
 TEST(JsonPreferencesStoreDefaultPath, FollowsXdgConfigHomeWhenAbsolute) {

@@ -24,6 +24,7 @@
 #include "RecordingLog.hpp"
 #include "files/ItemTree.hpp"
 #include "files/OriginalRemoval.hpp"
+#include "testing/FakeUserAlerts.hpp"
 
 using waypointer::linux_platform::CopiedItem;
 using waypointer::linux_platform::copyItemTree;
@@ -66,7 +67,6 @@ class LinuxFileManagerTest : public ::testing::TestWithParam<Destination> {
 protected:
     void SetUp() override {
         const bool other = GetParam() == Destination::otherFileSystem;
-        destinationRoot_ = other ? temporaryFolderIn("/dev/shm") : temporaryFolderIn("/tmp");
         if (other && deviceOf(sourceRoot_) == deviceOf(destinationRoot_)) {
             GTEST_SKIP() << "/tmp and /dev/shm are on the same file system here";
         }
@@ -85,8 +85,11 @@ protected:
     bool acrossFileSystems() const { return GetParam() == Destination::otherFileSystem; }
 
     fs::path sourceRoot_ = temporaryFolderIn("/tmp");
-    LinuxFileManager files_{sourceRoot_ / "journal"};
-    fs::path destinationRoot_;
+    fs::path destinationRoot_ =
+        temporaryFolderIn(GetParam() == Destination::otherFileSystem ? "/dev/shm" : "/tmp");
+    // The home trash on the destination's file system, where the replaced items are.
+    fs::path trash_ = destinationRoot_ / "Trash";
+    LinuxFileManager files_{sourceRoot_ / "journal", trash_};
     fs::path source_;       // the folder items come from
     fs::path destination_;  // the folder they go to
 };
@@ -100,7 +103,7 @@ TEST_P(LinuxFileManagerTest, MovesAFolderTreeWithEverythingInIt) {
     makeTree(source_ / "Project");
     const Snapshot before = snapshot(source_ / "Project");
 
-    const auto error = files_.moveItem(source_ / "Project", destination_ / "Project");
+    const auto error = files_.moveItem(source_ / "Project", destination_ / "Project").problem;
 
     ASSERT_EQ(error, std::nullopt) << *error;
     EXPECT_EQ(snapshot(destination_ / "Project"), before);
@@ -115,12 +118,14 @@ TEST_P(LinuxFileManagerTest, MovesFilesAndLinksNotWhatLinksPointTo) {
     const Snapshot file = snapshot(source_ / "report.pdf");
     const Snapshot link = snapshot(source_ / "shortcut");
 
-    EXPECT_EQ(files_.moveItem(source_ / "shortcut", destination_ / "shortcut"), std::nullopt);
+    EXPECT_EQ(files_.moveItem(source_ / "shortcut", destination_ / "shortcut").problem,
+              std::nullopt);
     EXPECT_EQ(snapshot(destination_ / "shortcut"), link);
     EXPECT_EQ(snapshot(source_ / "report.pdf"), file) << "the link's target stays";
     EXPECT_FALSE(somethingAt(source_ / "shortcut"));
 
-    EXPECT_EQ(files_.moveItem(source_ / "report.pdf", destination_ / "report.pdf"), std::nullopt);
+    EXPECT_EQ(files_.moveItem(source_ / "report.pdf", destination_ / "report.pdf").problem,
+              std::nullopt);
     EXPECT_EQ(snapshot(destination_ / "report.pdf"), file);
     EXPECT_EQ(namesIn(source_), std::vector<std::string>{});
 }
@@ -169,7 +174,7 @@ TEST_P(LinuxFileManagerTest, NeverTakesTheNameOfAnExistingItem) {
         const Snapshot source = snapshot(source_ / "x");
         const Snapshot existing = snapshot(destination_ / "x");
 
-        const auto moveError = files_.moveItem(source_ / "x", destination_ / "x");
+        const auto moveError = files_.moveItem(source_ / "x", destination_ / "x").problem;
         const auto copyError = files_.copyItem(source_ / "x", destination_ / "x");
 
         ASSERT_TRUE(moveError && copyError);
@@ -222,7 +227,8 @@ TEST_P(LinuxFileManagerTest, ACopyThatFailsHalfWayLeavesTheSourceAndNothingBehin
         errors.push_back(files_.copyItem(source_ / "Project", destination_ / "Project"));
         // Within one file system a move is a rename, which reads nothing.
         if (acrossFileSystems()) {
-            errors.push_back(files_.moveItem(source_ / "Project", destination_ / "Project"));
+            errors.push_back(
+                files_.moveItem(source_ / "Project", destination_ / "Project").problem);
         }
     }
 
@@ -251,8 +257,8 @@ TEST_P(LinuxFileManagerTest, MovesAndCopiesPipesSocketsAndDevices) {
     const Snapshot fifo = snapshot(source_ / "fifo");
 
     ASSERT_EQ(files_.copyItem(project, destination_ / "Copy"), std::nullopt);
-    ASSERT_EQ(files_.moveItem(project, destination_ / "Project"), std::nullopt);
-    ASSERT_EQ(files_.moveItem(source_ / "fifo", destination_ / "fifo"), std::nullopt);
+    ASSERT_EQ(files_.moveItem(project, destination_ / "Project").problem, std::nullopt);
+    ASSERT_EQ(files_.moveItem(source_ / "fifo", destination_ / "fifo").problem, std::nullopt);
 
     EXPECT_EQ(snapshot(destination_ / "Copy"), folder);
     EXPECT_EQ(snapshot(destination_ / "Project"), folder);
@@ -291,12 +297,24 @@ TEST_P(LinuxFileManagerTest, ReplaceLeavesExactlyTheNewItem) {
         agePastTime(source_ / "x");
         const Snapshot replacement = snapshot(source_ / "x");
 
-        const auto error = files_.replaceItem(destination_ / "x", source_ / "x");
+        const Snapshot original = snapshot(destination_ / "x");
+        removeTree(trash_);
+
+        const auto error = files_.replaceItem(destination_ / "x", source_ / "x").problem;
 
         ASSERT_EQ(error, std::nullopt) << *error;
         EXPECT_EQ(snapshot(destination_ / "x"), replacement);
         EXPECT_EQ(namesIn(destination_), std::vector<std::string>{"x"});
         EXPECT_EQ(namesIn(source_), std::vector<std::string>{});
+        const bool replacedSomething = original != Snapshot{{".", "missing"}};
+        EXPECT_EQ(somethingAt(trash_ / "files" / "x"), replacedSomething);
+        if (replacedSomething) {
+            EXPECT_EQ(snapshot(trash_ / "files" / "x"), original) << "whole, in the trash";
+            const std::string info = readFile(trash_ / "info" / "x.trashinfo");
+            EXPECT_TRUE(info.starts_with("[Trash Info]\nPath=" + (destination_ / "x").string() +
+                                         "\nDeletionDate="))
+                << info;
+        }
     }
 }
 
@@ -334,7 +352,7 @@ TEST_P(LinuxFileManagerTest, NeverReplacesAnItemWithALinkToItself) {
         const Snapshot documents = snapshot(destination_);
         const Snapshot desktop = snapshot(source_);
 
-        const auto error = files_.replaceItem(original, link);
+        const auto error = files_.replaceItem(original, link).problem;
 
         ASSERT_TRUE(error);
         EXPECT_EQ(*error,
@@ -362,7 +380,7 @@ TEST_P(LinuxFileManagerTest, KeepsHardLinksAndHolesInWhatItCopies) {
     }
 
     ASSERT_EQ(files_.copyItem(album, destination_ / "Copy"), std::nullopt);
-    ASSERT_EQ(files_.moveItem(album, destination_ / "Moved"), std::nullopt);
+    ASSERT_EQ(files_.moveItem(album, destination_ / "Moved").problem, std::nullopt);
 
     for (const fs::path& copy : {destination_ / "Copy", destination_ / "Moved"}) {
         SCOPED_TRACE(copy.filename());
@@ -405,7 +423,7 @@ TEST(LinuxFileManager, RefusesToPutAFolderInsideItself) {
     const fs::path inside = root / "Project" / "a" / "Project";
     LinuxFileManager files{root / "journal"};
 
-    const auto moveError = files.moveItem(root / "Project", inside);
+    const auto moveError = files.moveItem(root / "Project", inside).problem;
     const auto copyError = files.copyItem(root / "Project", inside);
 
     ASSERT_TRUE(moveError && copyError);
@@ -459,8 +477,10 @@ TEST_P(LinuxFileManagerAcrossFileSystemsTest, AMoveWhoseOriginalCouldNotBeRemove
     std::optional<std::string> folderError;
     {
         AsUnprivilegedUser unprivileged;
-        fileError = files_.moveItem(source_ / "locked" / "report.pdf", destination_ / "report.pdf");
-        folderError = files_.moveItem(source_ / "open" / "Project", destination_ / "Project");
+        fileError =
+            files_.moveItem(source_ / "locked" / "report.pdf", destination_ / "report.pdf").problem;
+        folderError =
+            files_.moveItem(source_ / "open" / "Project", destination_ / "Project").problem;
     }
 
     ASSERT_TRUE(fileError && folderError);
@@ -537,18 +557,19 @@ TEST_P(LinuxFileManagerAcrossFileSystemsTest, LeavesWhatChangedDuringTheCopyWher
     writeFile(project / "notes.txt", "notes");
     makeFolder(project / "sub");
     writeFile(project / "sub" / "inner.txt", "inner");
-    std::optional<std::string> error;
+    waypointer::FileManager::Outcome outcome;
     {
         ChangeWhenRead change(project / "video.mkv", destination_, [&] {
             writeFile(project / "new.txt", "new");
             saveAsEditorsDo(project / "video.mkv", "edited");
         });
-        error = files_.moveItem(project, destination_ / "Project");
+        outcome = files_.moveItem(project, destination_ / "Project");
         ASSERT_TRUE(change.changedDuringCopy());
     }
 
-    EXPECT_EQ(error,
-              "“Project” was moved to “Docs”, but what changed meanwhile stayed where it was: "
+    EXPECT_TRUE(outcome.placed);
+    EXPECT_EQ(outcome.problem,
+              "“Project” was copied to “Docs”; of the original, what changed meanwhile stayed: "
               "“Project/new.txt”, “Project/video.mkv”");
     EXPECT_EQ(namesIn(project), (std::vector<std::string>{"new.txt", "video.mkv"}));
     EXPECT_EQ(readFile(project / "video.mkv"), "edited");
@@ -564,13 +585,14 @@ TEST_P(LinuxFileManagerAcrossFileSystemsTest, LeavesWhatChangedDuringTheCopyWher
     {
         ChangeWhenRead change(source_ / "film.mkv", destination_,
                               [&] { saveAsEditorsDo(source_ / "film.mkv", "edited"); });
-        error = files_.moveItem(source_ / "film.mkv", destination_ / "film.mkv");
+        outcome = files_.moveItem(source_ / "film.mkv", destination_ / "film.mkv");
         ASSERT_TRUE(change.changedDuringCopy());
     }
 
-    EXPECT_EQ(error,
-              "“film.mkv” was moved to “Docs”, but it changed meanwhile and stayed where it was "
-              "too");
+    EXPECT_TRUE(outcome.placed);
+    EXPECT_EQ(outcome.problem,
+              "“film.mkv” was copied to “Docs”; the original stayed because it changed "
+              "meanwhile");
     EXPECT_EQ(readFile(source_ / "film.mkv"), "edited");
     EXPECT_TRUE(readFile(destination_ / "film.mkv") == largeContents());
 }
@@ -661,17 +683,17 @@ TEST_P(LinuxFileManagerAcrossFileSystemsTest, LeavesWhatAnotherProgramIsWritingT
         {
             const Writer database(project / "database", c.way);
             const Writer log(source_ / "log", c.way);
-            folderError = files_.moveItem(project, destination_ / c.name);
-            fileError = files_.moveItem(source_ / "log", destination_ / "log");
+            folderError = files_.moveItem(project, destination_ / c.name).problem;
+            fileError = files_.moveItem(source_ / "log", destination_ / "log").problem;
         }
 
         EXPECT_EQ(folderError, "“" + std::string(c.name) +
-                                   "” was moved to “Docs”, but what other programs have open "
-                                   "for writing stayed where it was: “" +
+                                   "” was copied to “Docs”; of the original, what other programs "
+                                   "have open for writing stayed: “" +
                                    c.name + "/database”");
         EXPECT_EQ(fileError,
-                  "“log” was moved to “Docs”, but another program has it open for writing, so it "
-                  "stayed where it was too");
+                  "“log” was copied to “Docs”; the original stayed because another program has "
+                  "it open for writing");
         EXPECT_EQ(namesIn(project), std::vector<std::string>{"database"});
         EXPECT_TRUE(somethingAt(source_ / "log"));
         EXPECT_TRUE(somethingAt(destination_ / c.name / "database"));
@@ -718,11 +740,13 @@ TEST_P(LinuxFileManagerAcrossFileSystemsTest, ItemsThatAreNamesOfOneFileStaySo) 
     ASSERT_EQ(link((source_ / "kept.txt").c_str(), (source_ / "kept link.txt").c_str()), 0);
 
     for (const char* name : {"photo.jpg", "Album", "same photo.jpg"}) {
-        ASSERT_EQ(files_.moveItem(source_ / name, destination_ / name), std::nullopt) << name;
+        ASSERT_EQ(files_.moveItem(source_ / name, destination_ / name).problem, std::nullopt)
+            << name;
     }
-    ASSERT_EQ(files_.moveItem(source_ / "kept.txt", destination_ / "kept.txt"), std::nullopt);
+    ASSERT_EQ(files_.moveItem(source_ / "kept.txt", destination_ / "kept.txt").problem,
+              std::nullopt);
     writeFile(destination_ / "kept.txt", "edited");
-    ASSERT_EQ(files_.moveItem(source_ / "kept link.txt", destination_ / "kept link.txt"),
+    ASSERT_EQ(files_.moveItem(source_ / "kept link.txt", destination_ / "kept link.txt").problem,
               std::nullopt);
     ASSERT_EQ(files_.copyItem(destination_ / "photo.jpg", source_ / "copy.jpg"), std::nullopt);
     ASSERT_EQ(files_.copyItem(destination_ / "same photo.jpg", source_ / "same copy.jpg"),
@@ -788,26 +812,71 @@ TEST_P(LinuxFileManagerAcrossFileSystemsTest, AFullDiskForTheJournalStopsNoMoveT
         GTEST_SKIP() << "a small file system can't be mounted here: " << std::strerror(errno);
     }
     RecordingLog log;
+    waypointer::testing::FakeUserAlerts alerts;
     {
         LinuxFileManager files(home.path() / "journal");
-        files.recoverInterruptedOperations(log);
+        files.recoverInterruptedOperations(log, alerts);
         home.fill();
         makeTree(source_ / "Project");
         const Snapshot before = snapshot(source_ / "Project");
 
-        EXPECT_EQ(files.moveItem(source_ / "Project", destination_ / "Project"), std::nullopt);
+        EXPECT_EQ(files.moveItem(source_ / "Project", destination_ / "Project").problem,
+                  std::nullopt);
         EXPECT_EQ(snapshot(destination_ / "Project"), before);
     }
 
     // Full before the program started: nothing could be set aside.
     home.fill();
     LinuxFileManager files(home.path() / "later");
-    files.recoverInterruptedOperations(log);
+    files.recoverInterruptedOperations(log, alerts);
     writeFile(source_ / "notes.txt", "notes");
-    EXPECT_EQ(files.moveItem(source_ / "notes.txt", destination_ / "notes.txt"),
+    EXPECT_EQ(files.moveItem(source_ / "notes.txt", destination_ / "notes.txt").problem,
               "“notes.txt” couldn’t be moved to “Docs”: what it does can’t be written down to be "
               "carried on after a crash: the disk at “" +
                   home.path().string() + "”, which holds “" + (home.path() / "later").string() +
                   "”, is full");
     EXPECT_EQ(readFile(source_ / "notes.txt"), "notes");
+}
+
+// Outside the home's file system, what is replaced goes to the trash at the top of its own
+// file system, with its path from there; where no trash can be made, nothing is replaced.
+TEST(LinuxFileManagerTrash, ReplacedItemsGoToTheTrashOfTheirFileSystemOrStay) {
+    const fs::path home = temporaryFolderIn("/tmp");
+    const fs::path elsewhere = temporaryFolderIn("/dev/shm");
+    if (deviceOf(home) == deviceOf(elsewhere)) {
+        GTEST_SKIP() << "/tmp and /dev/shm are on the same file system here";
+    }
+    const fs::path topTrash = fs::path("/dev/shm") / (".Trash-" + std::to_string(getuid()));
+    const std::string name = "report " + elsewhere.filename().string() + ".odt";
+    writeFile(elsewhere / name, "old");
+    writeFile(elsewhere / "new.odt", "new");
+    LinuxFileManager files{home / "journal", home / "Trash"};
+
+    ASSERT_EQ(files.replaceItem(elsewhere / name, elsewhere / "new.odt").problem, std::nullopt);
+
+    EXPECT_EQ(readFile(elsewhere / name), "new");
+    EXPECT_EQ(readFile(topTrash / "files" / name), "old");
+    const std::string info = readFile(topTrash / "info" / (name + ".trashinfo"));
+    EXPECT_TRUE(info.starts_with("[Trash Info]\nPath=" + elsewhere.filename().string() +
+                                 "/report%20" + elsewhere.filename().string() +
+                                 ".odt\nDeletionDate="))
+        << info;
+    fs::remove(topTrash / "files" / name);
+    fs::remove(topTrash / "info" / (name + ".trashinfo"));
+
+    // The home trash can't be made: a file has its name.
+    writeFile(home / "Trash", "in the way");
+    writeFile(home / "old.txt", "old");
+    writeFile(home / "new.txt", "new");
+    const auto refused = files.replaceItem(home / "old.txt", home / "new.txt");
+    EXPECT_FALSE(refused.placed);
+    ASSERT_TRUE(refused.problem);
+    EXPECT_TRUE(
+        refused.problem->starts_with("“old.txt” in “" + home.filename().string() +
+                                     "” couldn’t be replaced: it can’t be moved to the trash"))
+        << *refused.problem;
+    EXPECT_EQ(readFile(home / "old.txt"), "old");
+    EXPECT_EQ(readFile(home / "new.txt"), "new");
+    removeTree(home);
+    removeTree(elsewhere);
 }

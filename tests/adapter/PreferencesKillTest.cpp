@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -13,6 +14,7 @@
 #include "FileTrees.hpp"
 #include "FixtureProcess.hpp"
 #include "settings/JsonPreferencesStore.hpp"
+#include "testing/FakeUserAlerts.hpp"
 
 using waypointer::linux_platform::JsonPreferencesStore;
 using namespace waypointer::testing;
@@ -67,18 +69,22 @@ std::vector<std::string> leftOversIn(const fs::path& folder) {
     return names;
 }
 
-}  // namespace
-
 // A writer killed at any moment leaves a file that parses and holds, for each key, the value
-// it had or the one being written, and the next start reads it without setting it aside.
-TEST(PreferencesKillTest, AfterAKillAtAnyMomentEveryKeyHoldsItsOldOrNewValue) {
+// it had or the one being written, once the next start has read it without setting it aside.
+// A file with a second name is written in place, and that start finishes a write cut short.
+void killWritersAtRandomMoments(bool hardLinked) {
     const fs::path folder = temporaryFolderIn("/tmp");
     const fs::path file = folder / "preferences.json";
+    const fs::path secondName = folder.string() + "-second-name.json";
+    FakeUserAlerts alerts;
     {
-        JsonPreferencesStore store(file);
+        JsonPreferencesStore store(file, alerts);
         for (int key = 0; key < keyCount; ++key) {
             store.setObject("k" + std::to_string(key), 0);
         }
+    }
+    if (hardLinked) {
+        fs::create_hard_link(file, secondName);
     }
 
     const unsigned seed = std::random_device()();
@@ -87,7 +93,7 @@ TEST(PreferencesKillTest, AfterAKillAtAnyMomentEveryKeyHoldsItsOldOrNewValue) {
     std::uniform_int_distribution<long> delay(0, 20000);
     int killed = 0;
     std::int64_t lastGeneration = 0;
-    for (int round = 0; round < 1000 && !HasFailure(); ++round) {
+    for (int round = 0; round < 1000 && !::testing::Test::HasFailure(); ++round) {
         const std::chrono::microseconds killAfter(delay(random));
         SCOPED_TRACE("round " + std::to_string(round) + ", killed after " +
                      std::to_string(killAfter.count()) + " µs (seed " + std::to_string(seed) + ")");
@@ -98,16 +104,40 @@ TEST(PreferencesKillTest, AfterAKillAtAnyMomentEveryKeyHoldsItsOldOrNewValue) {
             writer.signal(SIGKILL);
             killed += WIFSIGNALED(writer.wait()) ? 1 : 0;
         }
+        // A file replaced by a rename is whole even before the next start.
+        std::optional<std::vector<std::int64_t>> beforeStart;
+        if (!hardLinked) {
+            beforeStart = generationsIn(file);
+        }
+        // The next start reads the file as it is, and tidies up after the killed writer.
+        JsonPreferencesStore nextStart(file, alerts);
         const auto generations = generationsIn(file);
         ASSERT_TRUE(isOldOrNew(generations)) << ::testing::PrintToString(generations);
+        if (beforeStart) {
+            EXPECT_EQ(*beforeStart, generations);
+        }
         EXPECT_GE(generations.back(), lastGeneration) << "a finished generation was lost";
         lastGeneration = generations.back();
-        // The next start reads the file as it is, and tidies up after the killed writer.
-        JsonPreferencesStore nextStart(file);
         EXPECT_EQ(nextStart.objectForKey("k0"), generations.front());
         EXPECT_EQ(leftOversIn(folder), std::vector<std::string>{});
+        if (hardLinked) {
+            EXPECT_EQ(readFile(secondName), readFile(file));
+            EXPECT_EQ(fs::hard_link_count(file), 2u);
+        }
     }
+    EXPECT_TRUE(alerts.shown.empty());
     std::cout << killed << " of 1000 writers were killed while writing; the last complete "
               << "generation was " << lastGeneration << "\n";
+    fs::remove(secondName);
     removeTree(folder);
+}
+
+}  // namespace
+
+TEST(PreferencesKillTest, AfterAKillAtAnyMomentEveryKeyHoldsItsOldOrNewValue) {
+    killWritersAtRandomMoments(false);
+}
+
+TEST(PreferencesKillTest, AHardLinkedFileWrittenInPlaceSurvivesAKillAtAnyMoment) {
+    killWritersAtRandomMoments(true);
 }

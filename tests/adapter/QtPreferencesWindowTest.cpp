@@ -6,15 +6,25 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
+#include <QListView>
+#include <QScreen>
+#include <QStyleFactory>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
+#include <cmath>
 #include <set>
 
 #include "DesktopSession.hpp"
+#include "preferences/CentreMark.hpp"
+#include "preferences/PositionChooser.hpp"
+#include "preferences/QtAppButton.hpp"
 #include "preferences/QtAppListWindow.hpp"
 #include "preferences/QtPreferencesWindow.hpp"
+#include "reticle/IconThemeSelection.hpp"
 
 namespace waypointer::testing {
 
@@ -87,6 +97,230 @@ TEST(QtPreferencesWindow, TheKeyboardReachesEveryControlAndEachHasAName) {
     for (QWidget* control : controls) {
         EXPECT_FALSE(control->accessibleName().isEmpty()) << control->metaObject()->className();
     }
+}
+
+using Kind = PositionMenuItem::Kind;
+
+// A position button's menu with thousands of applications, some of them with long names or
+// an ampersand; the button pops it up when clicked and keeps the index of each choice.
+class ChoosingButton : public AppButtonViewDelegate {
+public:
+    static constexpr int applications = 3000;
+
+    ChoosingButton() : button(QStringLiteral("Top, near")) {
+        items = {{Kind::clear, "Leave Empty"},
+                 {Kind::chooseFile, "Choose File…"},
+                 {Kind::chooseFolder, "Choose Folder…"},
+                 {Kind::lastApp, "Last Frontmost App", std::nullopt, true},
+                 {Kind::separator}};
+        for (int app = 0; app < applications; ++app) {
+            items.push_back({Kind::app, "Editor " + std::to_string(app)});
+        }
+        items.push_back({Kind::app, "Calculator 32"});
+        items.push_back({Kind::app, "Tom & Jerry"});
+        items.push_back({Kind::app,
+                         "A viewer whose name goes on and on, far beyond what any row "
+                         "of the list could ever hold in one line"});
+        button.setDelegate(this);
+        button.show();
+        button.activateWindow();
+    }
+    ~ChoosingButton() override { button.setDelegate(nullptr); }
+
+    void clicked() override {
+        button.popUpMenu(items, [this](std::size_t index) { chosen.push_back(index); });
+    }
+    DragOperation dragEntered() override { return DragOperation::none; }
+    void dragExited() override {}
+    bool prepareForDrop(const DragPasteboard&) override { return false; }
+    bool performDrop(const DragPasteboard&) override { return false; }
+
+    std::size_t indexOf(const std::string& title) const {
+        for (std::size_t index = 0; index < items.size(); ++index) {
+            if (items[index].title == title) {
+                return index;
+            }
+        }
+        return items.size();
+    }
+    PositionChooser& opened() {
+        EXPECT_TRUE(
+            waitUntil([&] { return button.openChooser() && button.openChooser()->isVisible(); }));
+        return *button.openChooser();
+    }
+    bool closed() const { return !button.openChooser() || !button.openChooser()->isVisible(); }
+    std::vector<std::size_t> choices() {
+        QCoreApplication::processEvents();
+        return chosen;
+    }
+
+    QtAppButton button;
+    std::vector<PositionMenuItem> items;
+    std::vector<std::size_t> chosen;
+};
+
+int shownRows(const QListView& list) {
+    int shown = 0;
+    for (int row = 0; row < list.model()->rowCount(); ++row) {
+        shown += list.isRowHidden(row) ? 0 : 1;
+    }
+    return shown;
+}
+
+// Qt derives light text on dark ground from a dark button colour.
+QPalette darkPalette() {
+    return QPalette(QColor(0x2a, 0x2e, 0x32));
+}
+
+// Return and Space on the button open its chooser, which lies wholly on the screen (also at
+// twice the scale, when the test runs so); typing narrows the applications, the arrow keys
+// move among them, Return chooses, Escape closes without a choice. Its pictures, light and
+// dark, go to the screenshot folder.
+TEST(QtPreferencesWindow, APositionsChooserFitsTheScreenAndIsWorkedFromTheKeyboard) {
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    ChoosingButton chooser;
+    const QRect screen = chooser.button.screen()->availableGeometry();
+    chooser.button.move(screen.right() - chooser.button.width(),
+                        screen.bottom() - chooser.button.height());
+
+    QTest::keyClick(&chooser.button, Qt::Key_Return);
+    PositionChooser* shown = &chooser.opened();
+    EXPECT_TRUE(screen.contains(shown->frameGeometry()))
+        << "on a screen of " << screen.width() << "x" << screen.height();
+    EXPECT_EQ(shown->fixedChoices()->model()->rowCount(), 4);
+    EXPECT_EQ(shown->appList()->model()->rowCount(), ChoosingButton::applications + 3);
+    const QModelIndex longName =
+        shown->appList()->model()->index(ChoosingButton::applications + 2, 0);
+    shown->appList()->scrollTo(longName);
+    EXPECT_LT(shown->appList()->visualRect(longName).right(),
+              shown->appList()->viewport()->width());
+    EXPECT_EQ(longName.data(Qt::ToolTipRole).toString().toStdString(), chooser.items.back().title)
+        << "an elided name shows whole as the tooltip";
+
+    QDir().mkpath(QStringLiteral(WAYPOINTER_SCREENSHOT_DIR));
+    const QString scale = QString::number(shown->devicePixelRatioF());
+    for (const auto& [palette, name] :
+         {std::pair{QApplication::palette(), "light"}, {darkPalette(), "dark"}}) {
+        QApplication::setPalette(palette);
+        QCoreApplication::processEvents();
+        shown->grab().save(
+            QStringLiteral("%1/position-chooser-%2@%3x.png")
+                .arg(QStringLiteral(WAYPOINTER_SCREENSHOT_DIR), QString::fromLatin1(name), scale));
+    }
+
+    QTest::keyClicks(shown->searchField(), QStringLiteral("CALC"));
+    EXPECT_EQ(shownRows(*shown->appList()), 1);
+    QTest::keyClick(shown->searchField(), Qt::Key_Return);
+    EXPECT_TRUE(waitUntil([&] { return chooser.closed(); }));
+    EXPECT_EQ(chooser.choices(), (std::vector{chooser.indexOf("Calculator 32")}));
+
+    QTest::keyClick(&chooser.button, Qt::Key_Space);
+    shown = &chooser.opened();
+    QTest::keyClicks(shown->searchField(), QStringLiteral("& j"));
+    QTest::keyClick(shown->searchField(), Qt::Key_Escape);
+    EXPECT_TRUE(waitUntil([&] { return chooser.closed(); }));
+    EXPECT_EQ(chooser.choices().size(), 1u) << "Escape chooses nothing";
+
+    QTest::keyClick(&chooser.button, Qt::Key_Return);
+    shown = &chooser.opened();
+    QTest::keyClicks(shown->searchField(), QStringLiteral("editor 29"));
+    EXPECT_EQ(shownRows(*shown->appList()), 111);
+    QTest::keyClick(shown->searchField(), Qt::Key_Down);
+    QTest::keyClick(shown->searchField(), Qt::Key_Down);
+    QTest::keyClick(shown->searchField(), Qt::Key_Return);
+    EXPECT_TRUE(waitUntil([&] { return chooser.closed(); }));
+    EXPECT_EQ(chooser.choices().back(), chooser.indexOf("Editor 291"));
+}
+
+// The window keeps its size whichever tab shows and whether the gesture's info button shows.
+TEST(QtPreferencesWindow, KeepsItsSizeAcrossTabsAndInfoButtons) {
+    QtPreferencesWindow preferences;
+    showActive(preferences);
+    const QSize first = preferences.size();
+    const std::function<void()> changes[] = {
+        [&] {
+            preferences.selectTab(1);
+            preferences.setFarControlsVisible(true);
+            preferences.setNearControlsVisible(false);
+        },
+        [&] { preferences.setGestureInfoVisible(false); },
+        [&] { preferences.setGestureInfoVisible(true); },
+        [&] {
+            preferences.selectTab(0);
+            preferences.setFarControlsVisible(false);
+            preferences.setNearControlsVisible(true);
+        },
+    };
+    for (const auto& change : changes) {
+        change();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(preferences.size(), first);
+    }
+}
+
+// Building a window applies the user's icon theme before it looks any icon up, so the info
+// buttons show the same icon on every start.
+TEST(QtPreferencesWindow, TheIconThemeIsInPlaceBeforeTheFirstIcon) {
+    QtPreferencesWindow preferences;
+    EXPECT_EQ(QIcon::themeName(), IconThemeSelection::preferredTheme());
+}
+
+double luminance(QColor colour) {
+    const auto channel = [](double value) {
+        return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) +
+           0.0722 * channel(colour.blueF());
+}
+
+double contrast(QColor a, QColor b) {
+    const double lighter = std::max(luminance(a), luminance(b));
+    const double darker = std::min(luminance(a), luminance(b));
+    return (lighter + 0.05) / (darker + 0.05);
+}
+
+// The strongest contrast any pixel of the widget, as its parent shows it, has with the window's
+// background.
+double drawnContrast(QWidget& widget) {
+    const QImage picture = widget.parentWidget()->grab(widget.geometry()).toImage();
+    const QColor background = widget.palette().color(QPalette::Window);
+    const auto over = [](double ink, double alpha, double ground) {
+        return ink * alpha + ground * (1 - alpha);
+    };
+    double strongest = 1;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor ink = picture.pixelColor(x, y);
+            const double alpha = ink.alphaF();
+            const QColor seen =
+                QColor::fromRgbF(static_cast<float>(over(ink.redF(), alpha, background.redF())),
+                                 static_cast<float>(over(ink.greenF(), alpha, background.greenF())),
+                                 static_cast<float>(over(ink.blueF(), alpha, background.blueF())));
+            strongest = std::max(strongest, contrast(seen, background));
+        }
+    }
+    return strongest;
+}
+
+// The grid's centre mark stands out from the background in a light and a dark palette, also
+// when the palette changes after the window was built.
+TEST(QtPreferencesWindow, TheCentreMarkFollowsThePalette) {
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    const QPalette light = QApplication::palette();
+    QtPreferencesWindow preferences;
+    preferences.show();
+    CentreMark* mark = nullptr;
+    for (QWidget* part : preferences.findChildren<QWidget*>()) {
+        mark = mark ? mark : dynamic_cast<CentreMark*>(part);
+    }
+    ASSERT_NE(mark, nullptr);
+    for (const auto& [palette, name] : {std::pair{light, "light"}, {darkPalette(), "dark"}}) {
+        SCOPED_TRACE(name);
+        QApplication::setPalette(palette);
+        QCoreApplication::processEvents();
+        EXPECT_GE(drawnContrast(*mark), 3.0);
+    }
+    QApplication::setPalette(light);
 }
 
 }  // namespace

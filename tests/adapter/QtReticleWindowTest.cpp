@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPalette>
 #include <QProcess>
@@ -303,6 +304,38 @@ protected:
     X11Probe probe_;
 };
 
+// The desktop's font resolution doubles while the program runs, and goes back: the shown panel
+// follows each change around its centre, its cells painted and clicked where they now are.
+TEST_F(QtReticleWindowOnX11, TheShownPanelFollowsTheDesktopsFontResolution) {
+    const auto setDpi = [](int dpi) {
+        QProcess::execute("sh", {"-c", QString("echo 'Xft.dpi: %1' | xrdb -merge").arg(dpi)});
+    };
+    setDpi(96);
+    Backdrop backdrop(Qt::red);
+    QtReticleWindow panel;
+    panel.setCellImage(Directional::t, solidSquare(qRgb(0, 255, 0)));
+    std::vector<Directional> clicks;
+    panel.setClickHandler([&](Directional d) { clicks.push_back(d); });
+    showBackdropThenPanel(backdrop, panel);
+    const QPointF centre = QRectF(panel.geometry()).center();
+    EXPECT_EQ(panel.width(), side);
+
+    setDpi(192);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel.width() == 2 * side; }, timeoutMs));
+    EXPECT_EQ(panel.frameSize().width, 2 * side);
+    EXPECT_EQ(QRectF(panel.geometry()).center(), centre);
+    const QPoint picture = pixelAt(ReticleLayout::pictureFrame(Directional::t).center()) * 2;
+    EXPECT_EQ(render(panel).pixel(picture), qRgb(0, 255, 0));
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(picture),
+                        panel.mapToGlobal(QPointF(picture)), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(&panel, &release);
+    EXPECT_EQ(clicks, std::vector<Directional>{Directional::t});
+
+    setDpi(96);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return panel.width() == side; }, timeoutMs));
+}
+
 TEST_F(QtReticleWindowOnX11, ShowingAndClickingNeverTakesTheFocusFromTheActiveApp) {
     Backdrop backdrop(Qt::red);
     QtReticleWindow panel;
@@ -445,6 +478,15 @@ protected:
             << "seen: " << std::hex << screenPixel(emptyCell_);
     }
 
+    // picom over the private display, until the process ends; ready once it owns the
+    // compositing selection.
+    static void startCompositor(QProcess& compositor, const QStringList& options = {}) {
+        compositor.start("picom",
+                         QStringList{"--backend", "xrender", "--config", "/dev/null"} + options);
+        ASSERT_TRUE(compositor.waitForStarted(timeoutMs));
+        ASSERT_TRUE(QTest::qWaitFor([] { return linux_platform::compositorRunning(); }, timeoutMs));
+    }
+
     QPoint emptyCell_;
 };
 
@@ -478,9 +520,7 @@ TEST_F(QtReticleWindowTranslucency, WithoutACompositorAMovedPanelShowsWhatLiesBe
 
 TEST_F(QtReticleWindowTranslucency, WithACompositorTheBackdropShowsThroughLive) {
     QProcess compositor;
-    compositor.start("picom", {"--backend", "xrender", "--config", "/dev/null"});
-    ASSERT_TRUE(compositor.waitForStarted(timeoutMs));
-    ASSERT_TRUE(QTest::qWaitFor([] { return linux_platform::compositorRunning(); }, timeoutMs));
+    startCompositor(compositor);
     Backdrop backdrop(Qt::red);
     QtReticleWindow panel;
 
@@ -493,12 +533,36 @@ TEST_F(QtReticleWindowTranslucency, WithACompositorTheBackdropShowsThroughLive) 
     compositor.waitForFinished(timeoutMs);
 }
 
+// A compositor that stops while the panel shows leaves its clear parts to the picture of what
+// lay beneath; one that starts blends them live again.
+TEST_F(QtReticleWindowTranslucency, TheShownPanelFollowsACompositorThatStopsOrStarts) {
+    QProcess compositor;
+    startCompositor(compositor);
+    Backdrop backdrop(Qt::red);
+    QtReticleWindow panel;
+    expectBackdropShowsThroughAnEmptyCell(panel, backdrop);
+
+    compositor.terminate();
+    compositor.waitForFinished(timeoutMs);
+    ASSERT_TRUE(QTest::qWaitFor([] { return !linux_platform::compositorRunning(); }, timeoutMs));
+    // The window manager repaints the backdrop's frame; the panel its own area.
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return screenPixel(emptyCell_) == qRgb(255, 0, 0); }, timeoutMs))
+        << "seen: " << std::hex << screenPixel(emptyCell_);
+
+    startCompositor(compositor);
+    backdrop.paintWith(Qt::blue);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return screenPixel(emptyCell_) == qRgb(0, 0, 255); }, timeoutMs))
+        << "seen: " << std::hex << screenPixel(emptyCell_);
+    compositor.terminate();
+    compositor.waitForFinished(timeoutMs);
+}
+
 // A compositor that draws window shadows would draw a square one around the rounded panel.
 TEST_F(QtReticleWindowTranslucency, CompositorsDrawNoShadowAroundThePanel) {
     QProcess compositor;
-    compositor.start("picom", {"--backend", "xrender", "--config", "/dev/null", "--shadow"});
-    ASSERT_TRUE(compositor.waitForStarted(timeoutMs));
-    ASSERT_TRUE(QTest::qWaitFor([] { return linux_platform::compositorRunning(); }, timeoutMs));
+    startCompositor(compositor, {"--shadow"});
     Backdrop backdrop(Qt::white);
     QtReticleWindow panel;
     panel.setBackgroundVisible(true);

@@ -96,7 +96,7 @@ TEST_P(RemovableVolumesTest, MovesAndCopiesWhatTheVolumeCannotStoreEverythingOf)
     makeFolder(project / "scripts", 0700);
     agePastTime(source_);
 
-    EXPECT_EQ(files_.moveItem(source_ / "photo.jpg", mount_ / "photo.jpg"), std::nullopt);
+    EXPECT_EQ(files_.moveItem(source_ / "photo.jpg", mount_ / "photo.jpg").problem, std::nullopt);
     EXPECT_EQ(files_.copyItem(source_ / "run.sh", mount_ / "run.sh"), std::nullopt);
     EXPECT_EQ(readFile(mount_ / "photo.jpg"), "photo");
     EXPECT_EQ(readFile(mount_ / "run.sh"), "#!/bin/sh\n");
@@ -105,7 +105,7 @@ TEST_P(RemovableVolumesTest, MovesAndCopiesWhatTheVolumeCannotStoreEverythingOf)
         return;
     }
     EXPECT_EQ(files_.copyItem(project, mount_ / "Copy"), std::nullopt);
-    EXPECT_EQ(files_.moveItem(project, mount_ / "Shared"), std::nullopt);
+    EXPECT_EQ(files_.moveItem(project, mount_ / "Shared").problem, std::nullopt);
     for (const fs::path& copy : {mount_ / "Copy", mount_ / "Shared"}) {
         EXPECT_EQ(readFile(copy / "report.txt"), "report");
         EXPECT_TRUE(fs::is_directory(copy / "scripts"));

@@ -50,17 +50,32 @@ TEST(RunningInstanceHandOver, UrlsAndReopenRequestsReachTheRunningInstance) {
     ASSERT_TRUE(running.claimed);
     std::string error;
 
-    EXPECT_EQ(handOver({"waypointer://show", "waypointer://r\xe9sum\xe9"}, &error),
+    EXPECT_EQ(handOver({"waypointer://show", "waypointer://close?executing=false"}, &error),
               Outcome::handedOver)
         << error;
     EXPECT_EQ(handOver({}, &error), Outcome::handedOver) << error;
 
     ASSERT_EQ(running.requests.size(), 2u);
-    EXPECT_EQ(
-        running.requests[0],
-        QStringList({"waypointer://show", QString::fromUtf8("waypointer://r\uFFFDsum\uFFFD")}))
-        << "bytes that are not UTF-8 arrive replaced, as in the program's own arguments";
+    EXPECT_EQ(running.requests[0],
+              QStringList({"waypointer://show", "waypointer://close?executing=false"}));
     EXPECT_EQ(running.requests[1], QStringList({"(reopen)"}));
+}
+
+// A start with a request the program would not carry out says so and sends nothing, whether
+// or not an instance runs; its status then tells the caller.
+TEST(RunningInstanceHandOver, ARefusedRequestIsNeverSent) {
+    std::string error;
+    EXPECT_EQ(handOver({"http://show"}, &error), Outcome::refused);
+    EXPECT_NE(error.find("http://show"), std::string::npos) << error;
+
+    RunningInstance running;
+    ASSERT_TRUE(running.claimed);
+    for (const char* url : {"waypointer://evil@show:99", "waypointer://r\xe9sum\xe9"}) {
+        error.clear();
+        EXPECT_EQ(handOver({"waypointer://show", url}, &error), Outcome::refused) << url;
+        EXPECT_FALSE(error.empty()) << url;
+    }
+    EXPECT_TRUE(running.requests.empty());
 }
 
 TEST(RunningInstanceHandOver, StartsItCannotHandOverGoOnAsTheFullProgram) {

@@ -14,6 +14,7 @@
 #include "DesktopSession.hpp"
 #include "RecordingLog.hpp"
 #include "shell/LaunchOnLogin.hpp"
+#include "testing/FakeUserAlerts.hpp"
 
 namespace waypointer::testing {
 namespace {
@@ -110,13 +111,48 @@ TEST_F(XdgAutostartEntryTest, AnEntryThatCannotBeWrittenIsLogged) {
     std::ofstream(entryFile_.parent_path()) << "not a folder";
     XdgAutostartEntry entry(entryFile_, program_);
     RecordingLog log;
-    LaunchOnLogin launchOnLogin(entry, log);
+    FakeUserAlerts alerts;
+    LaunchOnLogin launchOnLogin(entry, log, alerts);
     launchOnLogin.setEnabled(true);
     ASSERT_EQ(log.messages.size(), 1u);
     EXPECT_EQ(log.messages[0].rfind("Failed to enable launch at login: " + entryFile_.string(), 0),
               0u)
         << log.messages[0];
     EXPECT_FALSE(launchOnLogin.isEnabled());
+}
+
+// On sway, which reads no autostart entries, the user is given the line that starts the
+// program, unless sway's configuration already starts it or the entries.
+TEST_F(XdgAutostartEntryTest, OnSwayTheLineToAddIsGivenUnlessSomethingStartsTheProgram) {
+    const fs::path config = root_ / "config";
+    ASSERT_EQ(setenv("XDG_CONFIG_HOME", config.c_str(), 1), 0);
+    fs::create_directories(config / "sway" / "config.d");
+    XdgAutostartEntry entry(entryFile_, program_);
+    struct Case {
+        const char* desktop;
+        const char* configuration;
+        bool advised;
+    };
+    const Case cases[] = {
+        {"GNOME", "", false},
+        {"sway", "", true},
+        {"SWAY", "bindsym $mod+d exec waypointer waypointer://show\n", true},
+        {"sway", "exec waypointer\n", false},
+        {"sway", "  exec_always /usr/bin/waypointer\n", false},
+        {"sway", "exec dex -a -s ~/.config/autostart\n", false},
+        {"sway", "exec systemctl --user start xdg-desktop-autostart.target\n", false},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(setenv("XDG_CURRENT_DESKTOP", c.desktop, 1), 0);
+        std::ofstream(config / "sway" / "config.d" / "autostart") << c.configuration;
+        const auto advice = entry.manualStartAdvice();
+        EXPECT_EQ(advice.has_value(), c.advised) << c.desktop << " " << c.configuration;
+        if (advice) {
+            EXPECT_NE(advice->find("\nexec waypointer"), std::string::npos) << *advice;
+        }
+    }
+    unsetenv("XDG_CURRENT_DESKTOP");
+    unsetenv("XDG_CONFIG_HOME");
 }
 
 }  // namespace

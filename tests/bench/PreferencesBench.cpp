@@ -1,17 +1,20 @@
-// One setting written to the preferences file as the program writes it: the whole object
-// replaced atomically (temporary file, fsync, rename) in a real folder.
+// One setting written to the preferences file as the program writes it: the file read again,
+// the change merged in and the whole object replaced atomically (temporary file, fsync,
+// rename) in a real folder.
 #include <benchmark/benchmark.h>
 
 #include <nlohmann/json.hpp>
 
 #include "settings/JsonPreferencesStore.hpp"
 #include "support/TemporaryFolder.hpp"
+#include "testing/FakeUserAlerts.hpp"
 
 namespace {
 
 void preferencesWrite(benchmark::State& state) {
     waypointer::testing::TemporaryFolder folder;
-    waypointer::linux_platform::JsonPreferencesStore store(folder.path("preferences.json"));
+    waypointer::testing::FakeUserAlerts alerts;
+    waypointer::linux_platform::JsonPreferencesStore store(folder.path("preferences.json"), alerts);
     // A file of the usual size: both cell sets and a few dozen settings.
     nlohmann::json cells = {{"id", 0}};
     for (const char* cell : {"t", "tr", "r", "br", "b", "bl", "l", "tl"}) {

@@ -10,6 +10,8 @@ nlohmann::json folderCellSet(const std::filesystem::path& folder) {
 }
 
 TEST_F(Drops, FilesDroppedOnAFolderCellMoveInAndClashesAskFirst) {
+    // Qt offers its widgets to assistive technology only when asked to.
+    extraEnvironment_["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1";
     const auto source = root_ / "Downloads";
     const auto target = root_ / "Projects";
     std::filesystem::create_directories(source);
@@ -39,16 +41,35 @@ TEST_F(Drops, FilesDroppedOnAFolderCellMoveInAndClashesAskFirst) {
     screenshot("drop-replace-window");
     EXPECT_EQ(readFile(target / "a.txt"), "old a") << "nothing is replaced before the answer";
 
-    // One answer at a time: Replace (the default button) for a.txt, Keep Both for b.txt, then
-    // Stop, which leaves c.txt where it was.
+    // A screen reader finds the question, the picture and every answer by name.
+    CommandResult dump;
+    waitFor(
+        [&] {
+            dump = run("/usr/bin/python3 " WAYPOINTER_ATSPI_DRIVER
+                       " dump waypointer 'Name Already in Use' 2>&1");
+            return dump.status == 0 &&
+                   dump.output.find("push button\tKeep Both") != std::string::npos;
+        },
+        20, "the replace window's controls through AT-SPI");
+    for (const char* expected :
+         {"image\tWarning", "label\tA file named “a.txt” already exists in “Projects”.",
+          "push button\tKeep Both", "push button\tStop", "push button\tReplace"}) {
+        EXPECT_NE(dump.output.find(expected), std::string::npos) << expected << "\n" << dump.output;
+    }
+
+    // One answer at a time: Keep Both (the default button) for a.txt, Replace for b.txt, whose
+    // old one goes to the trash, then Escape, which stops and leaves c.txt where it was.
     xdotool("key --clearmodifiers Return");
-    waitFor([&] { return readFile(target / "a.txt") == "new a"; }, 10, "a.txt to be replaced");
-    xdotool("key --clearmodifiers shift+Tab shift+Tab space");
-    waitFor([&] { return std::filesystem::exists(target / "b copy.txt"); }, 10,
-            "b.txt to move in beside the old one");
-    EXPECT_EQ(readFile(target / "b copy.txt"), "new b");
-    EXPECT_EQ(readFile(target / "b.txt"), "old b");
-    xdotool("key --clearmodifiers Tab space");
+    waitFor([&] { return std::filesystem::exists(target / "a copy.txt"); }, 10,
+            "a.txt to move in beside the old one");
+    EXPECT_EQ(readFile(target / "a copy.txt"), "new a");
+    EXPECT_EQ(readFile(target / "a.txt"), "old a");
+    xdotool("key --clearmodifiers Tab Tab space");
+    const auto trashed = dataHome_ / "Trash" / "files" / "b.txt";
+    waitFor([&] { return std::filesystem::exists(trashed); }, 10, "the old b.txt in the trash");
+    EXPECT_EQ(readFile(trashed), "old b");
+    EXPECT_EQ(readFile(target / "b.txt"), "new b");
+    xdotool("key --clearmodifiers Escape");
     waitFor([&] { return !replaceWindowVisible(); }, 10, "the replace window to close");
     dropANewFileInto(target);
 
@@ -78,11 +99,12 @@ TEST_F(Drops, PicturesOfOneDropWithTheSameNameNeverReplaceEachOther) {
     drop("copy");
     waitFor([&] { return replaceWindowVisible(); }, 10, "the replace window to ask");
 
-    xdotool("key --clearmodifiers Return");
+    // Replace is two buttons after the default, Keep Both.
+    xdotool("key --clearmodifiers Tab Tab space");
     waitFor([&] { return readFile(pictures / "IMG_0001.jpg") == "camera1"; }, 10,
             "the first picture to replace the old one");
     screenshot("drop-second-picture-asked");
-    xdotool("key --clearmodifiers Return");
+    xdotool("key --clearmodifiers Tab Tab space");
     waitFor([&] { return std::filesystem::exists(pictures / "IMG_0001 copy.jpg"); }, 10,
             "the second picture to move in beside the first");
     waitFor([&] { return !replaceWindowVisible(); }, 10, "the replace window to close");

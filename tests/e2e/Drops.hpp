@@ -101,7 +101,7 @@ protected:
     }
 
     bool replaceWindowVisible() const {
-        return !run("xdotool search --onlyvisible --name '^Waypointer$' 2>/dev/null")
+        return !run("xdotool search --onlyvisible --name '^Name Already in Use$' 2>/dev/null")
                     .output.empty();
     }
 

@@ -141,6 +141,12 @@ TEST_F(KeyboardAndUrls, TheMiddleButtonSummonsDragsAndPerforms) {
 TEST_F(KeyboardAndUrls, UrlRequestsFromASecondStartShowAndClose) {
     start();
 
+    // A request the program would not carry out fails the start that was given it.
+    EXPECT_EQ(runWaypointer({"http://show"}), 2);
+    EXPECT_EQ(runWaypointer({"waypointer://evil@show:99"}), 2);
+    EXPECT_EQ(runWaypointer({"waypointer://show", "waypointer://open"}), 2);
+    EXPECT_FALSE(reticleVisible());
+
     EXPECT_EQ(runWaypointer({"waypointer://show"}), 0);
     settle();
     xdotool("mousemove_relative 100 0");

@@ -122,6 +122,31 @@ TEST_F(Preferences, TheSummoningKeysChangeWithoutARestart) {
     EXPECT_EQ(startsOf("fixture-two"), 0) << "Alt + Super summons no more";
 }
 
+// The preferences file edited by hand while the program runs: the edited cells take effect at
+// once, and a later change in the window keeps every edited key.
+TEST_F(Preferences, AHandEditWhileRunningTakesEffectAndSurvivesTheNextWrite) {
+    writePreferences({{"mainReticleSpec", cellSet(0, {{"r", "fixture-one"}}).dump()}});
+    startWaypointer();
+
+    writePreferences(
+        {{"mainReticleSpec", cellSet(0, {{"r", "fixture-two"}}).dump()}, {"showTags", 2}});
+    waitFor(
+        [&] {
+            holdAndMove("alt+super", 100, 0);
+            releaseModifiers();
+            settle();
+            return startsOf("fixture-two") == 1;
+        },
+        20, "the edited right cell to start fixture-two");
+
+    openPreferences();
+    preferences("set-value", "Nothing selected within", "80");
+    waitForStored("safeAreaSize", 80);
+    EXPECT_EQ(stored("showTags"), 2);
+    EXPECT_EQ(storedCell("mainReticleSpec", "r"),
+              (nlohmann::json{{"stringValue", "fixture-two"}, {"type", 0}}));
+}
+
 // A move of 50 points lies within a safe area of 80 but beyond one of 25.
 TEST_F(Preferences, TheSafeAreaDecidesWhatAShortMoveSelects) {
     writePreferences(
@@ -149,10 +174,12 @@ TEST_F(Preferences, AnAppChosenFromAPositionsMenuStartsFromThatCell) {
     openPreferences();
     screenshot("preferences-near-tab");
     preferences("popup", "Top, near");
-    screenshot("preferences-position-menu");
+    screenshot("preferences-position-chooser");
     xdotool("key Escape");
 
+    // The row is selected through the accessibility bus, and Return chooses it.
     preferences("choose", "Top, near", "FixtureOne");
+    xdotool("key Return");
     waitFor([&] { return storedCell("mainReticleSpec", "t") == fixtureOneCell; }, 10,
             "the near top cell to be stored");
     EXPECT_EQ(preferences("description", "Top, near"), "FixtureOne\n");

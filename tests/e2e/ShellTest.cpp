@@ -288,8 +288,9 @@ TEST_F(Shell, ATrayStartedLaterGetsTheIconAndASecondStartOpensItsMenuWithRelaunc
     screenshot("shell-tray-menu");
     EXPECT_FALSE(showing(preferencesTitle));
 
-    // The menu has the keyboard: Up from the top wraps to its last item, the right cell.
-    xdotool("key Up Return");
+    // The menu has the keyboard: Up from the top wraps to its last item, Quit, and once more to
+    // the last cell, the right one.
+    xdotool("key Up Up Return");
     waitFor([&] { return startsOf("fixture-right") == 1; }, 20, "FixtureRight to start");
     waitFor([] { return menuTop() < 0; }, 20, "the menu to close");
     EXPECT_EQ(startsOf("fixture-top"), 0);

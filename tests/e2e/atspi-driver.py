@@ -8,10 +8,12 @@
   atspi-driver.py description APP WINDOW NAME   the object's accessible description
   atspi-driver.py centre APP WINDOW NAME the object's centre on the screen, in pixels: "X Y"
   atspi-driver.py set-value APP WINDOW NAME VALUE   sets a slider's value
-  atspi-driver.py popup APP WINDOW NAME presses the button NAME; done once its menu shows
-  atspi-driver.py choose APP WINDOW NAME ITEM   the same, then presses the menu's item ITEM
+  atspi-driver.py popup APP WINDOW NAME presses the button NAME; done once its popup (a menu or
+                                        a dialog named as the button) shows
+  atspi-driver.py choose APP WINDOW NAME ITEM   the same, then performs the first action of the
+                                        popup's item ITEM (a list's row: selects it)
 
-Exits 1 when the application, window or object is not there (yet), or no menu pops up within
+Exits 1 when the application, window or object is not there (yet), or no popup shows within
 ten seconds.
 """
 import sys
@@ -68,7 +70,8 @@ def pop_up(button, item_name):
 
     def showing_changed(event):
         menu = event.source
-        if event.detail1 != 1 or menu.getRoleName() != "popup menu" or menu.name != button.name:
+        if (event.detail1 != 1 or menu.getRoleName() not in ("popup menu", "dialog")
+                or menu.name != button.name):
             return
         found = item_name is None
         for item in descendants(menu):

@@ -1,6 +1,7 @@
 // The preferences file as the program finds it at start.
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include "FuzzCheck.hpp"
 #include "settings/JsonPreferencesStore.hpp"
 #include "settings/PreferenceReads.hpp"
+#include "testing/FakeUserAlerts.hpp"
 
 using namespace waypointer;
 using fuzzing::require;
@@ -45,6 +47,18 @@ fs::path setAsideFile() {
     return {};
 }
 
+// How deeply arrays and objects nest in the value; inputs are small enough to recurse.
+int depthOf(const nlohmann::json& value) {
+    int deepest = 0;
+    if (value.is_structured()) {
+        for (const auto& member : value) {
+            deepest = std::max(deepest, depthOf(member));
+        }
+        return deepest + 1;
+    }
+    return 0;
+}
+
 // Every typed read of the key gives the same in both stores.
 bool readsAlike(const PreferencesStore& a, const PreferencesStore& b, const std::string& key) {
     const PreferenceReads x(a), y(b);
@@ -64,9 +78,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::ofstream(file, std::ios::binary) << contents;
 
     const nlohmann::json expected = nlohmann::json::parse(contents, nullptr, false);
-    const bool accepted = !expected.is_discarded() && expected.is_object();
+    const bool accepted = !expected.is_discarded() && expected.is_object() &&
+                          depthOf(expected) <= linux_platform::JsonPreferencesStore::depthLimit;
     {
-        linux_platform::JsonPreferencesStore store(file);
+        testing::FakeUserAlerts alerts;
+        linux_platform::JsonPreferencesStore store(file, alerts);
+        require(alerts.shown.size() == (accepted ? 0u : 1u),
+                "the user is told of a file moved aside, and only then");
         if (accepted) {
             for (const auto& [key, value] : expected.items()) {
                 require(store.objectForKey(key) == value, "every stored key reads as written");
@@ -80,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // A write rewrites the whole file.
         store.setObject("fuzzWrite", 1);
 
-        linux_platform::JsonPreferencesStore reread(file);
+        linux_platform::JsonPreferencesStore reread(file, alerts);
         require(reread.objectForKey("fuzzWrite") == 1, "a written key reads back");
         if (accepted) {
             for (const auto& [key, value] : expected.items()) {

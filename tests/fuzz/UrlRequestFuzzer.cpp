@@ -10,6 +10,7 @@
 #include "reticle/ReticleManager.hpp"
 #include "shell/AppContext.hpp"
 #include "shell/AppDelegate.hpp"
+#include "shell/UrlRequest.hpp"
 #include "testing/FakePlatform.hpp"
 #include "trigger/MouseGestureManager.hpp"
 
@@ -46,8 +47,15 @@ std::string escaped(const std::string& bytes, std::string_view keep) {
 // The URL the components were read from, up to escapes and the fragment.
 std::string urlOf(const UrlComponents& url) {
     std::string text = url.scheme + ":";
-    if (url.host) {
-        text += "//" + escaped(*url.host, "-._~");
+    if (url.host || url.userInfo || url.port) {
+        text += "//";
+        if (url.userInfo) {
+            text += *url.userInfo + "@";
+        }
+        text += escaped(url.host.value_or(""), "-._~");
+        if (url.port) {
+            text += ":" + *url.port;
+        }
     }
     text += escaped(url.path, "-._~/");
     for (std::size_t index = 0; index < url.queryItems.size(); ++index) {
@@ -64,15 +72,16 @@ bool sameComponents(const UrlComponents& a, const UrlComponents& b) {
     const auto sameItem = [](const UrlComponents::QueryItem& x, const UrlComponents::QueryItem& y) {
         return x.name == y.name && x.value == y.value;
     };
-    return a.scheme == b.scheme && a.host == b.host && a.path == b.path &&
+    return a.scheme == b.scheme && a.userInfo == b.userInfo && a.port == b.port &&
+           a.host == b.host && a.path == b.path &&
            std::equal(a.queryItems.begin(), a.queryItems.end(), b.queryItems.begin(),
                       b.queryItems.end(), sameItem);
 }
 
 void checkParsing(const std::string& text) {
     const auto url = UrlComponents::parse(text);
-    // Without a host, a path that starts with "//" would read as one.
-    if (!url || (!url->host && url->path.starts_with("//"))) {
+    // Without an authority, a path that starts with "//" would read as one.
+    if (!url || (!url->host && !url->userInfo && !url->port && url->path.starts_with("//"))) {
         return;
     }
     const auto again = UrlComponents::parse(urlOf(*url));
@@ -95,14 +104,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fakes.queue.runPending();
     const std::size_t writesAtLaunch = fakes.store.writes.size();
 
-    delegate->handleURLs(urls);
+    const ReticleManager& reticle = delegate->mouseGestureManager()->reticleManager();
+    for (const auto& url : urls) {
+        const bool displayed = reticle.reticleDisplayed();
+        const auto reading = UrlRequest::read(url);
+        require(reading.request.has_value() == reading.refusal.empty(),
+                "a request is either read or refused with a reason");
+        delegate->handleURLs({url});
+        if (!reading.request) {
+            require(reticle.reticleDisplayed() == displayed, "a refused request changes nothing");
+        }
+    }
     fakes.queue.advance(5);
     require(fakes.store.writes.size() == writesAtLaunch, "URL requests change no setting");
 
     // Whatever came before, a close without performing closes the panel.
     delegate->handleURLs({"waypointer://close?executing=false"});
     fakes.queue.advance(5);
-    const ReticleManager& reticle = delegate->mouseGestureManager()->reticleManager();
     require(!reticle.reticleDisplayed(), "a close request closes the panel");
     return 0;
 }

@@ -6,6 +6,7 @@
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusReply>
+#include <QKeySequence>
 #include <QStringList>
 #include <memory>
 #include <set>
@@ -195,7 +196,11 @@ TEST_F(KGlobalAccelHotKeyServiceTest, TheSummoningActionHeldReportsTheModifierSe
     auto summon = makeSummonAction();
     EXPECT_TRUE(actionsOf("waypointer_test").contains(summonAction));
     EXPECT_FALSE(summon->hasCombination());
+    EXPECT_EQ(summon->combination(), std::nullopt);
     chooseInSettings(metaAltW);
+    EXPECT_EQ(summon->combination(),
+              QKeySequence(metaAltW).toString(QKeySequence::NativeText).toStdString())
+        << "what the settings gave it shows at once";
 
     summon->setModifierSet(heldSet);
     holdSummoningThenMarker();

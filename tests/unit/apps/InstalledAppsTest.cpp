@@ -43,21 +43,26 @@ TEST_F(InstalledAppsTest, ScansRunOnTheQueueAtMostOncePerThirtySeconds) {
     EXPECT_EQ(scans(), 3) << "both calls came before the first queued scan ran";
 }
 
-TEST_F(InstalledAppsTest, SortsByNameWithoutRegardToCaseOrEncodingAndKeepsOneRecordPerId) {
+TEST_F(InstalledAppsTest, SortsNaturallyWithoutRegardToCaseOrEncodingAndKeepsOneRecordPerId) {
     fakes.catalogue.apps = {
         {"zebra", "zebra", "/a/zebra.desktop"},
         {"Banana", "banana", "/a/banana.desktop"},
-        // "Ábaco" with the accent as a combining mark: sorts as the composed letter, after z.
+        // "Ábaco" with the accent as a combining mark: sorts among the a's, as the composed
+        // letter would.
         {"A\u0301baco", "abaco", "/a/abaco.desktop"},
         {"apple", "apple", "/a/apple.desktop"},
         {"Apricot", "apricot", "/a/apricot.desktop"},
         {"Old Banana", "banana", "/b/banana.desktop"},
+        {"Calculator 122", "calc122", "/a/calc122.desktop"},
+        {"Calculator 32", "calc32", "/a/calc32.desktop"},
+        {"calculator 4", "calc4", "/a/calc4.desktop"},
     };
     apps().refresh();
     fakes.queue.runPending();
 
     EXPECT_EQ(sortedNames(),
-              (std::vector<std::string>{"apple", "Apricot", "Old Banana", "zebra", "A\u0301baco"}));
+              (std::vector<std::string>{"A\u0301baco", "apple", "Apricot", "calculator 4",
+                                        "Calculator 32", "Calculator 122", "Old Banana", "zebra"}));
     EXPECT_EQ(apps().all().size(), apps().sorted().size());
     EXPECT_EQ(apps().app("banana")->path, "/b/banana.desktop") << "the later record wins";
     EXPECT_FALSE(apps().app("missing"));

@@ -29,6 +29,7 @@ protected:
     FileDropFixture() {
         std::filesystem::create_directories(temp.path("src"));
         std::filesystem::create_directories(temp.path("dst"));
+        fileManager.trashFolder = temp.path("Trash");
         alertObserver = notifications.addObserver(Notifications::alertWillDisplay,
                                                   [this](const Notification&) { ++alerts; });
     }
@@ -55,10 +56,9 @@ protected:
         }
     }
 
-    static std::string question(const std::string& name) {
-        return "An item named \"" + name +
-               "\" already exists in this location. Do you want to replace it with the one "
-               "you're moving?";
+    // The question about a file whose name another file has taken in the folder.
+    static std::string question(const std::string& name, const std::string& folder = "dst") {
+        return "A file named “" + name + "” already exists in “" + folder + "”.";
     }
 
     TemporaryFolder temp;

@@ -35,7 +35,7 @@ TEST_F(ReplaceDialogTest, ClashingItemsShareOnePanelThatAsksAboutTheFirst) {
     dropThreeWithTwoClashes();
     EXPECT_EQ(window.layout(), (Layout{"panel"}));
     EXPECT_TRUE(window.isVisible);
-    EXPECT_EQ(window.panel(0).question, question("a.txt"));
+    EXPECT_EQ(window.panel(0).question.text, question("a.txt"));
     EXPECT_FALSE(window.panel(0).applyAllHidden);
 }
 
@@ -61,7 +61,7 @@ TEST_F(ReplaceDialogTest, KeepBothAnswersOneItemAtATime) {
     window.press(0, Button::keepBoth);
     EXPECT_EQ(temp.contents("src"), (Contents{{"c.txt", "new c.txt"}}));
     EXPECT_EQ(temp.contents("dst").at("a copy.txt"), "new a.txt");
-    EXPECT_EQ(window.panel(0).question, question("c.txt"));
+    EXPECT_EQ(window.panel(0).question.text, question("c.txt"));
     EXPECT_TRUE(window.panel(0).applyAllHidden);
 
     window.press(0, Button::keepBoth);
@@ -105,7 +105,7 @@ TEST_F(ReplaceDialogTest, LaterDropsGetPanelsOfTheirOwnUnderSeparators) {
     window.press(0, Button::replace);
     EXPECT_EQ(temp.contents("dst"), (Contents{{"a", "new a"}, {"b", "old b"}}));
     EXPECT_EQ(window.layout(), (Layout{"panel"}));
-    EXPECT_EQ(window.panel(0).question, question("b"));
+    EXPECT_EQ(window.panel(0).question.text, question("b"));
     EXPECT_EQ(window.closeCount, 0);
     EXPECT_TRUE(dialog.isShown());
 
@@ -121,7 +121,7 @@ TEST_F(ReplaceDialogTest, TheMiddlePanelTakesTheSeparatorAboveIt) {
     drop({"c"});
     window.press(1, Button::stop);
     EXPECT_EQ(window.layout(), (Layout{"panel", "separator", "panel"}));
-    EXPECT_EQ(window.panel(1).question, question("c"));
+    EXPECT_EQ(window.panel(1).question.text, question("c"));
 }
 
 TEST_F(ReplaceDialogTest, AWindowOpenedAgainAfterClosingStartsEmpty) {
@@ -130,7 +130,7 @@ TEST_F(ReplaceDialogTest, AWindowOpenedAgainAfterClosingStartsEmpty) {
     window.press(0, Button::stop);
     drop({"b"});
     EXPECT_EQ(window.layout(), (Layout{"panel"}));
-    EXPECT_EQ(window.panel(0).question, question("b"));
+    EXPECT_EQ(window.panel(0).question.text, question("b"));
     EXPECT_TRUE(window.isVisible);
 }
 
@@ -167,7 +167,10 @@ TEST_F(ReplaceDialogTest, NoItemOfADropReplacesAnotherItemOfTheSameDrop) {
         ASSERT_TRUE(dialog.isShown());
         window.setApplyAll(0, c.applyToAll);
         while (dialog.isShown()) {
-            EXPECT_EQ(window.panel(0).question, question("IMG_0001.jpg"));
+            // While the first picture still moves in, what has the name can't be looked at yet.
+            EXPECT_TRUE(window.panel(0).question.text.ends_with(
+                " named “IMG_0001.jpg” already exists in “Pictures”."))
+                << window.panel(0).question.text;
             window.press(0, Button::replace);
         }
         background.finishAll();

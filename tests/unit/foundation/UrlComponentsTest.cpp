@@ -21,8 +21,13 @@ TEST(UrlComponents, KeepsTheFirstOfRepeatedItemsAndThePathAfterTheHost) {
     const auto url =
         UrlComponents::parse("waypointer://user@close:1/x/?executing=false&executing=true");
     ASSERT_TRUE(url);
+    EXPECT_EQ(url->userInfo, "user");
+    EXPECT_EQ(url->port, "1");
     EXPECT_EQ(url->host, "close");
     EXPECT_EQ(url->path, "/x/");
+    const auto plain = UrlComponents::parse("waypointer://close");
+    EXPECT_EQ(plain->userInfo, std::nullopt);
+    EXPECT_EQ(plain->port, std::nullopt);
     EXPECT_EQ(url->firstQueryValue("executing"), "false");
 }
 

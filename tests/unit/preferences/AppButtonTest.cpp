@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "apps/InstalledApps.hpp"
 #include "model/AppUpdate.hpp"
 #include "preferences/PreferencesFixture.hpp"
 #include "reticle/ReticleManager.hpp"
@@ -80,28 +81,29 @@ protected:
 
 TEST_F(AppButtonTest, TheMenuFollowsTheChoicesOverTwoOpenings) {
     near(D::t).choose("editor");
-    EXPECT_EQ(menuOf(near(D::t)),
-              (Strings{"-", "Open File or Folder", "Last Frontmost App", "", "editor", "*Viewer"}));
+    EXPECT_EQ(menuOf(near(D::t)), (Strings{"Leave Empty", "Choose File…", "Choose Folder…",
+                                           "Last Frontmost App", "", "editor", "*Viewer"}));
     EXPECT_EQ(context().reticleSpecModel().mainSpec().actionAt(D::t),
               (Action{"editor", ActionType::app}));
 
     near(D::t).chooseFile("/docs/Plan");
     near(D::t).delegate->clicked();
-    EXPECT_EQ(menuOf(near(D::t)), (Strings{"-", "*Plan", "Open File or Folder",
+    EXPECT_EQ(menuOf(near(D::t)), (Strings{"Leave Empty", "*Plan", "Choose File…", "Choose Folder…",
                                            "Last Frontmost App", "", "editor", "Viewer"}));
     EXPECT_EQ(bookmark(2), (nlohmann::json{{"path", "/docs/Plan"}}));
 
     near(D::t).chooseFile("/docs/Notes");
     near(D::t).delegate->clicked();
-    EXPECT_EQ(menuOf(near(D::t)), (Strings{"-", "*Notes", "Open File or Folder",
-                                           "Last Frontmost App", "", "editor", "Viewer"}));
+    EXPECT_EQ(menuOf(near(D::t)),
+              (Strings{"Leave Empty", "*Notes", "Choose File…", "Choose Folder…",
+                       "Last Frontmost App", "", "editor", "Viewer"}));
     EXPECT_EQ(bookmark(2), (nlohmann::json{{"path", "/docs/Notes"}}));
     EXPECT_EQ(fakes.bookmarks.stopped, (Strings{"/docs/Plan"}));
 
     near(D::t).choose("Last Frontmost App");
     near(D::t).delegate->clicked();
-    EXPECT_EQ(menuOf(near(D::t)),
-              (Strings{"-", "Open File or Folder", "*Last Frontmost App", "", "editor", "Viewer"}));
+    EXPECT_EQ(menuOf(near(D::t)), (Strings{"Leave Empty", "Choose File…", "Choose Folder…",
+                                           "*Last Frontmost App", "", "editor", "Viewer"}));
     EXPECT_EQ(bookmark(2), nullptr) << "the file's bookmark goes with its item";
     EXPECT_EQ(context().reticleSpecModel().mainSpec().actionAt(D::t),
               (Action{"", ActionType::lastApp}));
@@ -111,15 +113,15 @@ TEST_F(AppButtonTest, ChoosingTheDashEmptiesThePositionAndForgetsItsFile) {
     near(D::l).chooseFile("/docs/Plan");
     EXPECT_EQ(iconsOf(near(D::l).image), (Strings{"/docs/Plan"}));
     EXPECT_EQ(near(D::l).description, "Plan");
-    near(D::l).choose("-");
+    near(D::l).choose("Leave Empty");
 
     EXPECT_FALSE(context().reticleSpecModel().mainSpec().actionAt(D::l));
     EXPECT_EQ(iconsOf(near(D::l).image), (Strings{"list-add"}));
     EXPECT_EQ(near(D::l).description, "Empty");
     EXPECT_EQ(bookmark(4), nullptr);
-    EXPECT_EQ(menuOf(near(D::l)).front(), "-");
+    EXPECT_EQ(menuOf(near(D::l)).front(), "Leave Empty");
     near(D::l).delegate->clicked();
-    EXPECT_EQ(menuOf(near(D::l)).front(), "*-");
+    EXPECT_EQ(menuOf(near(D::l)).front(), "*Leave Empty");
     EXPECT_EQ(posted, (Strings{"appsUpdated", "appsUpdated"}));
 }
 
@@ -137,7 +139,7 @@ TEST_F(AppButtonTest, FilesAreBookmarkedUnderTheTagNearAndTheTagPlusTenFar) {
 
 TEST_F(AppButtonTest, ClearingAFarPositionLeavesTheNearOneAlone) {
     far(D::t).choose("editor");
-    far(D::t).choose("-");
+    far(D::t).choose("Leave Empty");
     EXPECT_FALSE(context().reticleSpecModel().farSpec().actionAt(D::t));
     EXPECT_EQ(context().reticleSpecModel().mainSpec().actionAt(D::t),
               (Action{"viewer", ActionType::app}));
@@ -149,14 +151,15 @@ TEST_F(AppButtonTest, AnApplicationTheCatalogueLacksIsCheckedAtIndexOne) {
     installApp("sketch", "Sketch", false);
     seedCells("farReticleSpec", {{"id", 1}, {"b", appCell("sketch")}});
     far(D::b).delegate->clicked();
-    EXPECT_EQ(menuOf(far(D::b)), (Strings{"-", "*Sketch", "Open File or Folder",
-                                          "Last Frontmost App", "", "editor", "Viewer"}));
+    EXPECT_EQ(menuOf(far(D::b)),
+              (Strings{"Leave Empty", "*Sketch", "Choose File…", "Choose Folder…",
+                       "Last Frontmost App", "", "editor", "Viewer"}));
     EXPECT_EQ(far(D::b).description, "Sketch");
 
     far(D::b).choose("Viewer");
     far(D::b).delegate->clicked();
-    EXPECT_EQ(menuOf(far(D::b)),
-              (Strings{"-", "Open File or Folder", "Last Frontmost App", "", "editor", "*Viewer"}));
+    EXPECT_EQ(menuOf(far(D::b)), (Strings{"Leave Empty", "Choose File…", "Choose Folder…",
+                                          "Last Frontmost App", "", "editor", "*Viewer"}));
 }
 
 TEST_F(AppButtonTest, ARunningAppActionKeepsThePicture) {
@@ -213,7 +216,43 @@ TEST_F(AppButtonTest, OnlyASingleApplicationFileIsTakenByADrop) {
     EXPECT_EQ(iconsOf(near(D::b).image), (Strings{foo}))
         << "an application not installed shows its file's icon";
     near(D::b).delegate->clicked();
-    EXPECT_EQ(menuOf(near(D::b))[1], "*Foo") << "the menu built before the drop lacked it";
+    EXPECT_EQ(menuOf(near(D::b))[1], "*Foo") << "the catalogue lacks it";
+}
+
+TEST_F(AppButtonTest, EachOpeningListsTheCatalogueAsItIsThen) {
+    near(D::l).delegate->clicked();
+    EXPECT_EQ(menuOf(near(D::l)), (Strings{"*Leave Empty", "Choose File…", "Choose Folder…",
+                                           "Last Frontmost App", "", "editor", "Viewer"}));
+    installApp("sketch", "Sketch", true);
+    std::erase_if(fakes.catalogue.apps,
+                  [](const InstalledApp& app) { return app.name == "editor"; });
+    fakes.catalogue.reportChange();
+    fakes.queue.advance(InstalledApps::minimumScanInterval);
+
+    near(D::l).delegate->clicked();
+    EXPECT_EQ(menuOf(near(D::l)), (Strings{"*Leave Empty", "Choose File…", "Choose Folder…",
+                                           "Last Frontmost App", "", "Sketch", "Viewer"}));
+}
+
+TEST_F(AppButtonTest, FilesAndFoldersAreEachAskedForInTheirOwnMode) {
+    struct Case {
+        const char* title;
+        FileDialogMode mode;
+        const char* path;
+    };
+    const Case cases[] = {
+        {"Choose File…", FileDialogMode::file, "/docs/Plan.txt"},
+        {"Choose Folder…", FileDialogMode::folder, "/docs/Empty folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        near(D::tl).choose(c.title);
+        EXPECT_EQ(near(D::tl).fileDialogMode, c.mode);
+        near(D::tl).fileChoice(c.path);
+        EXPECT_EQ(context().reticleSpecModel().mainSpec().actionAt(D::tl),
+                  (Action{c.path, ActionType::file}));
+        EXPECT_EQ(bookmark(1), (nlohmann::json{{"path", c.path}}));
+    }
 }
 
 // A reticle drop on the far r cell, with r's button menu opened before.
@@ -228,15 +267,16 @@ TEST_F(AppButtonTest, AReticleDropShowsOnItsButton) {
     EXPECT_EQ(button(D::r, true).selectedAction(), (Action{"sketch", ActionType::app}));
     EXPECT_EQ(iconsOf(far(D::r).image), (Strings{appFile("sketch")}));
     far(D::r).delegate->clicked();
-    EXPECT_EQ(menuOf(far(D::r)), (Strings{"-", "*Sketch", "Open File or Folder",
-                                          "Last Frontmost App", "", "editor", "Viewer"}));
+    EXPECT_EQ(menuOf(far(D::r)),
+              (Strings{"Leave Empty", "*Sketch", "Choose File…", "Choose Folder…",
+                       "Last Frontmost App", "", "editor", "Viewer"}));
     EXPECT_EQ(button(D::r).selectedAction(), std::nullopt) << "the near button stays";
 
     // Now an application the catalogue lists: its own item is checked.
     fakes.view.dropTarget->performDrop(D::r, dragged({appFile("editor")}));
     far(D::r).delegate->clicked();
-    EXPECT_EQ(menuOf(far(D::r)),
-              (Strings{"-", "Open File or Folder", "Last Frontmost App", "", "*editor", "Viewer"}));
+    EXPECT_EQ(menuOf(far(D::r)), (Strings{"Leave Empty", "Choose File…", "Choose Folder…",
+                                          "Last Frontmost App", "", "*editor", "Viewer"}));
 }
 
 }  // namespace

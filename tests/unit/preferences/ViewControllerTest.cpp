@@ -4,6 +4,7 @@
 
 #include "hotkeys/HotKeys.hpp"
 #include "hotkeys/ModifierEncoding.hpp"
+#include "platform/DesktopSummonAction.hpp"
 #include "preferences/PreferencesFixture.hpp"
 #include "reticle/ReticleManager.hpp"
 #include "trigger/MouseGestureManager.hpp"
@@ -284,6 +285,40 @@ TEST_F(ViewControllerTest, TheWindowSaysWhichHotKeysAnotherProgramHolds) {
     EXPECT_EQ(view.hotKeyProblem, "") << "the new modifier set is free";
     view.toggleModifier(control, false);
     EXPECT_NE(view.hotKeyProblem, "") << "the old set is known to be held";
+}
+
+// A desktop that summons through an action of its own holds the arrow keys itself: the window
+// tells the action's state instead.
+TEST_F(ViewControllerTest, WhereTheDesktopSummonsItSaysWhetherItsActionHasAShortcut) {
+    struct SummonAction : DesktopSummonAction {
+        std::string name() const override { return "Summon Waypointer"; }
+        std::string settingsPlace() const override { return "the shortcut settings"; }
+        std::optional<std::string> combination() const override { return shortcut; }
+        std::optional<std::string> shortcut;
+    } action;
+    fakes.summonAction = &action;
+    fakes.hotKeys.taken.insert({HotKeys::upArrow, carbonModifiers(command | option)});
+    keepArrowKeys(command | option);
+    struct Case {
+        std::optional<std::string> shortcut;
+        std::string said;
+    };
+    const Case cases[] = {
+        {std::nullopt,
+         "\u201cSummon Waypointer\u201d has no shortcut yet: give it one in the shortcut settings, "
+         "then hold it to summon Waypointer."},
+        {"Meta+Space",
+         "Hold Meta+Space (the shortcut \u201cSummon Waypointer\u201d) to summon Waypointer. "
+         "Change it in the shortcut settings."},
+    };
+    open();
+    for (const Case& c : cases) {
+        action.shortcut = c.shortcut;
+        view.toggleModifier(control, true);
+        EXPECT_EQ(view.hotKeyProblem, c.said);
+        view.toggleModifier(control, false);
+        EXPECT_EQ(view.hotKeyProblem, c.said) << "the held arrow keys go unmentioned";
+    }
 }
 
 TEST_F(ViewControllerTest, TheWindowSaysWhenTheTriggerShortcutIsHeld) {

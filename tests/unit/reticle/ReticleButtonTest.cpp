@@ -282,6 +282,23 @@ TEST_F(ReticleButtonTest, FilesDroppedOnAFolderMoveInWhileLinksStayBehind) {
     EXPECT_TRUE(fakes.workspace.calls.empty());
 }
 
+// The folder was removed or renamed since it was chosen for the cell: the drop says so.
+TEST_F(ReticleButtonTest, ADropOntoAFolderThatIsGoneTellsTheUser) {
+    folder.write("Downloads/a.txt", "a");
+    std::filesystem::remove_all(projects);
+    fakes.files.directories.erase(projects);
+
+    EXPECT_EQ(target().performDrop(D::l, filesDragged({folder.path("Downloads/a.txt")}, {})),
+              DragOperation::none);
+
+    EXPECT_EQ(fakes.alerts.shown,
+              (std::vector<testing::FakeUserAlerts::Alert>{
+                  {"Nothing was moved into “Projects”",
+                   "“Projects” can’t be found: it was moved, renamed or removed. Choose it again "
+                   "for its cell in the preferences."}}));
+    EXPECT_EQ(folder.contents("Downloads"), (testing::TemporaryFolder::Contents{{"a.txt", "a"}}));
+}
+
 // The drag source removes its items when told they were moved: it hears "move" only when all
 // of them are in the folder as the drop returns, and "copy" while any may still stay behind.
 TEST_F(ReticleButtonTest, TheDragSourceHearsOnlyWhatTheDropOntoAFolderDid) {

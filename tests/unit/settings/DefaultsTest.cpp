@@ -212,5 +212,37 @@ TEST_F(DefaultsTest, DestroyingTheRegistryCancelsAWaitingImport) {
     EXPECT_EQ(imports, 0);
 }
 
+// A setting changed outside the program reads the new value and is reported as a change,
+// without being written back; one whose value reads as before reports nothing.
+TEST_F(DefaultsTest, SettingsChangedOutsideTakeTheNewValueAndReportIt) {
+    std::vector<std::string> changes;
+    std::vector<std::string> outside;
+    const auto changeObserver =
+        defaults.addChangeObserver([&](const std::string& key) { changes.push_back(key); });
+    const auto outsideObserver =
+        defaults.addOutsideChangeObserver([&](const std::string& key) { outside.push_back(key); });
+    defaults.hoverMillis().value();
+    defaults.safeAreaSize().value();
+    defaults.background().value();
+    defaults.triggerShortcut().typedValue();
+    store.writes.clear();
+
+    store.changeOutside("hoverMillis", json(800));
+    store.changeOutside("safeAreaSize", json(0));  // reads as its fallback, as before
+    store.changeOutside("background", json(1));
+    store.changeOutside("triggerShortcut", json(R"({"keyCode": 49, "modifiers": 256})"));
+    store.changeOutside("firstRingDist", json(300));
+
+    EXPECT_EQ(defaults.hoverMillis().value(), 800);
+    EXPECT_TRUE(defaults.background().isUserEnabled());
+    EXPECT_EQ(defaults.triggerShortcut().typedValue(), (Shortcut{49, 256}));
+    EXPECT_EQ(defaults.firstRingDist().value(), 300);
+    const std::vector<std::string> expected{"hoverMillis", "background", "triggerShortcut",
+                                            "firstRingDist"};
+    EXPECT_EQ(changes, expected);
+    EXPECT_EQ(outside, expected);
+    EXPECT_TRUE(store.writes.empty());
+}
+
 }  // namespace
 }  // namespace waypointer

@@ -347,10 +347,11 @@ TEST_F(AppDelegateTest, TheMenusOwnItemsOpenThePreferencesAndTheAboutWindowAndQu
     fakes.store.seed("lastVersion", "1");
     launch();
     const auto& items = delegate().statusMenu().items();
-    ASSERT_EQ(items.size(), 3u);
+    ASSERT_EQ(items.size(), 4u);
     EXPECT_EQ(items[0].title, "Preferences…");
     EXPECT_EQ(items[1].title, "About Waypointer");
-    EXPECT_EQ(items[2].title, "Quit Waypointer");
+    EXPECT_TRUE(items[2].isSeparator);
+    EXPECT_EQ(items[3].title, "Quit Waypointer");
     EXPECT_EQ(fakes.statusBar.menu, &delegate().statusMenu());
 
     items[0].perform();
@@ -358,7 +359,7 @@ TEST_F(AppDelegateTest, TheMenusOwnItemsOpenThePreferencesAndTheAboutWindowAndQu
     EXPECT_TRUE(fakes.windows.preferences->visible);
     EXPECT_TRUE(fakes.windows.about->visible);
     EXPECT_EQ(fakes.application.terminations, 0);
-    items[2].perform();
+    items[3].perform();
     EXPECT_EQ(fakes.application.terminations, 1);
 }
 
@@ -446,18 +447,25 @@ TEST_F(AppDelegateTest, ShowRequestsReadTheirDistanceStrictly) {
         {"waypointer://show?appearDist=inf", true, 5.0f},
         {"waypointer://show?appearDist=1e99", true, 5.0f},  // beyond a float
         {"waypointer://show?appearDist=+-40", true, 5.0f},
+        {"waypointer://SHOW", true, 5.0f},            // hosts are case-insensitive
         {"waypointer://show/", false, std::nullopt},  // a path
-        {"waypointer://SHOW", false, std::nullopt},   // hosts are case-sensitive
         {"waypointer://open?appearDist=1", false, std::nullopt},
         {"waypointer:show", false, std::nullopt},
+        {"http://show", false, std::nullopt},
+        {"waypointer://evil@show:99", false, std::nullopt},
         {"not a url", false, std::nullopt},
     };
     for (const auto& c : cases) {
+        fakes.log.lines.clear();
         delegate().handleURLs({c.url});
         EXPECT_EQ(reticle().cursorOrigin().has_value(), c.summons) << c.url;
         if (c.minDist) {
             EXPECT_EQ(reticle().minDist(), *c.minDist) << c.url;
         }
+        // A request that is not carried out is never ignored silently.
+        const bool logged = !fakes.log.lines.empty() &&
+                            fakes.log.lines.back().message.find(c.url) != std::string::npos;
+        EXPECT_EQ(logged, !c.summons) << c.url;
         delegate().handleURLs({"waypointer://close?executing=false"});
     }
 }

@@ -45,7 +45,7 @@ TEST_F(LoginAndWakeTest, ApplyingLaunchOnLoginChangesTheRegistrationOnlyWhenItDi
 }
 
 TEST_F(LoginAndWakeTest, EnablingRenewsAnExistingRegistrationAndFailuresAreLogged) {
-    LaunchOnLogin launchOnLogin(fakes.loginRegistration, fakes.log);
+    LaunchOnLogin launchOnLogin(fakes.loginRegistration, fakes.log, fakes.alerts);
     fakes.loginRegistration.registered = true;
     launchOnLogin.setEnabled(true);
     EXPECT_EQ(fakes.loginRegistration.changes, (Strings{"unregister", "register"}));
@@ -60,6 +60,21 @@ TEST_F(LoginAndWakeTest, EnablingRenewsAnExistingRegistrationAndFailuresAreLogge
                   {LogLevel::info, "Failed to disable launch at login: Read-only file system"},
                   {LogLevel::info, "Failed to disable launch at login: Read-only file system"},
                   {LogLevel::info, "Failed to enable launch at login: Read-only file system"}}));
+}
+
+// Where the desktop starts nothing from the registration, enabling says what to do instead,
+// once: a start that finds the registration in place says nothing.
+TEST_F(LoginAndWakeTest, EnablingWhereTheRegistrationIsNotEnoughSaysWhatToDo) {
+    fakes.loginRegistration.advice = "Add \"exec waypointer\" to sway's configuration.";
+    handling().applyLaunchOnLogin(true);
+    handling().applyLaunchOnLogin(true);
+    ASSERT_EQ(fakes.alerts.shown.size(), 1u);
+    EXPECT_EQ(fakes.alerts.shown[0].message, *fakes.loginRegistration.advice);
+
+    fakes.loginRegistration.advice.reset();
+    handling().applyLaunchOnLogin(false);
+    handling().applyLaunchOnLogin(true);
+    EXPECT_EQ(fakes.alerts.shown.size(), 1u);
 }
 
 TEST_F(LoginAndWakeTest, WakesAreHeardOnlyWithAGestureAndRelaunchingSwitchedOn) {

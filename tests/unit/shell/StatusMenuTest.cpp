@@ -44,7 +44,7 @@ protected:
     std::unique_ptr<AppDelegate> delegate_;
 };
 
-TEST_F(StatusMenuTest, ListsTheCellsOfBothSetsBelowTheMenusOwnItemsOneSeparatorPerGroup) {
+TEST_F(StatusMenuTest, ListsTheCellsOfBothSetsBetweenTheMenusOwnItemsAndQuitOneSeparatorPerGroup) {
     install("mail");
     install("notes");
     fakes.workspace.applicationFiles["/apps/notes.desktop"] = {"notes",
@@ -59,9 +59,16 @@ TEST_F(StatusMenuTest, ListsTheCellsOfBothSetsBelowTheMenusOwnItemsOneSeparatorP
     seedCells("farReticleSpec", {{"id", 1}, {"b", appCell("mail")}, {"tr", fileCell("/docs/")}});
     launch();
     const std::vector<std::string> expected{
-        "Preferences…", "About Waypointer", "Quit Waypointer",    "--mainSpecSeparator",
-        "Notes Helper", "report.pdf",       "--farSpecSeparator", "docs",
+        "Preferences…",
+        "About Waypointer",
+        "--mainSpecSeparator",
+        "Notes Helper",
+        "report.pdf",
+        "--farSpecSeparator",
+        "docs",
         "mail",
+        "--closingSeparator",
+        "Quit Waypointer",
     };
     EXPECT_EQ(menu(), expected);
     EXPECT_EQ(item("Notes Helper").image, IconRef{"/apps/notes.desktop"});
@@ -77,18 +84,19 @@ TEST_F(StatusMenuTest, AGroupWithoutApplicationsOrFilesGetsNoSeparatorAndRebuild
     seedCells("mainReticleSpec", {{"id", 0}, {"l", {{"stringValue", ""}, {"type", 2}}}});
     seedCells("farReticleSpec", {{"id", 1}, {"t", fileCell("/docs/a.txt")}});
     launch();
-    EXPECT_EQ(menu(), (std::vector<std::string>{"Preferences…", "About Waypointer",
-                                                "Quit Waypointer", "--farSpecSeparator", "a.txt"}));
+    EXPECT_EQ(menu(),
+              (std::vector<std::string>{"Preferences…", "About Waypointer", "--farSpecSeparator",
+                                        "a.txt", "--closingSeparator", "Quit Waypointer"}));
 
     auto& model = context().reticleSpecModel();
     model.setMainAction(Action{"/docs/b.txt", ActionType::file}, Directional::t);
     model.setFarAction(std::nullopt, Directional::t);
     context().notifications().post(Notifications::appsUpdated);
-    EXPECT_EQ(menu().size(), 5u) << "rebuilt on a later turn of the queue";
+    EXPECT_EQ(menu().size(), 6u) << "rebuilt on a later turn of the queue";
     fakes.queue.runPending();
     EXPECT_EQ(menu(),
-              (std::vector<std::string>{"Preferences…", "About Waypointer", "Quit Waypointer",
-                                        "--mainSpecSeparator", "b.txt"}));
+              (std::vector<std::string>{"Preferences…", "About Waypointer", "--mainSpecSeparator",
+                                        "b.txt", "--closingSeparator", "Quit Waypointer"}));
 }
 
 TEST_F(StatusMenuTest, ACellItemPerformsItsActionAndOtherSendersNothing) {
