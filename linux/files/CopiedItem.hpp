@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,8 @@ struct CopiedItem {
     ItemSnapshot identity;
     // Of a folder, what was in it.
     std::vector<CopiedItem> entries;
+    // Of a file not too large, the fingerprint of the bytes copied.
+    std::optional<std::uint64_t> contents;
 };
 
 }  // namespace waypointer::linux_platform

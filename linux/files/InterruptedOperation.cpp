@@ -137,12 +137,20 @@ private:
     void removeSource() {
         const Leftovers leftovers = removeCopiedOriginal(operation_.source, *operation_.copied);
         const fs::path folder = operation_.source.parent_path();
-        if (!leftovers.changed.empty()) {
-            std::string names;
-            for (const fs::path& changed : leftovers.changed) {
-                names += (names.empty() ? "" : ", ") + quoted(folder / changed);
+        const auto names = [&folder](const std::vector<fs::path>& items) {
+            std::string list;
+            for (const fs::path& item : items) {
+                list += (list.empty() ? "" : ", ") + quoted(folder / item);
             }
-            problems_.push_back("what changed meanwhile stayed where it was: " + names);
+            return list;
+        };
+        if (!leftovers.changed.empty()) {
+            problems_.push_back("what changed meanwhile stayed where it was: " +
+                                names(leftovers.changed));
+        }
+        if (!leftovers.inUse.empty()) {
+            problems_.push_back("what other programs have open for writing stayed where it was: " +
+                                names(leftovers.inUse));
         }
         if (leftovers.failure) {
             problems_.push_back(quoted(folder / leftovers.failure->item()) +

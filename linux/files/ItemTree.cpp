@@ -9,10 +9,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <map>
 #include <system_error>
 #include <vector>
 
+#include "files/ContentFingerprint.hpp"
 #include "files/FileOperationError.hpp"
 
 namespace waypointer::linux_platform {
@@ -63,9 +63,9 @@ struct PendingFolder {
 // What a copy in progress keeps track of.
 struct CopyContext {
     std::vector<PendingFolder> folders;
-    // The copy of each file that has several names (hard links), by the original's device
-    // and inode: its other names in the copied tree become names of the same copy.
-    std::map<std::pair<dev_t, ino_t>, fs::path> linkedFiles;
+    // The copy of each file that has several names (hard links): its other names become
+    // names of the same copy.
+    LinkTable& links;
 };
 
 struct stat statusOf(const fs::path& item) {
@@ -112,7 +112,7 @@ void writeAll(int fd, const char* data, size_t size, const fs::path& source) {
 
 // From the current offsets of both up to the end, for file systems that cannot tell where
 // the holes are.
-void copyBytes(int from, int to, const fs::path& source) {
+void copyBytes(int from, int to, const fs::path& source, ContentFingerprint* fingerprint) {
     std::vector<char> buffer(1 << 20);
     for (;;) {
         const ssize_t count = read(from, buffer.data(), buffer.size());
@@ -126,6 +126,9 @@ void copyBytes(int from, int to, const fs::path& source) {
             fail(source);
         }
         writeAll(to, buffer.data(), static_cast<size_t>(count), source);
+        if (fingerprint) {
+            fingerprint->add(buffer.data(), static_cast<size_t>(count));
+        }
     }
 }
 
@@ -154,11 +157,13 @@ void copyStretch(int from, int to, off_t start, off_t end, std::vector<char>& bu
 
 // Writes only the stretches that hold data, so that the holes of a sparse file (a disk image,
 // say) stay holes and take no space; the copy then gets the whole length. A file with as many
-// blocks as its length needs has no holes and is copied in one go.
-void copyData(int from, int to, const struct stat& status, const fs::path& source) {
+// blocks as its length needs has no holes and is copied in one go, its bytes going into the
+// fingerprint when one is asked for; answers whether they did.
+bool copyData(int from, int to, const struct stat& status, const fs::path& source,
+              ContentFingerprint* fingerprint) {
     if (status.st_blocks * 512 >= status.st_size) {
-        copyBytes(from, to, source);
-        return;
+        copyBytes(from, to, source, fingerprint);
+        return true;
     }
     std::vector<char> buffer(1 << 20);
     off_t end = 0;
@@ -168,8 +173,8 @@ void copyData(int from, int to, const struct stat& status, const fs::path& sourc
             break;
         }
         if (data < 0 && errno == EINVAL) {  // holes unknown here: everything is data
-            copyBytes(from, to, source);
-            return;
+            copyBytes(from, to, source, fingerprint);
+            return true;
         }
         const off_t hole = data < 0 ? -1 : lseek(from, data, SEEK_HOLE);
         if (hole < 0) {
@@ -181,12 +186,15 @@ void copyData(int from, int to, const struct stat& status, const fs::path& sourc
     if (ftruncate(to, std::max(status.st_size, end)) != 0) {
         fail(source);
     }
+    return false;
 }
 
-// File systems without extended attributes, and namespaces only privileged processes may
-// write (security., trusted.): the copy goes without them, as it would with any copy tool.
+// What the destination cannot store is no reason to refuse a copy, as with any copy tool:
+// file systems without extended attributes, owners, modes or fine times (FAT and exFAT on USB
+// sticks say ENOSYS, EPERM or EINVAL), and namespaces or mode bits (set-group-ID) that only
+// privileged processes may write. The copy then goes without them.
 bool attributeCannotBeKept(int error) {
-    return error == ENOTSUP || error == EPERM;
+    return error == ENOTSUP || error == EPERM || error == ENOSYS || error == EINVAL;
 }
 
 // Extended attributes hold, among others, the file's tags and access control lists.
@@ -216,19 +224,48 @@ void copyExtendedAttributes(int from, int to, const fs::path& source) {
     }
 }
 
+void keepWhatCanBeKept(int result, const fs::path& source) {
+    if (result != 0 && !attributeCannotBeKept(errno)) {
+        fail(source);
+    }
+}
+
 void copyOwnerModeAndTimes(int fd, const struct stat& status, const fs::path& source) {
     // Ownership first: changing it clears the set-user-ID bits the mode then restores.
     if (fchown(fd, status.st_uid, status.st_gid) != 0 &&
         fchown(fd, static_cast<uid_t>(-1), status.st_gid) != 0) {
         // Not allowed: the copy belongs to whoever copies it, like any new file.
     }
+    // Without the set-ID and sticky bits where they are refused: the permissions still count.
     if (fchmod(fd, status.st_mode & 07777) != 0) {
-        fail(source);
+        keepWhatCanBeKept(fchmod(fd, status.st_mode & 0777), source);
     }
     const timespec times[2] = {status.st_atim, status.st_mtim};
-    if (futimens(fd, times) != 0) {
-        fail(source);
+    keepWhatCanBeKept(futimens(fd, times), source);
+}
+
+// Pipes, sockets and devices can be neither opened for this nor written: they are made anew,
+// as the same kind of node, and given their owner, mode and times by name.
+void copySpecialFile(const fs::path& source, const struct stat& status, const fs::path& target,
+                     bool& created) {
+    if (mknod(target.c_str(), (status.st_mode & S_IFMT) | S_IRUSR | S_IWUSR, status.st_rdev) != 0) {
+        const int error = errno;
+        const bool device = S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode);
+        throw FileOperationError(
+            error, source,
+            std::string(device && error == EPERM
+                            ? "a device can’t be made without privileges: "
+                            : "a pipe, socket or device can’t be made there: ") +
+                std::generic_category().message(error));
     }
+    created = true;
+    if (fchownat(AT_FDCWD, target.c_str(), status.st_uid, status.st_gid, AT_SYMLINK_NOFOLLOW) !=
+        0) {
+        // Not allowed: as for files, the copy belongs to whoever copies it.
+    }
+    keepWhatCanBeKept(fchmodat(AT_FDCWD, target.c_str(), status.st_mode & 07777, 0), source);
+    const timespec times[2] = {status.st_atim, status.st_mtim};
+    keepWhatCanBeKept(utimensat(AT_FDCWD, target.c_str(), times, AT_SYMLINK_NOFOLLOW), source);
 }
 
 CopiedItem copyEntry(const fs::path& source, const fs::path& target, CopyContext& context,
@@ -241,8 +278,10 @@ CopiedItem copyFolder(const fs::path& source, const struct stat& status, const f
     }
     created = true;
     context.folders.push_back({source, target, status});
-    CopiedItem copied{
-        .name = source.filename().string(), .identity = ItemSnapshot::of(status), .entries = {}};
+    CopiedItem copied{.name = source.filename().string(),
+                      .identity = ItemSnapshot::of(status),
+                      .entries = {},
+                      .contents = std::nullopt};
     for (const fs::path& entry : entriesOf(source)) {
         bool entryCreated = false;
         copied.entries.push_back(
@@ -261,19 +300,11 @@ void finishFolder(const PendingFolder& folder) {
     syncToDisk(to.fd, folder.source);
 }
 
-// Another name of a file copied before becomes another name of its copy. False when the file
-// system has no hard links, or this one has too many: the file is then copied again.
-bool linkToEarlierCopy(const struct stat& status, const fs::path& target,
-                       const CopyContext& context) {
-    const auto earlier = context.linkedFiles.find({status.st_dev, status.st_ino});
-    return earlier != context.linkedFiles.end() &&
-           link(earlier->second.c_str(), target.c_str()) == 0;
-}
-
 // The identity is read from the opened file, so that it describes what was copied even when
-// the path is given another file meanwhile.
-ItemSnapshot copyFile(const fs::path& source, const fs::path& target, CopyContext& context,
-                      bool& created) {
+// the path is given another file meanwhile. The fingerprint is of the bytes copied: the
+// original goes later only if it still holds them.
+void copyFile(const fs::path& source, const fs::path& target, CopyContext& context, bool& created,
+              CopiedItem& copied) {
     const OpenFile from(open(source.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC), source);
     struct stat status {};
     if (fstat(from.fd, &status) != 0) {
@@ -283,15 +314,19 @@ ItemSnapshot copyFile(const fs::path& source, const fs::path& target, CopyContex
                      S_IRUSR | S_IWUSR),
                 source);
     created = true;
-    copyData(from.fd, to.fd, status, source);
+    ContentFingerprint fingerprint;
+    const bool small = status.st_size <= ContentFingerprint::largestFile;
+    if (copyData(from.fd, to.fd, status, source, small ? &fingerprint : nullptr) && small) {
+        copied.contents = fingerprint.value();
+    }
     copyExtendedAttributes(from.fd, to.fd, source);
     copyOwnerModeAndTimes(to.fd, status, source);
     syncToDisk(to.fd, source);
     to.close(source);
     if (status.st_nlink > 1) {
-        context.linkedFiles.emplace(std::pair{status.st_dev, status.st_ino}, target);
+        context.links.remember(status, target, copied.contents);
     }
-    return ItemSnapshot::of(status);
+    copied.identity = ItemSnapshot::of(status);
 }
 
 void copySymbolicLink(const fs::path& source, const struct stat& status, const fs::path& target,
@@ -306,9 +341,7 @@ void copySymbolicLink(const fs::path& source, const struct stat& status, const f
     }
     created = true;
     const timespec times[2] = {status.st_atim, status.st_mtim};
-    if (utimensat(AT_FDCWD, target.c_str(), times, AT_SYMLINK_NOFOLLOW) != 0) {
-        fail(source);
-    }
+    keepWhatCanBeKept(utimensat(AT_FDCWD, target.c_str(), times, AT_SYMLINK_NOFOLLOW), source);
 }
 
 CopiedItem copyEntry(const fs::path& source, const fs::path& target, CopyContext& context,
@@ -317,18 +350,21 @@ CopiedItem copyEntry(const fs::path& source, const fs::path& target, CopyContext
     if (S_ISDIR(status.st_mode)) {
         return copyFolder(source, status, target, context, created);
     }
-    CopiedItem copied{
-        .name = source.filename().string(), .identity = ItemSnapshot::of(status), .entries = {}};
+    CopiedItem copied{.name = source.filename().string(),
+                      .identity = ItemSnapshot::of(status),
+                      .entries = {},
+                      .contents = std::nullopt};
     if (S_ISREG(status.st_mode)) {
-        if (linkToEarlierCopy(status, target, context)) {
+        if (const auto earlier = context.links.linkToEarlierCopy(status, target)) {
             created = true;
+            copied.contents = earlier->contents;
         } else {
-            copied.identity = copyFile(source, target, context, created);
+            copyFile(source, target, context, created, copied);
         }
     } else if (S_ISLNK(status.st_mode)) {
         copySymbolicLink(source, status, target, created);
     } else {
-        throw FileOperationError(ENOTSUP, source, "sockets, pipes and devices can’t be copied");
+        copySpecialFile(source, status, target, created);
     }
     return copied;
 }
@@ -363,8 +399,8 @@ bool isFolder(const fs::path& item) {
     return lstat(item.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
-CopiedItem copyItemTree(const fs::path& source, const fs::path& target) {
-    CopyContext context;
+CopiedItem copyItemTree(const fs::path& source, const fs::path& target, LinkTable& links) {
+    CopyContext context{.folders = {}, .links = links};
     bool created = false;
     try {
         CopiedItem copied = copyEntry(source, target, context, created);

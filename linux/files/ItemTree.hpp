@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "files/CopiedItem.hpp"
+#include "files/LinkTable.hpp"
 
 // Whole items (a file, a symbolic link, or a folder with everything inside it) on disk. The
 // operations that can fail throw FileOperationError naming the item concerned.
@@ -15,12 +16,14 @@ bool somethingAt(const std::filesystem::path& item);
 bool isFolder(const std::filesystem::path& item);
 
 // Copies `source` to the free path `target`: folders recursively, symbolic links as links,
-// with permissions, times and extended attributes; every copied file and folder is synced to
-// disk. Files with several names inside the tree keep them as names of one copy, and the
-// holes of sparse files stay holes. Sockets, pipes and devices cannot be copied. When the copy
+// pipes, sockets and devices as new nodes of their kind, with permissions, times and extended
+// attributes as far as the destination can store them; every copied file and folder is synced
+// to disk. Files with several names (inside the tree, or copied before into the table) keep
+// them as names of one copy, and the holes of sparse files stay holes. When the copy
 // fails, nothing of it remains. Errors name the source item whose copy failed. Answers what
 // was copied.
-CopiedItem copyItemTree(const std::filesystem::path& source, const std::filesystem::path& target);
+CopiedItem copyItemTree(const std::filesystem::path& source, const std::filesystem::path& target,
+                        LinkTable& links);
 
 // Fails when the item could not be removed: its folder, or a folder inside it, does not let
 // this process delete entries.

@@ -76,27 +76,44 @@ FileManager::Outcome attempt(const std::function<FileManager::Error()>& operatio
     }
 }
 
+std::string listed(const std::vector<fs::path>& items) {
+    std::string list;
+    for (const fs::path& item : items) {
+        list += (list.empty() ? "“" : ", “") + item.string() + "”";
+    }
+    return list;
+}
+
 // What stayed of the original of a moved item, in words: the move itself is complete.
 FileManager::Error reportLeftovers(const Leftovers& leftovers, const fs::path& item,
                                    const fs::path& folder) {
     if (leftovers.empty()) {
         return std::nullopt;
     }
-    std::string report = quoted(item) + " was copied to " + quoted(folder) + "; ";
-    if (leftovers.changed == std::vector<fs::path>{item.filename()}) {
-        report += "the original stayed because it changed meanwhile";
+    const std::vector<fs::path> itself{item.filename()};
+    std::vector<std::string> parts;
+    if (leftovers.changed == itself) {
+        parts.emplace_back("the original stayed because it changed meanwhile");
     } else if (!leftovers.changed.empty()) {
-        report += "of the original, what changed meanwhile stayed: ";
-        for (size_t i = 0; i < leftovers.changed.size(); ++i) {
-            report += (i == 0 ? "“" : ", “") + leftovers.changed[i].string() + "”";
-        }
+        parts.push_back("of the original, what changed meanwhile stayed: " +
+                        listed(leftovers.changed));
+    }
+    if (leftovers.inUse == itself) {
+        parts.emplace_back("the original stayed because another program has it open for writing");
+    } else if (!leftovers.inUse.empty()) {
+        parts.push_back("of the original, what other programs have open for writing stayed: " +
+                        listed(leftovers.inUse));
     }
     if (leftovers.failure) {
-        report += leftovers.changed.empty()
-                      ? "the original stayed because it couldn’t be removed completely: "
-                      : "; the rest of it couldn’t be removed: ";
-        report += std::string(leftovers.failure->what()) + " (“" +
-                  leftovers.failure->item().string() + "”)";
+        parts.push_back(
+            std::string(parts.empty() ? "the original stayed because it couldn’t be removed "
+                                        "completely: "
+                                      : "the rest of it couldn’t be removed: ") +
+            leftovers.failure->what() + " (“" + leftovers.failure->item().string() + "”)");
+    }
+    std::string report = quoted(item) + " was copied to " + quoted(folder) + "; ";
+    for (size_t i = 0; i < parts.size(); ++i) {
+        report += (i == 0 ? "" : "; ") + parts[i];
     }
     return report;
 }
@@ -183,30 +200,33 @@ void writeDownCopied(PendingOperation& operation, OperationJournal::Record& reco
 // The copy is made under a hidden name and renamed when complete, so the destination never
 // shows a half-made item. A crash before the rename leaves the hidden copy, which the next
 // start removes; the source is untouched until then.
+// A copy is a file of its own, whatever was copied before: only names within it are linked.
 void copyTo(const fs::path& source, const fs::path& destination, OperationJournal& journal) {
     refuseToNestInItself(source, destination);
     refuseTakenName(destination);
     const PendingOperation operation =
         stagedCopy(PendingOperation::Kind::copy, source, destination);
     const OperationJournal::Record record(journal, operation);
-    copyItemTree(source, operation.staging);
+    LinkTable links;
+    copyItemTree(source, operation.staging, links);
     placeCopy(operation);
 }
 
 FileManager::Error moveAcrossFileSystems(const fs::path& source, const fs::path& destination,
-                                         OperationJournal& journal) {
+                                         OperationJournal& journal, LinkTable& links) {
     checkRemovable(source);
     refuseTakenName(destination);
     PendingOperation operation = stagedCopy(PendingOperation::Kind::move, source, destination);
     OperationJournal::Record record(journal, operation);
-    writeDownCopied(operation, record, copyItemTree(source, operation.staging));
+    writeDownCopied(operation, record, copyItemTree(source, operation.staging, links));
     placeCopy(operation);
+    links.moved(operation.staging, destination);
     return reportLeftovers(removeCopiedOriginal(source, *operation.copied), source,
                            destination.parent_path());
 }
 
 FileManager::Error moveTo(const fs::path& source, const fs::path& destination,
-                          OperationJournal& journal) {
+                          OperationJournal& journal, LinkTable& links) {
     refuseToNestInItself(source, destination);
     // One rename: there is no step in between to write down.
     const int error = renameWithoutReplacing(source, destination);
@@ -216,7 +236,7 @@ FileManager::Error moveTo(const fs::path& source, const fs::path& destination,
     if (error != EXDEV) {
         throw FileOperationError(error, source);
     }
-    return moveAcrossFileSystems(source, destination, journal);
+    return moveAcrossFileSystems(source, destination, journal, links);
 }
 
 // For file systems that cannot exchange two items: the original steps aside under a hidden
@@ -280,7 +300,7 @@ PendingOperation replacingOperation(const fs::path& original, const fs::path& it
 // source, of which only what was copied goes.
 FileManager::Error replaceAcrossFileSystems(const fs::path& original, const fs::path& item,
                                             const FreedesktopTrash::Slot& slot,
-                                            OperationJournal& journal) {
+                                            OperationJournal& journal, LinkTable& links) {
     PendingOperation operation = replacingOperation(original, item, slot);
     operation.staging = unusedNameBeside(original);
     operation.placed.reset();
@@ -288,7 +308,7 @@ FileManager::Error replaceAcrossFileSystems(const fs::path& original, const fs::
     FreedesktopTrash::claim(slot);
     Swap swap;
     try {
-        writeDownCopied(operation, record, copyItemTree(item, operation.staging));
+        writeDownCopied(operation, record, copyItemTree(item, operation.staging, links));
         swap = takePlaceOf(original, operation.staging, operation.aside);
     } catch (...) {
         removeOwnCopy(operation.staging);
@@ -296,6 +316,7 @@ FileManager::Error replaceAcrossFileSystems(const fs::path& original, const fs::
         throw;
     }
     syncFolder(original.parent_path());
+    links.moved(operation.staging, original);
     const auto trashProblem = trashReplaced(swap.displaced, original, slot);
     const auto leftovers = reportLeftovers(removeCopiedOriginal(item, *operation.copied), item,
                                            original.parent_path());
@@ -331,9 +352,10 @@ std::optional<FileManager::Error> replaceOnOneFileSystem(const fs::path& origina
 }
 
 FileManager::Error replace(const fs::path& original, const fs::path& item,
-                           const FreedesktopTrash& trash, OperationJournal& journal) {
+                           const FreedesktopTrash& trash, OperationJournal& journal,
+                           LinkTable& links) {
     if (!somethingAt(original)) {
-        return moveTo(item, original, journal);
+        return moveTo(item, original, journal, links);
     }
     refuseToReplaceWithItself(original, item);
     checkRemovable(original);
@@ -343,7 +365,7 @@ FileManager::Error replace(const fs::path& original, const fs::path& item,
     if (const auto replaced = replaceOnOneFileSystem(original, item, slot, journal)) {
         return *replaced;
     }
-    return replaceAcrossFileSystems(original, item, slot, journal);
+    return replaceAcrossFileSystems(original, item, slot, journal, links);
 }
 
 // What the user is told of the operations an earlier run was interrupted in: each with its
@@ -412,7 +434,7 @@ FileManager::Outcome LinuxFileManager::moveItem(const std::string& source,
                                                 const std::string& destination) {
     const fs::path from = normalized(source);
     const fs::path to = normalized(destination);
-    return attempt([&] { return moveTo(from, to, journal_); },
+    return attempt([&] { return moveTo(from, to, journal_, links_); },
                    quoted(from) + " couldn’t be moved to " + quoted(to.parent_path()), from);
 }
 
@@ -433,7 +455,7 @@ FileManager::Outcome LinuxFileManager::replaceItem(const std::string& original,
                                                    const std::string& replacement) {
     const fs::path target = normalized(original);
     const fs::path item = normalized(replacement);
-    return attempt([&] { return replace(target, item, trash_, journal_); },
+    return attempt([&] { return replace(target, item, trash_, journal_, links_); },
                    quoted(target) + " in " + quoted(target.parent_path()) + " couldn’t be replaced",
                    item);
 }

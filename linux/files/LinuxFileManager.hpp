@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "files/FreedesktopTrash.hpp"
+#include "files/LinkTable.hpp"
 #include "files/OperationJournal.hpp"
 #include "platform/FileManager.hpp"
 #include "platform/Log.hpp"
@@ -47,6 +48,9 @@ public:
 private:
     OperationJournal journal_;
     FreedesktopTrash trash_;
+    // Shared by every item moved, so that the items of a drop that are names of one file arrive
+    // as names of one file.
+    LinkTable links_;
 };
 
 }  // namespace waypointer::linux_platform

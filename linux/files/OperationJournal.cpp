@@ -30,6 +30,10 @@ namespace {
 constexpr size_t ownerLength = 16;
 const std::string lockSuffix = ".lock";
 const std::string recordSuffix = ".journal";
+const std::string spareSuffix = ".spare";
+// Many times what a record of a large folder tree takes, written twice (the new record beside
+// the old one).
+constexpr off_t spareSize = off_t{4} << 20;
 
 std::string newOwner() {
     std::random_device random;
@@ -51,11 +55,35 @@ std::optional<std::string> ownerOf(const std::string& name) {
     return owner;
 }
 
+// The folder at which the file system holding the item is mounted.
+fs::path mountPointOf(const fs::path& item) {
+    struct stat status {};
+    fs::path folder = item;
+    while (stat(folder.c_str(), &status) != 0 && folder.has_relative_path()) {
+        folder = folder.parent_path();
+    }
+    while (folder.has_relative_path()) {
+        struct stat above {};
+        if (stat(folder.parent_path().c_str(), &above) != 0 || above.st_dev != status.st_dev) {
+            break;
+        }
+        folder = folder.parent_path();
+    }
+    return folder;
+}
+
+bool diskFull(int error) {
+    return error == ENOSPC || error == EDQUOT;
+}
+
 [[noreturn]] void cannotWriteDown(int error, const fs::path& item) {
-    throw FileOperationError(error, item,
-                             "what it does can’t be written down to be carried on after a "
-                             "crash: " +
-                                 std::generic_category().message(error));
+    const std::string reason = diskFull(error) ? "the disk at “" + mountPointOf(item).string() +
+                                                     "”, which holds “" +
+                                                     item.parent_path().string() + "”, is full"
+                                               : std::generic_category().message(error);
+    throw FileOperationError(
+        error, item,
+        "what it does can’t be written down to be carried on after a crash: " + reason);
 }
 
 // Whether the path still names the open file: a start that took it over may have removed it
@@ -120,18 +148,20 @@ OperationJournal::OperationJournal(fs::path folder) : folder_(std::move(folder))
 
 OperationJournal::~OperationJournal() {
     if (lock_ >= 0) {
+        unlink((folder_ / (owner_ + spareSuffix)).c_str());
         unlink((folder_ / (owner_ + lockSuffix)).c_str());
         close(lock_);
     }
 }
 
 OperationJournal::Record::Record(OperationJournal& journal, const PendingOperation& operation)
-    : file_(journal.nextRecordFile()) {
+    : journal_(journal), file_(journal.nextRecordFile()) {
     write(operation);
 }
 
 OperationJournal::Record::~Record() {
     unlink(file_.c_str());
+    journal_.reserveSpace();
     // Synced, so that a power cut cannot bring back the record of an operation long over.
     try {
         syncFolder(file_.parent_path());
@@ -141,19 +171,58 @@ OperationJournal::Record::~Record() {
 }
 
 void OperationJournal::Record::write(const PendingOperation& operation) {
+    const std::string text = operation.toText();
     try {
-        replaceFileContents(file_, operation.toText());
+        replaceFileContents(file_, text);
     } catch (const std::system_error& error) {
-        cannotWriteDown(error.code().value(), file_);
+        if (!diskFull(error.code().value()) || !journal_.releaseSpace()) {
+            cannotWriteDown(error.code().value(), file_);
+        }
+        try {
+            replaceFileContents(file_, text);
+        } catch (const std::system_error& again) {
+            cannotWriteDown(again.code().value(), file_);
+        }
     }
 }
 
-fs::path OperationJournal::nextRecordFile() {
+void OperationJournal::reserveSpace() {
     const std::lock_guard guard(mutex_);
     if (lock_ < 0) {
-        claimOwnLock();
+        return;
     }
-    return folder_ / (owner_ + "-" + std::to_string(++records_) + recordSuffix);
+    const fs::path spare = folder_ / (owner_ + spareSuffix);
+    const int fd = open(spare.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        return;
+    }
+    // Where the file system cannot set space aside, or has too little, nothing is reserved.
+    if (posix_fallocate(fd, 0, spareSize) != 0) {
+        unlink(spare.c_str());
+    }
+    close(fd);
+}
+
+bool OperationJournal::releaseSpace() {
+    const std::lock_guard guard(mutex_);
+    return unlink((folder_ / (owner_ + spareSuffix)).c_str()) == 0;
+}
+
+fs::path OperationJournal::nextRecordFile() {
+    bool claimed = false;
+    fs::path file;
+    {
+        const std::lock_guard guard(mutex_);
+        if (lock_ < 0) {
+            claimOwnLock();
+            claimed = true;
+        }
+        file = folder_ / (owner_ + "-" + std::to_string(++records_) + recordSuffix);
+    }
+    if (claimed) {
+        reserveSpace();
+    }
+    return file;
 }
 
 void OperationJournal::claimOwnLock() {
@@ -181,6 +250,22 @@ void OperationJournal::claimOwnLock() {
 }
 
 void OperationJournal::takeOverInterrupted(const Recover& recover, const Unreadable& unreadable) {
+    // The space for this run's records is set aside at start, while there may still be some.
+    bool claimed = false;
+    {
+        const std::lock_guard guard(mutex_);
+        try {
+            if (lock_ < 0) {
+                claimOwnLock();
+                claimed = true;
+            }
+        } catch (const FileOperationError&) {
+            // Then the first operation says why nothing can be written down.
+        }
+    }
+    if (claimed) {
+        reserveSpace();
+    }
     std::set<std::string> owners;
     for (const std::string& name : namesIn(folder_)) {
         if (const auto owner = ownerOf(name)) {

@@ -15,8 +15,10 @@ namespace waypointer::linux_platform {
 // which the system releases however the program ends); the records of a program that no
 // longer holds its lock are those of operations it was interrupted in.
 //
-// In the folder: <owner>.lock, <owner>-<n>.journal, and the temporaries of their atomic
-// writes; the owner is 16 hexadecimal digits, new for every program run.
+// In the folder: <owner>.lock, <owner>-<n>.journal, the temporaries of their atomic writes,
+// and <owner>.spare, space set aside from the start for the records: a full disk there must
+// not stop a move to another drive, the moment users free space. The owner is 16 hexadecimal
+// digits, new for every program run.
 class OperationJournal {
 public:
     explicit OperationJournal(std::filesystem::path folder);
@@ -39,6 +41,7 @@ public:
         void write(const PendingOperation& operation);
 
     private:
+        OperationJournal& journal_;
         std::filesystem::path file_;
     };
 
@@ -53,6 +56,10 @@ public:
 private:
     std::filesystem::path nextRecordFile();
     void claimOwnLock();
+    // Sets space aside for the records, as far as there is any.
+    void reserveSpace();
+    // Gives the space set aside back to the disk, for a record that needs it.
+    bool releaseSpace();
     void takeOverRecordsOf(const std::string& owner, const Recover& recover,
                            const Unreadable& unreadable);
 

@@ -10,6 +10,9 @@
 #include <set>
 #include <string>
 
+#include "files/ContentFingerprint.hpp"
+#include "files/FilesBeingWritten.hpp"
+
 namespace waypointer::linux_platform {
 
 namespace fs = std::filesystem;
@@ -57,6 +60,14 @@ public:
             leftovers.changed.push_back(shown);
             return;
         }
+        if (S_ISREG(status.st_mode) && beingWritten(status)) {
+            leftovers.inUse.push_back(shown);
+            return;
+        }
+        if (S_ISREG(status.st_mode) && entry.contents && !holdsCopiedBytes(folder, entry)) {
+            leftovers.changed.push_back(shown);
+            return;
+        }
         if (S_ISDIR(status.st_mode) && !emptyFolder(folder, entry, shown)) {
             return;
         }
@@ -71,6 +82,28 @@ public:
     }
 
 private:
+    // Looks at what other programs do only once there is a file to remove.
+    bool beingWritten(const struct stat& status) {
+        if (!writers_) {
+            writers_ = FilesBeingWritten::now();
+        }
+        return writers_->contains(status.st_dev, status.st_ino);
+    }
+
+    // Whether the file still has the bytes of its copy; writes through a memory map change
+    // nothing else.
+    static bool holdsCopiedBytes(int folder, const CopiedItem& entry) {
+        const int fd = openat(folder, entry.name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) {
+            return false;
+        }
+        struct stat status {};
+        const bool same = fstat(fd, &status) == 0 && entry.identity.isSameItem(status) &&
+                          ContentFingerprint::ofFile(fd) == entry.contents;
+        close(fd);
+        return same;
+    }
+
     // Removes what was copied from the folder; false when something stays in it.
     bool emptyFolder(int parent, const CopiedItem& folder, const fs::path& shown) {
         const int fd =
@@ -106,6 +139,8 @@ private:
             leftovers.failure = FileOperationError(error, shown);
         }
     }
+
+    std::optional<FilesBeingWritten> writers_;
 };
 
 }  // namespace
@@ -121,6 +156,7 @@ Leftovers removeCopiedOriginal(const fs::path& item, const CopiedItem& copied) {
     removal.removeEntry(fd, copied, item.filename());
     close(fd);
     std::sort(removal.leftovers.changed.begin(), removal.leftovers.changed.end());
+    std::sort(removal.leftovers.inUse.begin(), removal.leftovers.inUse.end());
     return removal.leftovers;
 }
 

@@ -81,15 +81,23 @@ json copiedJson(const CopiedItem& copied) {
     for (const CopiedItem& entry : copied.entries) {
         entries.push_back(copiedJson(entry));
     }
-    return {{"name", escaped(copied.name)},
-            {"identity", snapshotJson(copied.identity)},
-            {"entries", std::move(entries)}};
+    json value = {{"name", escaped(copied.name)},
+                  {"identity", snapshotJson(copied.identity)},
+                  {"entries", std::move(entries)}};
+    if (copied.contents) {
+        value["contents"] = *copied.contents;
+    }
+    return value;
 }
 
 CopiedItem copiedFrom(const json& value) {
     CopiedItem copied{.name = unescaped(value.at("name").get<std::string>()),
                       .identity = snapshotFrom(value.at("identity")),
-                      .entries = {}};
+                      .entries = {},
+                      .contents = std::nullopt};
+    if (value.contains("contents")) {
+        copied.contents = value.at("contents").get<std::uint64_t>();
+    }
     for (const json& entry : value.at("entries")) {
         copied.entries.push_back(copiedFrom(entry));
     }

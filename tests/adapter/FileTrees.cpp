@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -47,8 +48,13 @@ std::string describe(const fs::path& item) {
         text << "link " << fs::read_symlink(item).string();
     } else if (S_ISDIR(status.st_mode)) {
         text << "folder";
+    } else if (S_ISFIFO(status.st_mode)) {
+        text << "pipe";
+    } else if (S_ISSOCK(status.st_mode)) {
+        text << "socket";
     } else {
-        text << "special";
+        text << (S_ISCHR(status.st_mode) ? "character" : "block") << " device "
+             << major(status.st_rdev) << "," << minor(status.st_rdev);
     }
     text << extendedAttributes(item);
     return text.str();

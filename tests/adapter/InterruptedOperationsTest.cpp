@@ -308,7 +308,8 @@ TEST_F(InterruptedOperationsTest, LeavesTheOperationsOfARunningProgramAlone) {
     mover.waitUntilStopped();
     close(watch);
     const Snapshot files = snapshot(tmp_);
-    const Snapshot otherFiles = snapshot(shm_);
+    const Snapshot otherFiles = snapshot(docs_);
+    const std::vector<std::string> records = journalFiles();
 
     RecoveryLog log;
     FakeUserAlerts alerts;
@@ -316,7 +317,8 @@ TEST_F(InterruptedOperationsTest, LeavesTheOperationsOfARunningProgramAlone) {
 
     EXPECT_EQ(snapshot(tmp_), files);
     EXPECT_TRUE(alerts.shown.empty());
-    EXPECT_EQ(snapshot(shm_), otherFiles);
+    EXPECT_EQ(snapshot(docs_), otherFiles);
+    EXPECT_EQ(journalFiles(), records) << "the journal folder holds what the running one wrote";
     mover.signal(SIGCONT);
     const int status = mover.wait();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;

@@ -2,19 +2,36 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/capability.h>
 #include <poll.h>
 #include <sys/inotify.h>
+#include <sys/mman.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <thread>
 
 #include "FileTrees.hpp"
+#include "RecordingLog.hpp"
+#include "files/ItemTree.hpp"
+#include "files/OriginalRemoval.hpp"
+#include "testing/FakeUserAlerts.hpp"
 
+using waypointer::linux_platform::CopiedItem;
+using waypointer::linux_platform::copyItemTree;
+using waypointer::linux_platform::Leftovers;
+using waypointer::linux_platform::LinkTable;
 using waypointer::linux_platform::LinuxFileManager;
+using waypointer::linux_platform::removeCopiedOriginal;
 using namespace waypointer::testing;
 namespace fs = std::filesystem;
 
@@ -172,29 +189,81 @@ TEST_P(LinuxFileManagerTest, NeverTakesTheNameOfAnExistingItem) {
     }
 }
 
+// Permission checks apply to this thread as to anyone's, even when it runs as root.
+class WithoutOverridingPermissions {
+public:
+    WithoutOverridingPermissions() {
+        if (capget(&header_, saved_) != 0) {
+            return;
+        }
+        __user_cap_data_struct reduced[2] = {saved_[0], saved_[1]};
+        reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        EXPECT_EQ(capset(&header_, reduced), 0);
+    }
+    ~WithoutOverridingPermissions() { capset(&header_, saved_); }
+
+private:
+    static int capget(__user_cap_header_struct* header, __user_cap_data_struct* data) {
+        return static_cast<int>(syscall(SYS_capget, header, data));
+    }
+    static int capset(__user_cap_header_struct* header, const __user_cap_data_struct* data) {
+        return static_cast<int>(syscall(SYS_capset, header, data));
+    }
+
+    __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct saved_[2]{};
+};
+
 TEST_P(LinuxFileManagerTest, ACopyThatFailsHalfWayLeavesTheSourceAndNothingBehind) {
     makeTree(source_ / "Project");
     makeFolder(source_ / "Project" / "run");
-    writeFile(source_ / "Project" / "run" / "state", "state");
-    makeSocket(source_ / "Project" / "run" / "app.sock");
+    writeFile(source_ / "Project" / "run" / "app.state", "state");
+    writeFile(source_ / "Project" / "run" / "unreadable", "secret", 0);
     const Snapshot before = snapshot(source_ / "Project");
 
-    std::vector<std::optional<std::string>> errors = {
-        files_.copyItem(source_ / "Project", destination_ / "Project")};
-    // Within one file system a move is a rename, which takes sockets along.
-    if (acrossFileSystems()) {
-        errors.push_back(files_.moveItem(source_ / "Project", destination_ / "Project").problem);
+    std::vector<std::optional<std::string>> errors;
+    {
+        WithoutOverridingPermissions permissionsApply;
+        errors.push_back(files_.copyItem(source_ / "Project", destination_ / "Project"));
+        // Within one file system a move is a rename, which reads nothing.
+        if (acrossFileSystems()) {
+            errors.push_back(
+                files_.moveItem(source_ / "Project", destination_ / "Project").problem);
+        }
     }
 
     for (const auto& error : errors) {
         ASSERT_TRUE(error);
-        EXPECT_NE(
-            error->find("sockets, pipes and devices can’t be copied (“Project/run/app.sock”)"),
-            std::string::npos)
+        EXPECT_NE(error->find("Permission denied (“Project/run/unreadable”)"), std::string::npos)
             << *error;
     }
     EXPECT_EQ(snapshot(source_ / "Project"), before);
     EXPECT_EQ(namesIn(destination_), std::vector<std::string>{});
+}
+
+// A music player's control pipe, a program's socket and a device node: made anew where they go.
+TEST_P(LinuxFileManagerTest, MovesAndCopiesPipesSocketsAndDevices) {
+    const fs::path project = source_ / "Project";
+    makeFolder(project);
+    ASSERT_EQ(mkfifo((project / "control").c_str(), 0620), 0);
+    makeSocket(project / "app.sock");
+    if (geteuid() == 0) {
+        ASSERT_EQ(mknod((project / "null").c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
+    }
+    writeFile(project / "notes.txt", "notes");
+    ASSERT_EQ(mkfifo((source_ / "fifo").c_str(), 0600), 0);
+    agePastTime(source_);
+    const Snapshot folder = snapshot(project);
+    const Snapshot fifo = snapshot(source_ / "fifo");
+
+    ASSERT_EQ(files_.copyItem(project, destination_ / "Copy"), std::nullopt);
+    ASSERT_EQ(files_.moveItem(project, destination_ / "Project").problem, std::nullopt);
+    ASSERT_EQ(files_.moveItem(source_ / "fifo", destination_ / "fifo").problem, std::nullopt);
+
+    EXPECT_EQ(snapshot(destination_ / "Copy"), folder);
+    EXPECT_EQ(snapshot(destination_ / "Project"), folder);
+    EXPECT_EQ(snapshot(destination_ / "fifo"), fifo);
+    EXPECT_EQ(namesIn(source_), std::vector<std::string>{});
 }
 
 TEST_P(LinuxFileManagerTest, ReplaceLeavesExactlyTheNewItem) {
@@ -554,6 +623,221 @@ TEST(LinuxFileManager, TellsWhetherSomethingExists) {
 
 namespace {
 
+// Another program with the file open (for writing, or mapped to write to through memory) in a
+// process of its own, until it is dropped.
+class Writer {
+public:
+    enum class Way { openForWriting, sharedMap };
+
+    Writer(const fs::path& file, Way way) {
+        int ready[2];
+        EXPECT_EQ(pipe(ready), 0);
+        child_ = fork();
+        if (child_ == 0) {
+            const int fd = open(file.c_str(), way == Way::sharedMap ? O_RDWR : O_WRONLY);
+            if (way == Way::sharedMap) {
+                // The descriptor goes; the mapping stays, and writes through it change neither
+                // size nor time.
+                void* memory = mmap(nullptr, 4096, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+                close(fd);
+                static_cast<char*>(memory)[0] = 'W';
+            }
+            const char done = 1;
+            (void)!::write(ready[1], &done, 1);
+            pause();
+            _exit(0);
+        }
+        close(ready[1]);
+        char done = 0;
+        EXPECT_EQ(read(ready[0], &done, 1), 1);
+        close(ready[0]);
+    }
+    ~Writer() {
+        kill(child_, SIGKILL);
+        waitpid(child_, nullptr, 0);
+    }
+    Writer(const Writer&) = delete;
+    Writer& operator=(const Writer&) = delete;
+
+private:
+    pid_t child_ = -1;
+};
+
+}  // namespace
+
+TEST_P(LinuxFileManagerAcrossFileSystemsTest, LeavesWhatAnotherProgramIsWritingToWhereItWas) {
+    struct Case {
+        const char* name;
+        Writer::Way way;
+    };
+    for (const Case& c : {Case{"open for writing", Writer::Way::openForWriting},
+                          Case{"mapped to be written to", Writer::Way::sharedMap}}) {
+        SCOPED_TRACE(c.name);
+        const fs::path project = source_ / c.name;
+        makeFolder(project);
+        writeFile(project / "database", std::string(8192, 'd'));
+        writeFile(project / "notes.txt", "notes");
+        writeFile(source_ / "log", "log");
+        std::optional<std::string> folderError;
+        std::optional<std::string> fileError;
+        {
+            const Writer database(project / "database", c.way);
+            const Writer log(source_ / "log", c.way);
+            folderError = files_.moveItem(project, destination_ / c.name).problem;
+            fileError = files_.moveItem(source_ / "log", destination_ / "log").problem;
+        }
+
+        EXPECT_EQ(folderError, "“" + std::string(c.name) +
+                                   "” was copied to “Docs”; of the original, what other programs "
+                                   "have open for writing stayed: “" +
+                                   c.name + "/database”");
+        EXPECT_EQ(fileError,
+                  "“log” was copied to “Docs”; the original stayed because another program has "
+                  "it open for writing");
+        EXPECT_EQ(namesIn(project), std::vector<std::string>{"database"});
+        EXPECT_TRUE(somethingAt(source_ / "log"));
+        EXPECT_TRUE(somethingAt(destination_ / c.name / "database"));
+        fs::remove_all(project);
+        fs::remove(source_ / "log");
+        fs::remove(destination_ / "log");
+    }
+}
+
+// Bytes written through a memory map after the file was copied, the writer gone before the
+// original is to be removed: size and time are those of the copy, the bytes are not.
+TEST(OriginalRemoval, KeepsAFileWhoseBytesAloneChanged) {
+    const fs::path root = temporaryFolderIn("/tmp");
+    makeFolder(root / "VM");
+    writeFile(root / "VM" / "disk.qcow2", std::string(1 << 20, 'o'));
+    writeFile(root / "VM" / "notes.txt", "notes");
+    LinkTable links;
+    const CopiedItem copied = copyItemTree(root / "VM", root / "Copy", links);
+    {
+        struct stat before {};
+        ASSERT_EQ(stat((root / "VM" / "disk.qcow2").c_str(), &before), 0);
+        const int fd = open((root / "VM" / "disk.qcow2").c_str(), O_WRONLY);
+        ASSERT_EQ(pwrite(fd, "new", 3, 0), 3);
+        const timespec times[2] = {before.st_atim, before.st_mtim};
+        ASSERT_EQ(futimens(fd, times), 0);
+        close(fd);
+    }
+
+    const Leftovers leftovers = removeCopiedOriginal(root / "VM", copied);
+
+    EXPECT_EQ(leftovers.changed, std::vector<fs::path>{"VM/disk.qcow2"});
+    EXPECT_EQ(namesIn(root / "VM"), std::vector<std::string>{"disk.qcow2"});
+    EXPECT_EQ(readFile(root / "VM" / "disk.qcow2").substr(0, 4), "newo");
+    removeTree(root);
+}
+
+// Two names of one file, dropped together, arrive as two names of one file.
+TEST_P(LinuxFileManagerAcrossFileSystemsTest, ItemsThatAreNamesOfOneFileStaySo) {
+    writeFile(source_ / "photo.jpg", "photo");
+    ASSERT_EQ(link((source_ / "photo.jpg").c_str(), (source_ / "same photo.jpg").c_str()), 0);
+    makeFolder(source_ / "Album");
+    ASSERT_EQ(link((source_ / "photo.jpg").c_str(), (source_ / "Album" / "photo.jpg").c_str()), 0);
+    writeFile(source_ / "kept.txt", "kept");
+    ASSERT_EQ(link((source_ / "kept.txt").c_str(), (source_ / "kept link.txt").c_str()), 0);
+
+    for (const char* name : {"photo.jpg", "Album", "same photo.jpg"}) {
+        ASSERT_EQ(files_.moveItem(source_ / name, destination_ / name).problem, std::nullopt)
+            << name;
+    }
+    ASSERT_EQ(files_.moveItem(source_ / "kept.txt", destination_ / "kept.txt").problem,
+              std::nullopt);
+    writeFile(destination_ / "kept.txt", "edited");
+    ASSERT_EQ(files_.moveItem(source_ / "kept link.txt", destination_ / "kept link.txt").problem,
+              std::nullopt);
+    ASSERT_EQ(files_.copyItem(destination_ / "photo.jpg", source_ / "copy.jpg"), std::nullopt);
+    ASSERT_EQ(files_.copyItem(destination_ / "same photo.jpg", source_ / "same copy.jpg"),
+              std::nullopt);
+
+    struct stat photo {};
+    struct stat samePhoto {};
+    struct stat inAlbum {};
+    ASSERT_EQ(lstat((destination_ / "photo.jpg").c_str(), &photo), 0);
+    ASSERT_EQ(lstat((destination_ / "same photo.jpg").c_str(), &samePhoto), 0);
+    ASSERT_EQ(lstat((destination_ / "Album" / "photo.jpg").c_str(), &inAlbum), 0);
+    EXPECT_EQ(samePhoto.st_ino, photo.st_ino);
+    EXPECT_EQ(inAlbum.st_ino, photo.st_ino);
+    EXPECT_EQ(photo.st_nlink, 3u);
+    EXPECT_EQ(readFile(destination_ / "same photo.jpg"), "photo");
+    EXPECT_EQ(readFile(destination_ / "kept link.txt"), "kept")
+        << "a copy changed since is another file";
+    struct stat copy {};
+    ASSERT_EQ(lstat((source_ / "copy.jpg").c_str(), &copy), 0);
+    EXPECT_EQ(copy.st_nlink, 1u) << "copies made one by one are files of their own";
+    EXPECT_EQ(namesIn(source_), (std::vector<std::string>{"copy.jpg", "same copy.jpg"}));
+}
+
+// A small disk of its own for the journal, mounted for the test (as root only).
+class SmallDisk {
+public:
+    SmallDisk() {
+        makeFolder(mountPoint_);
+        mounted_ = mount("tmpfs", mountPoint_.c_str(), "tmpfs", 0, "size=16m") == 0;
+    }
+    ~SmallDisk() {
+        if (mounted_) {
+            umount(mountPoint_.c_str());
+        }
+        removeTree(root_);
+    }
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+
+    bool mounted() const { return mounted_; }
+    const fs::path& path() const { return mountPoint_; }
+
+    // Writes until nothing more fits.
+    void fill() const {
+        const int fd = open((mountPoint_ / "filler").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+        const std::string block(1 << 16, 'f');
+        while (::write(fd, block.data(), block.size()) > 0) {
+        }
+        while (::write(fd, block.data(), 1) > 0) {
+        }
+        close(fd);
+    }
+
+private:
+    fs::path root_ = temporaryFolderIn("/tmp");
+    fs::path mountPoint_ = root_ / "home";
+    bool mounted_ = false;
+};
+
+TEST_P(LinuxFileManagerAcrossFileSystemsTest, AFullDiskForTheJournalStopsNoMoveToAnotherDrive) {
+    SmallDisk home;
+    if (!home.mounted()) {
+        GTEST_SKIP() << "a small file system can't be mounted here: " << std::strerror(errno);
+    }
+    RecordingLog log;
+    waypointer::testing::FakeUserAlerts alerts;
+    {
+        LinuxFileManager files(home.path() / "journal");
+        files.recoverInterruptedOperations(log, alerts);
+        home.fill();
+        makeTree(source_ / "Project");
+        const Snapshot before = snapshot(source_ / "Project");
+
+        EXPECT_EQ(files.moveItem(source_ / "Project", destination_ / "Project").problem,
+                  std::nullopt);
+        EXPECT_EQ(snapshot(destination_ / "Project"), before);
+    }
+
+    // Full before the program started: nothing could be set aside.
+    home.fill();
+    LinuxFileManager files(home.path() / "later");
+    files.recoverInterruptedOperations(log, alerts);
+    writeFile(source_ / "notes.txt", "notes");
+    EXPECT_EQ(files.moveItem(source_ / "notes.txt", destination_ / "notes.txt").problem,
+              "“notes.txt” couldn’t be moved to “Docs”: what it does can’t be written down to be "
+              "carried on after a crash: the disk at “" +
+                  home.path().string() + "”, which holds “" + (home.path() / "later").string() +
+                  "”, is full");
+    EXPECT_EQ(readFile(source_ / "notes.txt"), "notes");
+}
+
 // Outside the home's file system, what is replaced goes to the trash at the top of its own
 // file system, with its path from there; where no trash can be made, nothing is replaced.
 TEST(LinuxFileManagerTrash, ReplacedItemsGoToTheTrashOfTheirFileSystemOrStay) {
@@ -596,5 +880,3 @@ TEST(LinuxFileManagerTrash, ReplacedItemsGoToTheTrashOfTheirFileSystemOrStay) {
     removeTree(home);
     removeTree(elsewhere);
 }
-
-}  // namespace

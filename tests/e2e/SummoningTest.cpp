@@ -284,7 +284,11 @@ TEST_F(Summoning, AMoveInterruptedInAnEarlierRunIsUndoneAtStart) {
 
     EXPECT_FALSE(std::filesystem::exists(unfinished));
     EXPECT_EQ(readFile(notes), "my notes");
-    EXPECT_TRUE(std::filesystem::is_empty(journal));
+    // What the running program keeps there (its lock, space set aside for its records) stays.
+    for (const auto& entry : std::filesystem::directory_iterator(journal)) {
+        EXPECT_FALSE(entry.path().filename().string().starts_with("00000000000000aa"))
+            << entry.path();
+    }
     EXPECT_NE(readFile(waypointerErrors_).find("Undid the interrupted move of"), std::string::npos);
 }
 
