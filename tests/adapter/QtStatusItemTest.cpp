@@ -277,11 +277,16 @@ TEST(QtStatusItem, OpeningTheMenuFromAnEmbeddedIconPutsItBesideTheIconAwayFromTh
                      {"--edge", edge, "--align", "right", "--widthtype", "request", "--height",
                       "28", "--transparent", "true", "--alpha", "0", "--tint", tint});
         ASSERT_TRUE(waitUntil([] { return embeddedInATray(); })) << edge;
+        // trayer places the icon more than once as it lays its bar out; the menu is measured
+        // against the icon once it lies wholly within the bar.
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        const QRect bar = std::string(edge) == "top"
+                              ? QRect(screen.left(), screen.top(), screen.width(), 28)
+                              : QRect(screen.left(), screen.bottom() - 27, screen.width(), 28);
         QRect icon;
         ASSERT_TRUE(waitUntil([&] {
             icon = status.item.trayIcon()->geometry();
-            return icon.isValid() &&
-                   (std::string(edge) == "top" ? icon.top() < 28 : icon.top() > 400);
+            return icon.isValid() && bar.contains(icon);
         })) << edge;
 
         status.item.performClick([] {});
@@ -294,7 +299,6 @@ TEST(QtStatusItem, OpeningTheMenuFromAnEmbeddedIconPutsItBesideTheIconAwayFromTh
         } else {
             EXPECT_EQ(opened.bottom() + 1, icon.top());
         }
-        const QRect screen = QGuiApplication::primaryScreen()->geometry();
         EXPECT_TRUE(screen.contains(opened)) << edge;
 
         // Saved once the menu has painted its background.
