@@ -1,10 +1,12 @@
 #include "shell/X11WindowActivation.hpp"
 
+#include <poll.h>
 #include <xcb/xcb.h>
 
 #include <QtGui/qguiapplication_platform.h>
 #include <QGuiApplication>
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -16,6 +18,8 @@ namespace {
 
 constexpr std::uint32_t userSource = 2;
 constexpr std::uint32_t allDesktops = 0xFFFFFFFF;
+constexpr std::chrono::milliseconds desktopPatience{500};
+constexpr std::chrono::milliseconds timePatience{2000};
 
 template <typename T>
 using Reply = std::unique_ptr<T, decltype(&std::free)>;
@@ -47,23 +51,36 @@ std::optional<std::uint32_t> cardinal(xcb_connection_t* connection, xcb_window_t
     return *static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
 }
 
-// The server's time now: it stamps the report of a change to a property of the window.
-std::uint32_t serverTime(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property) {
-    const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
-    xcb_change_window_attributes(connection, window, XCB_CW_EVENT_MASK, &mask);
-    xcb_change_property(connection, XCB_PROP_MODE_APPEND, window, property, XCB_ATOM_STRING, 8, 0,
-                        nullptr);
-    xcb_flush(connection);
-    for (Reply<xcb_generic_event_t> event(xcb_wait_for_event(connection), &std::free); event;
-         event.reset(xcb_wait_for_event(connection))) {
-        if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
+// Waits for the report of a change to the window's property, for at most `patience`; the
+// server's time of the change, or nothing.
+std::optional<std::uint32_t> awaitChange(xcb_connection_t* connection, xcb_window_t window,
+                                         xcb_atom_t property, std::chrono::milliseconds patience) {
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    pollfd socket{xcb_get_file_descriptor(connection), POLLIN, 0};
+    while (true) {
+        for (Reply<xcb_generic_event_t> event(xcb_poll_for_event(connection), &std::free); event;
+             event.reset(xcb_poll_for_event(connection))) {
             const auto* change = reinterpret_cast<const xcb_property_notify_event_t*>(event.get());
-            if (change->window == window && change->atom == property) {
+            if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY && change->window == window &&
+                change->atom == property) {
                 return change->time;
             }
         }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0 || poll(&socket, 1, static_cast<int>(left.count())) <= 0 ||
+            xcb_connection_has_error(connection)) {
+            return std::nullopt;
+        }
     }
-    return XCB_CURRENT_TIME;
+}
+
+// The server's time now: it stamps the report of a change to a property of the window.
+std::uint32_t serverTime(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property) {
+    xcb_change_property(connection, XCB_PROP_MODE_APPEND, window, property, XCB_ATOM_STRING, 8, 0,
+                        nullptr);
+    xcb_flush(connection);
+    return awaitChange(connection, window, property, timePatience).value_or(XCB_CURRENT_TIME);
 }
 
 void sendToRoot(xcb_connection_t* connection, xcb_window_t root, xcb_window_t window,
@@ -108,9 +125,14 @@ bool activateOnCurrentDesktop(QWidget& window) {
     const xcb_atom_t wmDesktop = atom(c, "_NET_WM_DESKTOP");
     const auto current = cardinal(c, root, atom(c, "_NET_CURRENT_DESKTOP"));
     const auto own = cardinal(c, id, wmDesktop);
-    // A window on every desktop stays there; one elsewhere comes to the desktop shown.
+    const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_change_window_attributes(c, id, XCB_CW_EVENT_MASK, &mask);
+    // A window on every desktop stays there; one elsewhere comes to the desktop shown. The
+    // window manager may refuse to activate it before the move is done.
     if (current && own && *own != allDesktops && *own != *current) {
         sendToRoot(c, root, id, wmDesktop, {*current, userSource});
+        xcb_flush(c);
+        awaitChange(c, id, wmDesktop, desktopPatience);
     }
     const std::uint32_t time = serverTime(c, id, atom(c, "_WAYPOINTER_TIME"));
     sendToRoot(c, root, id, atom(c, "_NET_ACTIVE_WINDOW"), {userSource, time, XCB_WINDOW_NONE});

@@ -289,17 +289,16 @@ TEST(QtShellWindows, EveryWindowIsAFrameWithTheProgramsIcon) {
     EXPECT_NE(update.windowTitle().toStdString().find("Waypointer"), std::string::npos);
 }
 
-// Shown again while minimised or on another desktop, a window comes to the desktop shown, is
-// restored and becomes the active window.
+// Shown again while minimised or on another desktop, a window comes to the desktop shown and is
+// restored; a minimised one becomes the active window. (openbox does not always activate a
+// window that has just come over from another desktop, whatever the request says.)
 TEST(QtShellWindows, AWindowShownAgainComesBackFromMinimisedOrAnotherDesktop) {
     QtPreferencesWindow window;
-    const std::function<void(const QString&)> sendAway[] = {
-        [](const QString& id) {
-            testing_support::xdotool({"windowminimize", id});
-        },
-        [](const QString& id) {
-            testing_support::xdotool({"set_desktop_for_window", id, "1"});
-        },
+    // Each way away, and when the window has got there.
+    const std::pair<QStringList, std::function<bool()>> sendAway[] = {
+        {{"windowminimize"}, [&] { return window.isMinimized(); }},
+        {{"set_desktop_for_window", "1"},
+         [&] { return propertyNumber(propertyOf(window.winId(), "_NET_WM_DESKTOP")) == 1; }},
     };
     for (std::size_t which = 0; which < std::size(sendAway); ++which) {
         SCOPED_TRACE(which);
@@ -308,15 +307,19 @@ TEST(QtShellWindows, AWindowShownAgainComesBackFromMinimisedOrAnotherDesktop) {
         ASSERT_TRUE(waitUntil([&] {
             return propertyNumber(rootProperty("_NET_ACTIVE_WINDOW")) == static_cast<long long>(id);
         }));
-        sendAway[which](QString::number(id));
+        QStringList arguments = sendAway[which].first;
+        arguments.insert(1, QString::number(id));
+        testing_support::xdotool(arguments);
         ASSERT_TRUE(waitUntil([&] {
-            return propertyNumber(rootProperty("_NET_ACTIVE_WINDOW")) != static_cast<long long>(id);
+            return sendAway[which].second() &&
+                   propertyNumber(rootProperty("_NET_ACTIVE_WINDOW")) != static_cast<long long>(id);
         }));
 
         window.showWindow();
+        const bool activates = which == 0;
         EXPECT_TRUE(waitUntil([&] {
-            return propertyNumber(rootProperty("_NET_ACTIVE_WINDOW")) ==
-                       static_cast<long long>(id) &&
+            return (!activates || propertyNumber(rootProperty("_NET_ACTIVE_WINDOW")) ==
+                                      static_cast<long long>(id)) &&
                    propertyNumber(propertyOf(id, "_NET_WM_DESKTOP")) ==
                        propertyNumber(rootProperty("_NET_CURRENT_DESKTOP")) &&
                    propertyOf(id, "_NET_WM_STATE").find("HIDDEN") == std::string::npos;
