@@ -324,7 +324,7 @@ TEST(QtShellWindows, AWindowShownAgainComesBackFromMinimisedOrAnotherDesktop) {
                        propertyNumber(rootProperty("_NET_CURRENT_DESKTOP")) &&
                    propertyOf(id, "_NET_WM_STATE").find("HIDDEN") == std::string::npos;
         })) << propertyOf(id, "_NET_WM_STATE")
-            << propertyOf(id, "_NET_WM_DESKTOP") << rootProperty("_NET_ACTIVE_WINDOW") << id;
+            << propertyOf(id, "_NET_WM_DESKTOP");
     }
 }
 
