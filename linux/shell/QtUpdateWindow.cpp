@@ -26,6 +26,8 @@ QtUpdateWindow::QtUpdateWindow()
     setWindowIcon(programIcon());
     setAttribute(Qt::WA_QuitOnClose, false);
     problem_->setObjectName(QStringLiteral("problem"));
+    // Assistive technology lists the hidden line too.
+    problem_->setAccessibleName(QStringLiteral("Download page problem"));
     problem_->hide();
     headline_->setObjectName(QStringLiteral("headline"));
     details_->setObjectName(QStringLiteral("details"));
@@ -69,6 +71,7 @@ void QtUpdateWindow::openDownloadPage() {
     }
     problem_->setText(QStringLiteral("No web browser could open %1: %2.")
                           .arg(page_, QString::fromStdString(*failure)));
+    problem_->setAccessibleName(problem_->text());
     problem_->show();
     adjustSize();
 }
