@@ -82,6 +82,7 @@ WaypointerAgent::WaypointerAgent()
     conventions.bundleVersion = std::string(BuildInfo::buildNumber);
     conventions.bundleShortVersion = std::string(BuildInfo::version);
     conventions.humanReadableCopyright = std::string(BuildInfo::copyright);
+    conventions.website = std::string(BuildInfo::website);
     conventions.updateFeedURL = std::string(BuildInfo::updateFeedURL);
     conventions.mainAppIdentifier = InstanceBus::serviceName;
     Platform platform{*mainQueue_,

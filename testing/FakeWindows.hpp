@@ -43,6 +43,7 @@ public:
     void setActions(Actions newActions) override { actions = std::move(newActions); }
     void setVersionText(const std::string& text) override { versionText = text; }
     void setCopyrightText(const std::string& text) override { copyrightText = text; }
+    void setWebsite(const std::string& address) override { website = address; }
     void setAutomaticChecksState(bool on) override { automaticChecksOn = on; }
 
     // What the user does with the controls.
@@ -55,6 +56,7 @@ public:
     Actions actions;
     std::string versionText;
     std::string copyrightText;
+    std::string website;
     bool automaticChecksOn = false;
 };
 

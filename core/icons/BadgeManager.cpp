@@ -25,7 +25,9 @@ void BadgeManager::requestAccessAndStart() {
     const PermissionRequest request{
         "Waypointer",
         "Accessibility permissions are necessary in order to show notification badges on apps.",
-        CloseBehavior::closable};
+        CloseBehavior::closable, "Allow Waypointer to Show Notification Badges",
+        "Closing this window leaves the badges off. They show by themselves once access is "
+        "granted."};
     if (accessibilityAuth_->promptIfNeeded(request, [this] { accessGranted(); })) {
         accessGranted();
     }

@@ -18,6 +18,8 @@ struct Conventions {
     // The release's version ("1.2.0") and copyright line, as the about window shows them.
     std::string bundleShortVersion;
     std::string humanReadableCopyright;
+    // The program's web page, which the about window links to.
+    std::string website;
     // The program's own release feed, read by update checks unless the user chose another.
     std::string updateFeedURL;
     // The file manager, and the applications of the built-in main cell set; an empty text

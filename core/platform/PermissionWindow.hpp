@@ -17,6 +17,10 @@ struct PermissionRequest {
     std::string appName;
     std::string message;
     CloseBehavior closeBehavior = CloseBehavior::closable;
+    // What the window asks for, as its title ("Allow Waypointer to Read the Touchpad").
+    std::string title;
+    // What closing the window leaves the feature at, and how it comes on later.
+    std::string closingNote;
 };
 
 // The window that explains why a permission is needed and how to grant it. Destroying it

@@ -12,6 +12,7 @@ void AboutViewController::viewDidLoad() {
     window_.setVersionText("Version " + conventions_.bundleShortVersion + " (" +
                            conventions_.bundleVersion + ")");
     window_.setCopyrightText(conventions_.humanReadableCopyright);
+    window_.setWebsite(conventions_.website);
     window_.setActions(
         AboutWindow::Actions{[this](bool on) { updates_.setAutomaticallyChecksForUpdates(on); },
                              [this] { checkForUpdates(); }});

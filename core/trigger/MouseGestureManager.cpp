@@ -118,7 +118,11 @@ void MouseGestureManager::startGestureMonitor() {
     const PermissionRequest request{"Waypointer",
                                     "Permission to read the touchpad is necessary in order to "
                                     "receive touchpad touch input for gestures.",
-                                    CloseBehavior::closable};
+                                    CloseBehavior::closable,
+                                    "Allow Waypointer to Read the Touchpad",
+                                    "Closing this window leaves the gesture off. It turns on by "
+                                    "itself once you have followed these steps and logged in "
+                                    "again."};
     if (accessibilityAuth_->promptIfNeeded(request, [this] { touchpadAccessGranted(); })) {
         gestureMonitorStart_ =
             services_.mainQueue.asyncAfter(0, [this] { touchpadAccessGranted(); });

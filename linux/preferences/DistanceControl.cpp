@@ -50,8 +50,13 @@ void DistanceControl::setValue(int points) {
     showValue(slider_->value());
 }
 
+// A screen reader reads the slider's value as the screen shows it, with its unit, rather than
+// the bare number (the outer limit's highest number means no limit).
 void DistanceControl::showValue(int points) {
-    value_->setText(noLimit_ && points >= *noLimit_ ? tr("No limit") : tr("%1 pt").arg(points));
+    const bool unlimited = noLimit_ && points >= *noLimit_;
+    value_->setText(unlimited ? tr("No limit") : tr("%1 pt").arg(points));
+    slider_->setAccessibleDescription(
+        unlimited ? tr("No limit") : (points == 1 ? tr("1 point") : tr("%1 points").arg(points)));
 }
 
 }  // namespace waypointer::linux_platform

@@ -15,7 +15,8 @@ constexpr int checkboxHeight = 30;
 
 MessageCheckboxPopover::MessageCheckboxPopover(QWidget* parent)
     : Popover(parent), text_(addTextLabel()), checkbox_(new QCheckBox(this)) {
-    checkbox_->setFixedHeight(checkboxHeight);
+    // Higher when a large font needs it.
+    checkbox_->setMinimumHeight(checkboxHeight);
     column()->addWidget(checkbox_, 0, Qt::AlignHCenter);
     connect(checkbox_, &QCheckBox::toggled, this, [this](bool checked) {
         if (callback_) {

@@ -10,7 +10,8 @@ namespace waypointer::linux_platform {
 namespace {
 
 constexpr int margin = 15;
-constexpr int textWidth = 250;
+// The width of the text, in average characters of the popover's font.
+constexpr int textWidth = 40;
 constexpr int minimumTextHeight = 30;
 
 }  // namespace
@@ -24,9 +25,12 @@ Popover::Popover(QWidget* parent) : QFrame(parent, Qt::Popup), column_(new QVBox
 QLabel* Popover::addTextLabel() {
     auto* label = new QLabel(this);
     label->setWordWrap(true);
-    label->setFixedWidth(textWidth);
+    label->setFixedWidth(textWidth * label->fontMetrics().averageCharWidth());
     label->setMinimumHeight(minimumTextHeight);
     label->setTextFormat(Qt::PlainText);
+    // Reachable with the keyboard, so that a screen reader reads it as the popover opens.
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    label->setFocusPolicy(Qt::StrongFocus);
     column_->addWidget(label);
     return label;
 }
@@ -40,7 +44,11 @@ void Popover::presentBeside(QWidget* anchor) {
         at.setY(std::max(room.top(), std::min(at.y(), room.bottom() - height())));
     }
     move(at);
+    setAccessibleName(anchor->accessibleName());
     show();
+    if (QWidget* first = nextInFocusChain(); first && isAncestorOf(first)) {
+        first->setFocus(Qt::PopupFocusReason);
+    }
 }
 
 }  // namespace waypointer::linux_platform

@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "preferences/AppListModel.hpp"
@@ -23,6 +24,10 @@ QtAppListWindow::QtAppListWindow()
     search_->setPlaceholderText(tr("Search"));
     search_->setAccessibleName(tr("Search applications"));
     search_->setClearButtonEnabled(true);
+    for (QToolButton* clear : search_->findChildren<QToolButton*>()) {
+        clear->setAccessibleName(tr("Clear search"));
+    }
+    search_->installEventFilter(this);
     list_->setModel(model_);
     list_->setAccessibleName(tr("Applications"));
     list_->setIconSize(QSize(AppListModel::iconSide, AppListModel::iconSide));
@@ -58,11 +63,16 @@ void QtAppListWindow::showWindow() {
 void QtAppListWindow::setDelegate(AppListViewDelegate* delegate) {
     delegate_ = delegate;
     model_->setDelegate(delegate);
-    model_->reload();
+    reloadData();
 }
 
+// The first row is chosen from the start, so that Return in the search field, or in the list
+// reached with Tab, opens the row that shows as chosen.
 void QtAppListWindow::reloadData() {
     model_->reload();
+    if (model_->rowCount() > 0) {
+        list_->setCurrentIndex(model_->index(0));
+    }
 }
 
 std::optional<std::size_t> QtAppListWindow::selectedRow() const {
@@ -73,15 +83,24 @@ std::optional<std::size_t> QtAppListWindow::selectedRow() const {
     return static_cast<std::size_t>(current.row());
 }
 
-// Return goes to the controller first; what it leaves goes to the list.
+// Return goes to the controller first, from the list and from the search field alike; what it
+// leaves goes to the list. Down in the search field moves into the list at the chosen row.
 bool QtAppListWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == list_ && event->type() == QEvent::KeyPress && delegate_) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        const std::int64_t keyCode =
-            key->key() == Qt::Key_Return ? AppListViewController::returnKeyCode : -1;
-        return delegate_->keyDown(key->text().toStdString(), keyCode);
+    if ((watched != list_ && watched != search_) || event->type() != QEvent::KeyPress ||
+        !delegate_) {
+        return QWidget::eventFilter(watched, event);
     }
-    return QWidget::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (watched == search_ && key->key() == Qt::Key_Down && key->modifiers() == Qt::NoModifier) {
+        list_->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    const std::int64_t keyCode = enter ? AppListViewController::returnKeyCode : -1;
+    if (watched == search_ && !enter) {
+        return false;
+    }
+    return delegate_->keyDown(key->text().toStdString(), keyCode);
 }
 
 }  // namespace waypointer::linux_platform

@@ -48,8 +48,8 @@ struct ModifierBox {
 
 // Super and Alt are the keys X11 calls Mod4 and Mod1.
 constexpr ModifierBox modifierBoxes[] = {
-    {ModifierFlag::command, "Super"},   {ModifierFlag::option, "Alt"},
-    {ModifierFlag::control, "Control"}, {ModifierFlag::shift, "Shift"},
+    {ModifierFlag::command, "S&uper"},   {ModifierFlag::option, "&Alt"},
+    {ModifierFlag::control, "C&ontrol"}, {ModifierFlag::shift, "S&hift"},
     {ModifierFlag::function, "Fn"},
 };
 
@@ -69,15 +69,15 @@ struct BehaviourBox {
 };
 
 constexpr BehaviourBox behaviourBoxes[] = {
-    {BehaviourCheckbox::launchOnLogin, "Launch Waypointer at login"},
-    {BehaviourCheckbox::hideMenuBarIcon, "Hide the tray icon"},
-    {BehaviourCheckbox::showBackground, "Show a background behind the cells"},
-    {BehaviourCheckbox::hover, "Open a cell by resting on it"},
-    {BehaviourCheckbox::arrowKeys, "Show Waypointer with modifier keys + arrow keys"},
-    {BehaviourCheckbox::launchActiveApps, "Reopen apps that are already running"},
-    {BehaviourCheckbox::hideFrontmost, "Hide the frontmost app when it is chosen again"},
-    {BehaviourCheckbox::bringWindowsFront, "Bring all of an app's windows to the front"},
-    {BehaviourCheckbox::showBadges, "Show notification badges"},
+    {BehaviourCheckbox::launchOnLogin, "Launch Waypointer at lo&gin"},
+    {BehaviourCheckbox::hideMenuBarIcon, "Hide the tra&y icon"},
+    {BehaviourCheckbox::showBackground, "Show a bac&kground behind the cells"},
+    {BehaviourCheckbox::hover, "Open a &cell by resting on it"},
+    {BehaviourCheckbox::arrowKeys, "Show Waypointer with &modifier keys + arrow keys"},
+    {BehaviourCheckbox::launchActiveApps, "Reopen apps that are alrea&dy running"},
+    {BehaviourCheckbox::hideFrontmost, "Hide the frontmost app when it is cho&sen again"},
+    {BehaviourCheckbox::bringWindowsFront, "&Bring all of an app's windows to the front"},
+    {BehaviourCheckbox::showBadges, "Show notif&ication badges"},
 };
 
 const std::map<InfoButton, const char*> infoNames = {
@@ -102,8 +102,8 @@ QtPreferencesWindow::QtPreferencesWindow() {
 
     auto* left = new QVBoxLayout;
     tabs_ = new QTabWidget(this);
-    tabs_->addTab(buildPositions(false), tr("Near"));
-    tabs_->addTab(buildPositions(true), tr("Far"));
+    tabs_->addTab(buildPositions(false), tr("&Near"));
+    tabs_->addTab(buildPositions(true), tr("&Far"));
     connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
         if (delegate_) {
             delegate_->changeTabs(index);
@@ -155,10 +155,10 @@ QWidget* QtPreferencesWindow::buildDistances(const std::array<DistanceSlider, 2>
         int maximum;
     };
     static const std::map<DistanceSlider, Range> ranges = {
-        {DistanceSlider::safeArea, {"Nothing selected within", 0, smallDistance}},
-        {DistanceSlider::minDist, {"Panel appears after", 0, smallDistance}},
-        {DistanceSlider::far, {"Far cells from", smallRing, largestRing}},
-        {DistanceSlider::outerSafeArea, {"Selection ends beyond", smallRing, noOuterLimit}},
+        {DistanceSlider::safeArea, {"Nothing selected &within", 0, smallDistance}},
+        {DistanceSlider::minDist, {"Panel a&ppears after", 0, smallDistance}},
+        {DistanceSlider::far, {"Far cells f&rom", smallRing, largestRing}},
+        {DistanceSlider::outerSafeArea, {"Selection &ends beyond", smallRing, noOuterLimit}},
     };
     auto* group = new QWidget(this);
     auto* form = new QFormLayout(group);
@@ -166,14 +166,16 @@ QWidget* QtPreferencesWindow::buildDistances(const std::array<DistanceSlider, 2>
     for (const DistanceSlider slider : sliders) {
         const auto& [title, minimum, maximum] = ranges.at(slider);
         const bool outer = slider == DistanceSlider::outerSafeArea;
-        auto* control = new DistanceControl(
-            tr(title), minimum, maximum, outer ? std::optional(noOuterLimit) : std::nullopt, group);
+        const QString name = tr(title);
+        auto* control =
+            new DistanceControl(QString(name).remove(QLatin1Char('&')), minimum, maximum,
+                                outer ? std::optional(noOuterLimit) : std::nullopt, group);
         control->setChanged([this, slider](int points) {
             if (delegate_) {
                 delegate_->sliderChanged(slider, points);
             }
         });
-        auto* label = new QLabel(tr(title) + ":", group);
+        auto* label = new QLabel(name + ":", group);
         label->setBuddy(control->slider());
         form->addRow(label, control);
         distances_[slider] = control;
@@ -182,7 +184,7 @@ QWidget* QtPreferencesWindow::buildDistances(const std::array<DistanceSlider, 2>
 }
 
 QWidget* QtPreferencesWindow::buildAppListRow() {
-    auto* button = new QPushButton(tr("Show App List…"), this);
+    auto* button = new QPushButton(tr("Show App &List…"), this);
     connect(button, &QPushButton::clicked, this, [this] {
         if (delegate_) {
             delegate_->showAppList();
@@ -194,10 +196,14 @@ QWidget* QtPreferencesWindow::buildAppListRow() {
 QWidget* QtPreferencesWindow::buildSummoning() {
     auto* group = new QGroupBox(tr("Summon Waypointer"), this);
     auto* column = new QVBoxLayout(group);
-    auto* keys = new QHBoxLayout;
-    keys->addWidget(new QLabel(tr("Hold:"), group));
+    // The keys' own box, so that a screen reader reads "Hold:" as the label of each.
+    auto* hold = new QGroupBox(tr("Hold:"), group);
+    hold->setFlat(true);
+    // Named itself, or it would take the title of the box around it.
+    hold->setAccessibleName(tr("Hold:"));
+    auto* keys = new QHBoxLayout(hold);
     for (const ModifierBox& box : modifierBoxes) {
-        auto* checkbox = new QCheckBox(tr(box.title), group);
+        auto* checkbox = new QCheckBox(tr(box.title), hold);
         const std::uint64_t flag = box.flag;
         connect(checkbox, &QCheckBox::toggled, this, [this, flag](bool checked) {
             if (delegate_) {
@@ -208,7 +214,7 @@ QWidget* QtPreferencesWindow::buildSummoning() {
         modifiers_[flag] = checkbox;
     }
     keys->addStretch();
-    column->addLayout(keys);
+    column->addWidget(hold);
     // X11 has no modifier for the function key: the keyboard handles it itself, so no program
     // sees it held. It stays checkable only to take a stored one out.
     QCheckBox* function = modifiers_.at(ModifierFlag::function);
@@ -241,7 +247,7 @@ QWidget* QtPreferencesWindow::buildSummoning() {
         }
     });
     auto* gestureRow = new QHBoxLayout;
-    auto* gestureLabel = new QLabel(tr("Touchpad: rest fingers, lift all but one:"), group);
+    auto* gestureLabel = new QLabel(tr("&Touchpad: rest fingers, lift all but one:"), group);
     gestureLabel->setBuddy(gesture_);
     gestureRow->addWidget(gestureLabel);
     gestureRow->addWidget(withInfo(gesture_, InfoButton::gesture));

@@ -8,7 +8,8 @@
 
 namespace waypointer::linux_platform {
 
-// The program's name and icon, its version and copyright, and the update controls.
+// The program's name and icon, its version, copyright, web page and licence, the update
+// controls and a Close button.
 class QtAboutWindow : public QtShellWindow<AboutWindow> {
 public:
     QtAboutWindow();
@@ -16,11 +17,16 @@ public:
     void setActions(Actions actions) override;
     void setVersionText(const std::string& text) override;
     void setCopyrightText(const std::string& text) override;
+    void setWebsite(const std::string& address) override;
     void setAutomaticChecksState(bool on) override;
 
 private:
+    void openWebsite(const QString& address);
+
     QLabel* version_;
     QLabel* copyright_;
+    QLabel* licence_;
+    QLabel* website_;
     QCheckBox* automaticChecks_;
     Actions actions_;
 };

@@ -14,7 +14,8 @@ namespace waypointer::linux_platform {
 
 namespace {
 
-constexpr int messageWidth = 320;
+// The width of the text, in average characters of the window's font.
+constexpr int messageCharacters = 46;
 
 Qt::WindowFlags flagsFor(CloseBehavior behavior) {
     Qt::WindowFlags flags =
@@ -25,10 +26,19 @@ Qt::WindowFlags flagsFor(CloseBehavior behavior) {
     return flags;
 }
 
-QLabel* centredParagraph(const QString& text, int width) {
-    QLabel* label = paragraphLabel(text, width);
+QLabel* centredParagraph(const QString& text) {
+    QLabel* label = paragraphLabel(text, messageCharacters);
     label->setAlignment(Qt::AlignHCenter);
     return label;
+}
+
+QString titleOf(const PermissionRequest& request) {
+    if (!request.title.empty()) {
+        return QString::fromStdString(request.title);
+    }
+    return request.appName.empty()
+               ? QStringLiteral("Permission Needed")
+               : QStringLiteral("Allow ") + QString::fromStdString(request.appName);
 }
 
 }  // namespace
@@ -36,11 +46,8 @@ QLabel* centredParagraph(const QString& text, int width) {
 QtPermissionWindow::QtPermissionWindow(const PermissionRequest& request, const GrantSteps& steps,
                                        std::function<void()> closedByUser)
     : closeBehavior_(request.closeBehavior), closedByUser_(std::move(closedByUser)) {
-    setAttribute(Qt::WA_QuitOnClose, false);
     setWindowFlags(flagsFor(request.closeBehavior));
-    const QString name = QString::fromStdString(request.appName);
-    setWindowTitle(name.isEmpty() ? QStringLiteral("Permission needed")
-                                  : QStringLiteral("Authorize ") + name);
+    setWindowTitle(titleOf(request));
     setAccessibleName(windowTitle());
     lay(request, steps);
 }
@@ -50,20 +57,31 @@ void QtPermissionWindow::lay(const PermissionRequest& request, const GrantSteps&
     column->setContentsMargins(20, 30, 20, 10);
     column->setSpacing(14);
     column->addWidget(programIconLabel(80), 0, Qt::AlignHCenter);
-    if (!request.appName.empty()) {
-        QLabel* title =
-            headlineLabel(QStringLiteral("Authorize ") + QString::fromStdString(request.appName));
-        title->setObjectName(QStringLiteral("title"));
-        column->addWidget(title, 0, Qt::AlignHCenter);
-    }
-    QLabel* message = centredParagraph(QString::fromStdString(request.message), messageWidth);
+    QLabel* title = headlineLabel(windowTitle());
+    title->setObjectName(QStringLiteral("title"));
+    title->setAlignment(Qt::AlignHCenter);
+    title->setWordWrap(true);
+    column->addWidget(title);
+    QLabel* message = centredParagraph(QString::fromStdString(request.message));
     message->setObjectName(QStringLiteral("message"));
     column->addWidget(message, 0, Qt::AlignHCenter);
-    QLabel* explanation = centredParagraph(QString::fromStdString(steps.explanation), messageWidth);
+    QLabel* explanation = centredParagraph(QString::fromStdString(steps.explanation));
     explanation->setObjectName(QStringLiteral("explanation"));
     column->addWidget(explanation, 0, Qt::AlignHCenter);
     if (!steps.command.empty()) {
         column->addWidget(commandRow(QString::fromStdString(steps.command)));
+    }
+    if (request.closeBehavior != CloseBehavior::notClosable) {
+        if (!request.closingNote.empty()) {
+            QLabel* note = centredParagraph(QString::fromStdString(request.closingNote));
+            note->setObjectName(QStringLiteral("closingNote"));
+            column->addWidget(note, 0, Qt::AlignHCenter);
+        }
+        auto* closeButton = new QPushButton(QStringLiteral("&Close"));
+        closeButton->setObjectName(QStringLiteral("close"));
+        closeButton->setDefault(true);
+        connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
+        column->addWidget(closeButton, 0, Qt::AlignRight);
     }
     column->addSpacing(5);
     column->setSizeConstraint(QLayout::SetFixedSize);
@@ -78,9 +96,8 @@ QWidget* QtPermissionWindow::commandRow(const QString& command) {
     field->setReadOnly(true);
     field->setAccessibleName(QStringLiteral("Command"));
     field->setMinimumWidth(field->fontMetrics().horizontalAdvance(command) + 16);
-    auto* copy = new QPushButton(QStringLiteral("Copy"));
+    auto* copy = new QPushButton(QStringLiteral("C&opy"));
     copy->setObjectName(QStringLiteral("copy"));
-    copy->setAccessibleName(QStringLiteral("Copy"));
     copy->setAccessibleDescription(QStringLiteral("Copies the command to the clipboard"));
     connect(copy, &QPushButton::clicked, this,
             [command] { QGuiApplication::clipboard()->setText(command); });
@@ -90,15 +107,13 @@ QWidget* QtPermissionWindow::commandRow(const QString& command) {
 }
 
 void QtPermissionWindow::showWindow() {
-    show();
     adjustSize();
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         QRect frame = frameGeometry();
         frame.moveCenter(screen->availableGeometry().center());
         move(frame.topLeft());
     }
-    raise();
-    activateWindow();
+    bringForward();
 }
 
 void QtPermissionWindow::closeWindow() {

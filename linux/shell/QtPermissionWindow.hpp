@@ -1,18 +1,19 @@
 #pragma once
 
 #include <QCloseEvent>
-#include <QWidget>
 #include <functional>
 
 #include "platform/PermissionWindow.hpp"
+#include "shell/QtTopLevelWindow.hpp"
 
 class QLineEdit;
 
 namespace waypointer::linux_platform {
 
 // Explains why an access is needed and how to grant it: the steps, and the command that
-// grants it with a button that copies it, since only the user may run it.
-class QtPermissionWindow : public QWidget, public PermissionWindow {
+// grants it with a button that copies it, since only the user may run it. Titled with what it
+// asks for; a window the user may close has a Close button and says what closing leaves.
+class QtPermissionWindow : public QtTopLevelWindow, public PermissionWindow {
 public:
     QtPermissionWindow(const PermissionRequest& request, const GrantSteps& steps,
                        std::function<void()> closedByUser);

@@ -2,24 +2,18 @@
 
 #include <QCloseEvent>
 #include <QEvent>
-#include <QWidget>
 
 #include "platform/Window.hpp"
+#include "shell/QtTopLevelWindow.hpp"
 
 namespace waypointer::linux_platform {
 
 // An ordinary top-level window of the program behind one of the core's window ports: shown in
 // front with the focus, hidden (and kept) when closed, and telling its delegate about both.
 template <typename Port>
-class QtShellWindow : public QWidget, public Port {
+class QtShellWindow : public QtTopLevelWindow, public Port {
 public:
-    QtShellWindow() { setAttribute(Qt::WA_QuitOnClose, false); }
-
-    void showWindow() override {
-        show();
-        raise();
-        activateWindow();
-    }
+    void showWindow() override { bringForward(); }
     bool isVisible() const override { return QWidget::isVisible(); }
     void setDelegate(WindowDelegate* delegate) override { delegate_ = delegate; }
 

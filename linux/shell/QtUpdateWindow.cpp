@@ -1,26 +1,34 @@
 #include "shell/QtUpdateWindow.hpp"
 
-#include <QDesktopServices>
-#include <QUrl>
+#include <QApplication>
 #include <QVBoxLayout>
+#include <QWindow>
 
+#include "shell/WebPageOpener.hpp"
 #include "shell/WindowParts.hpp"
 
 namespace waypointer::linux_platform {
 
 namespace {
 
-constexpr int textWidth = 360;
+// The width of the text, in average characters of the window's font.
+constexpr int textWidth = 52;
 
 }  // namespace
 
 QtUpdateWindow::QtUpdateWindow()
     : headline_(headlineLabel(QString())),
       details_(paragraphLabel(QString(), textWidth)),
-      download_(new QPushButton(QStringLiteral("Open Download Page"))),
-      close_(new QPushButton(QStringLiteral("Close"))) {
-    setWindowTitle(QStringLiteral("Software Update"));
+      problem_(paragraphLabel(QString(), textWidth)),
+      download_(new QPushButton(QStringLiteral("&Open Download Page"))),
+      close_(new QPushButton(QStringLiteral("&Close"))) {
+    setWindowTitle(QStringLiteral("Waypointer Update"));
+    setWindowIcon(programIcon());
     setAttribute(Qt::WA_QuitOnClose, false);
+    problem_->setObjectName(QStringLiteral("problem"));
+    // Assistive technology lists the hidden line too.
+    problem_->setAccessibleName(QStringLiteral("Download page problem"));
+    problem_->hide();
     headline_->setObjectName(QStringLiteral("headline"));
     details_->setObjectName(QStringLiteral("details"));
     download_->setObjectName(QStringLiteral("openDownloadPage"));
@@ -32,10 +40,18 @@ QtUpdateWindow::QtUpdateWindow()
     text->setSpacing(10);
     text->addWidget(headline_);
     text->addWidget(details_);
+    text->addWidget(problem_);
     layOutBesideProgramIcon(*this, text, {download_, close_});
 }
 
+// Over the window the check was asked from (About), when it is still the active one.
 void QtUpdateWindow::show(const UpdateReport& report) {
+    QWidget* asker = QApplication::activeWindow();
+    if (asker && asker != this && !isVisible()) {
+        winId();
+        windowHandle()->setTransientParent(asker->windowHandle());
+    }
+    problem_->hide();
     headline_->setText(QString::fromStdString(report.headline));
     details_->setText(QString::fromStdString(report.details));
     page_ = QString::fromStdString(report.downloadPage.value_or(""));
@@ -46,14 +62,18 @@ void QtUpdateWindow::show(const UpdateReport& report) {
     activateWindow();
 }
 
-// A desktop without a web browser cannot open it: the window says so.
+// A desktop without a web browser cannot open it: the window stays and says so.
 void QtUpdateWindow::openDownloadPage() {
-    if (QDesktopServices::openUrl(QUrl(page_, QUrl::StrictMode))) {
+    const auto failure = openWebPage(page_.toStdString());
+    if (!failure) {
         accept();
         return;
     }
-    details_->setText(details_->text() + QStringLiteral("\n\nNo web browser could open ") + page_ +
-                      QStringLiteral("."));
+    problem_->setText(QStringLiteral("No web browser could open %1: %2.")
+                          .arg(page_, QString::fromStdString(*failure)));
+    problem_->setAccessibleName(problem_->text());
+    problem_->show();
+    adjustSize();
 }
 
 }  // namespace waypointer::linux_platform

@@ -9,7 +9,7 @@
 namespace waypointer::linux_platform {
 
 // Tells what an update check found, with a button that opens the download page in the web
-// browser when there is a new release.
+// browser when there is a new release. It stands over the window the check was asked from.
 class QtUpdateWindow : public QDialog, public UpdateWindow {
 public:
     QtUpdateWindow();
@@ -21,6 +21,7 @@ private:
 
     QLabel* headline_;
     QLabel* details_;
+    QLabel* problem_;
     QPushButton* download_;
     QPushButton* close_;
     QString page_;

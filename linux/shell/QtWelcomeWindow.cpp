@@ -9,7 +9,8 @@ namespace waypointer::linux_platform {
 
 namespace {
 
-constexpr int textWidth = 380;
+// The width of the text, in average characters of the window's font.
+constexpr int textWidth = 56;
 
 }  // namespace
 
@@ -29,10 +30,12 @@ QtWelcomeWindow::QtWelcomeWindow() {
         textWidth));
     text->addWidget(paragraphLabel(
         QStringLiteral("Choose what each cell holds and how to summon Waypointer in its "
-                       "preferences. The Waypointer icon in the system tray opens them later."),
+                       "preferences. To open them later, choose Preferences from the Waypointer "
+                       "icon in the system tray, or, on a desktop without a tray, start "
+                       "Waypointer again from your applications."),
         textWidth));
 
-    auto* openPreferences = new QPushButton(QStringLiteral("Open Preferences"));
+    auto* openPreferences = new QPushButton(QStringLiteral("&Open Preferences"));
     openPreferences->setObjectName(QStringLiteral("openPreferences"));
     openPreferences->setDefault(true);
     connect(openPreferences, &QPushButton::clicked, this, &QWidget::close);

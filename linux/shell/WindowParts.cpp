@@ -1,13 +1,17 @@
 #include "shell/WindowParts.hpp"
 
 #include <QHBoxLayout>
-#include <QIcon>
 
 namespace waypointer::linux_platform {
 
+QIcon programIcon() {
+    return QIcon::fromTheme(QStringLiteral("waypointer"),
+                            QIcon(QStringLiteral(":/images/waypointer.svg")));
+}
+
 QLabel* programIconLabel(int size) {
     auto* label = new QLabel;
-    label->setPixmap(QIcon(QStringLiteral(":/images/waypointer.svg")).pixmap(size, size));
+    label->setPixmap(programIcon().pixmap(size, size));
     label->setAccessibleName(QStringLiteral("Waypointer icon"));
     label->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
     return label;
@@ -23,11 +27,11 @@ QLabel* headlineLabel(const QString& text) {
     return label;
 }
 
-QLabel* paragraphLabel(const QString& text, int width) {
+QLabel* paragraphLabel(const QString& text, int characters) {
     auto* label = new QLabel(text);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
-    label->setFixedWidth(width);
+    label->setFixedWidth(characters * label->fontMetrics().averageCharWidth());
     return label;
 }
 

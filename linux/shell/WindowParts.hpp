@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QLabel>
 #include <QList>
 #include <QString>
@@ -7,12 +8,15 @@
 
 namespace waypointer::linux_platform {
 
+// The program's icon: the one installed in the icon theme, else the one built in.
+QIcon programIcon();
 // The program's icon at a size, named for screen readers.
 QLabel* programIconLabel(int size);
 // A window's first line: larger and bold.
 QLabel* headlineLabel(const QString& text);
-// A paragraph of plain text, wrapped to the given width.
-QLabel* paragraphLabel(const QString& text, int width);
+// A paragraph of plain text, wrapped to a width of so many average characters of its font, so
+// that a larger font makes a wider paragraph rather than a taller one.
+QLabel* paragraphLabel(const QString& text, int characters);
 // Lays a message window out: the program's icon on the left, the text beside it with the
 // buttons below it on the right, the window fixed to the size of its contents.
 void layOutBesideProgramIcon(QWidget& window, QVBoxLayout* text, const QList<QWidget*>& buttons);

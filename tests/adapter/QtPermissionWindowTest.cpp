@@ -22,7 +22,8 @@ const GrantSteps steps{"Members of the input group can read the touchpad.",
                        "sudo usermod -aG input alice"};
 
 PermissionRequest request(CloseBehavior behavior) {
-    return {"Waypointer", "Permission to read the touchpad is necessary.", behavior};
+    return {"Waypointer", "Permission to read the touchpad is necessary.", behavior,
+            "Allow Waypointer to Read the Touchpad", "Closing this window leaves the gesture off."};
 }
 
 TEST(QtPermissionWindow, ShowsTheStepsWithEveryControlNamedAndCopiesTheCommand) {
@@ -31,7 +32,8 @@ TEST(QtPermissionWindow, ShowsTheStepsWithEveryControlNamedAndCopiesTheCommand) 
     ASSERT_TRUE(waitUntil([&] { return window.isVisible(); }));
 
     EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("title"))->text(),
-              QStringLiteral("Authorize Waypointer"));
+              QStringLiteral("Allow Waypointer to Read the Touchpad"));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Allow Waypointer to Read the Touchpad"));
     EXPECT_EQ(window.findChild<QLineEdit*>(QStringLiteral("command"))->text(),
               QStringLiteral("sudo usermod -aG input alice"));
     for (QWidget* part : window.findChildren<QWidget*>()) {

@@ -5,11 +5,14 @@
 #include <QAbstractSlider>
 #include <QAccessible>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QScreen>
+#include <QSlider>
 #include <QStyleFactory>
 #include <QTabBar>
 #include <QTabWidget>
@@ -19,6 +22,7 @@
 #include <set>
 
 #include "DesktopSession.hpp"
+#include "preferences/AppListViewController.hpp"
 #include "preferences/CentreMark.hpp"
 #include "preferences/PositionChooser.hpp"
 #include "preferences/QtAppButton.hpp"
@@ -321,6 +325,114 @@ TEST(QtPreferencesWindow, TheCentreMarkFollowsThePalette) {
         EXPECT_GE(drawnContrast(*mark), 3.0);
     }
     QApplication::setPalette(light);
+}
+
+// Rows of three applications; Return in the list or the search field records the row that was
+// chosen when it came.
+class RecordingAppList : public AppListViewDelegate {
+public:
+    explicit RecordingAppList(AppListView& view) : view_(view) {}
+
+    std::size_t numberOfRows() const override { return apps_.size(); }
+    const InstalledApp& app(std::size_t row) const override { return apps_[row]; }
+    Image icon(std::size_t) const override {
+        return Image{{1, 1}, [](Canvas&, const Rect&) {}};
+    }
+    void searchChanged(const std::string&) override {}
+    void openSelectedApp() override { opened.push_back(view_.selectedRow()); }
+    bool keyDown(const std::string&, std::int64_t keyCode) override {
+        if (keyCode != AppListViewController::returnKeyCode) {
+            return false;
+        }
+        openSelectedApp();
+        return true;
+    }
+
+    std::vector<std::optional<std::size_t>> opened;
+
+private:
+    AppListView& view_;
+    std::vector<InstalledApp> apps_{{"Alpha", "a.desktop", "/a.desktop"},
+                                    {"Beta", "b.desktop", "/b.desktop"},
+                                    {"Gamma", "c.desktop", "/c.desktop"}};
+};
+
+// Return opens the row that shows as chosen: the first one straight from the search field,
+// the one the arrow keys moved to in the list.
+TEST(QtAppListWindow, ReturnOpensTheRowThatShowsAsChosen) {
+    const struct {
+        std::vector<Qt::Key> keys;
+        std::size_t opened;
+    } cases[] = {{{Qt::Key_Return}, 0},
+                 {{Qt::Key_Tab, Qt::Key_Return}, 0},
+                 {{Qt::Key_Tab, Qt::Key_Down, Qt::Key_Return}, 1},
+                 {{Qt::Key_Down, Qt::Key_Return}, 0},
+                 {{Qt::Key_Down, Qt::Key_Down, Qt::Key_Enter}, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys.size());
+        QtAppListWindow list;
+        RecordingAppList rows(list);
+        list.setDelegate(&rows);
+        list.showWindow();
+        ASSERT_TRUE(waitUntil([&] { return list.isActiveWindow(); }));
+        for (const Qt::Key key : c.keys) {
+            QTest::keyClick(QApplication::focusWidget(), key);
+        }
+        EXPECT_EQ(rows.opened, (std::vector<std::optional<std::size_t>>{c.opened}));
+        list.setDelegate(static_cast<AppListViewDelegate*>(nullptr));
+    }
+}
+
+// What a screen reader needs beyond names: the sliders' values as the screen shows them, with
+// their unit; "Hold:" as the label of each modifier key; a named clear button in the search;
+// an info popover that takes the focus and bears its button's name.
+TEST(QtPreferencesWindow, AScreenReaderHearsValuesLabelsAndPopovers) {
+    QtPreferencesWindow preferences;
+    showActive(preferences);
+    const struct {
+        DistanceSlider slider;
+        const char* name;
+        int value;
+        const char* heard;
+    } sliders[] = {{DistanceSlider::outerSafeArea, "Selection ends beyond", 1001, "No limit"},
+                   {DistanceSlider::outerSafeArea, "Selection ends beyond", 400, "400 points"},
+                   {DistanceSlider::minDist, "Panel appears after", 1, "1 point"}};
+    for (const auto& s : sliders) {
+        preferences.setSliderValue(s.slider, s.value);
+        QSlider* found = nullptr;
+        for (QSlider* slider : preferences.findChildren<QSlider*>()) {
+            if (slider->accessibleName() == QLatin1String(s.name)) {
+                found = slider;
+            }
+        }
+        ASSERT_NE(found, nullptr) << s.name;
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(found)->text(QAccessible::Description),
+                  QLatin1String(s.heard));
+    }
+
+    for (QCheckBox* key : preferences.findChildren<QCheckBox*>()) {
+        if (key->text().remove(QLatin1Char('&')) != QLatin1String("Super")) {
+            continue;
+        }
+        const auto labels =
+            QAccessible::queryAccessibleInterface(key)->relations(QAccessible::Label);
+        ASSERT_EQ(labels.size(), 1);
+        EXPECT_EQ(labels.first().first->text(QAccessible::Name), QStringLiteral("Hold:"));
+    }
+
+    preferences.showMessage(InfoButton::arrowKeys, "The arrow keys move the selection.");
+    QWidget* popover = QApplication::activePopupWidget();
+    ASSERT_NE(popover, nullptr);
+    EXPECT_EQ(popover->accessibleName(), QStringLiteral("About the arrow keys"));
+    ASSERT_TRUE(waitUntil([&] { return popover->isAncestorOf(QApplication::focusWidget()); }));
+    EXPECT_EQ(qobject_cast<QLabel*>(QApplication::focusWidget())->text(),
+              QStringLiteral("The arrow keys move the selection."));
+    popover->close();
+
+    QtAppListWindow list;
+    const auto buttons = list.findChildren<QToolButton*>();
+    ASSERT_EQ(buttons.size(), 1);
+    EXPECT_EQ(buttons.first()->accessibleName(), QStringLiteral("Clear search"));
 }
 
 }  // namespace

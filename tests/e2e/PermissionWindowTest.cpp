@@ -9,7 +9,7 @@ namespace waypointer::e2e {
 namespace {
 
 const std::string application = "permission-fixture";
-const std::string title = "'Authorize Waypointer'";
+const std::string title = "'Allow Waypointer to Read the Touchpad'";
 
 CommandResult atspi(const std::string& arguments) {
     return run("/usr/bin/python3 " WAYPOINTER_ATSPI_DRIVER " " + arguments + " 2>&1");
@@ -24,11 +24,12 @@ TEST(PermissionWindow, AssistiveTechnologyFindsEveryControlNamedAndCopiesTheComm
                          {{"QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1"}}, folder / "stderr");
     ASSERT_TRUE(waitFor(
         [&] {
-            return atspi("windows " + application).output.find("Authorize Waypointer") !=
+            return atspi("windows " + application).output.find("Allow Waypointer") !=
                    std::string::npos;
         },
         20, "the permission window"));
 
+    EXPECT_EQ(atspi("role " + application + " " + title).output, "frame\n");
     const auto dump = atspi("dump " + application + " " + title);
     ASSERT_EQ(dump.status, 0) << dump.output;
     std::istringstream objects(dump.output);
@@ -42,8 +43,8 @@ TEST(PermissionWindow, AssistiveTechnologyFindsEveryControlNamedAndCopiesTheComm
         }
         names.push_back(role + ": " + name);
     }
-    for (const char* expected :
-         {"push button: Copy", "text: Command", "label: Authorize Waypointer"}) {
+    for (const char* expected : {"push button: Copy", "push button: Close", "text: Command",
+                                 "label: Allow Waypointer to Read the Touchpad"}) {
         EXPECT_NE(std::find(names.begin(), names.end(), expected), names.end()) << expected;
     }
 
@@ -55,6 +56,10 @@ TEST(PermissionWindow, AssistiveTechnologyFindsEveryControlNamedAndCopiesTheComm
                    std::string::npos;
         },
         10, "the command on the clipboard"));
+    // Its close ends the fixture, as closing a window that quits would end the program.
+    EXPECT_EQ(atspi("press " + application + " " + title + " Close").status, 0);
+    EXPECT_TRUE(waitFor([&] { return readFile(record).find("closed") != std::string::npos; }, 10,
+                        "the window to be closed"));
     std::filesystem::remove_all(folder);
 }
 

@@ -168,6 +168,20 @@ TEST_F(Preferences, TheSafeAreaDecidesWhatAShortMoveSelects) {
     EXPECT_EQ(startsOf("fixture-one"), 0);
 }
 
+// A screen reader hears a slider's value as the screen shows it, and "Hold:" with each key.
+TEST_F(Preferences, AScreenReaderHearsTheShownValuesAndTheKeysLabel) {
+    startWaypointer();
+    openPreferences();
+    preferences("press", "Far");
+    preferences("set-value", "Selection ends beyond", "300");
+    waitForStored("outerSafeArea", 300);
+    EXPECT_EQ(preferences("description", "Selection ends beyond"), "300 points\n");
+    preferences("set-value", "Selection ends beyond", "1001");
+    waitForStored("outerSafeArea", 1001);
+    EXPECT_EQ(preferences("description", "Selection ends beyond"), "No limit\n");
+    EXPECT_NE(preferences("relations", "Super").find("Hold:"), std::string::npos);
+}
+
 TEST_F(Preferences, AnAppChosenFromAPositionsMenuStartsFromThatCell) {
     writePreferences(nlohmann::json::object());
     startWaypointer();

@@ -13,7 +13,7 @@ namespace {
 const std::string welcomeTitle = "Welcome to Waypointer";
 const std::string preferencesTitle = "Waypointer Preferences";
 const std::string aboutTitle = "About Waypointer";
-const std::string updateTitle = "Software Update";
+const std::string updateTitle = "Waypointer Update";
 const std::string menuTitle = "Waypointer Menu";
 
 // The roles of what a user reads or operates; each needs a name a screen reader can say.
@@ -84,7 +84,11 @@ protected:
         return lines(result.output);
     }
 
+    // Each window is announced as a window (a frame or dialog), every control in it by name.
     void expectEveryControlNamed(const std::string& title) const {
+        const auto windowRole = atspi("role waypointer " + quoted(title)).output;
+        EXPECT_TRUE(windowRole == "frame\n" || windowRole == "dialog\n")
+            << title << ": " << windowRole;
         const auto objects = objectsOf(title);
         EXPECT_FALSE(objects.empty()) << title;
         for (const auto& object : objects) {
@@ -241,6 +245,8 @@ TEST_F(Shell, TheAboutWindowShowsTheBuildsVersionAndAnUpdateCheckFindsANewerRele
     expectEveryControlNamed(aboutTitle);
     EXPECT_TRUE(
         windowHasText(aboutTitle, "Version " WAYPOINTER_VERSION " (" WAYPOINTER_BUILD_NUMBER ")"));
+    EXPECT_TRUE(windowHasText(aboutTitle, "GNU General Public License, version 3 or later"));
+    EXPECT_TRUE(windowHasText(aboutTitle, "push button\tClose"));
 
     // Qt Network (some 1.7 MiB resident with what it brings) loads for the check only.
     EXPECT_FALSE(hasLoaded(waypointer_->pid(), "libQt6Network"));

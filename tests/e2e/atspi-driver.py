@@ -2,10 +2,12 @@
 """Drives an application's windows through AT-SPI, the way assistive technology does.
 
   atspi-driver.py windows APP           the names of APP's showing windows, one a line
+  atspi-driver.py role APP WINDOW       WINDOW's own role ("frame", "dialog")
   atspi-driver.py dump APP WINDOW       WINDOW's accessible objects: role, name, states
   atspi-driver.py press APP WINDOW NAME performs the first action of the object named NAME
   atspi-driver.py state APP WINDOW NAME  "checked" or "unchecked", then "enabled" or "disabled"
   atspi-driver.py description APP WINDOW NAME   the object's accessible description
+  atspi-driver.py relations APP WINDOW NAME     the object's relations: "type<TAB>target" lines
   atspi-driver.py centre APP WINDOW NAME the object's centre on the screen, in pixels: "X Y"
   atspi-driver.py set-value APP WINDOW NAME VALUE   sets a slider's value
   atspi-driver.py popup APP WINDOW NAME presses the button NAME; done once its popup (a menu or
@@ -99,6 +101,11 @@ def act(command, accessible, rest):
         print("enabled" if states.contains(pyatspi.STATE_ENABLED) else "disabled")
     elif command == "description":
         print(accessible.description)
+    elif command == "relations":
+        for relation in accessible.getRelationSet():
+            for index in range(relation.getNTargets()):
+                print("%s\t%s" % (pyatspi.relationToString(relation.getRelationType()),
+                                   relation.getTarget(index).name))
     elif command == "centre":
         extents = accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
         print("%d %d" % (extents.x + extents.width // 2, extents.y + extents.height // 2))
@@ -125,6 +132,9 @@ def main(arguments):
     found = window(arguments[1], arguments[2])
     if found is None:
         return 1
+    if command == "role":
+        print(found.getRoleName())
+        return 0
     if command == "dump":
         for accessible in descendants(found):
             print(describe(accessible))

@@ -16,7 +16,7 @@ class AccessibilityAuthTest : public ::testing::Test {
 protected:
     AccessibilityAuth::Services services() { return {queue, access, windows, application}; }
     static PermissionRequest request(CloseBehavior behavior = CloseBehavior::closable) {
-        return {"Waypointer", "Needed for gestures.", behavior};
+        return {"Waypointer", "Needed for gestures.", behavior, "Allow Waypointer", ""};
     }
 
     testing::FakeMainQueue queue;
@@ -69,8 +69,9 @@ TEST_F(AccessibilityAuthTest, AWaitingWindowIsShownAgainUnchangedWithItsFirstCal
     ASSERT_FALSE(auth.promptIfNeeded(request(), [this] { ++callbacks; }));
     queue.advance(poll / 2);
 
-    EXPECT_FALSE(auth.promptIfNeeded({"Other", "Other text.", CloseBehavior::closeWillQuit},
-                                     [&] { ++laterCallbacks; }));
+    EXPECT_FALSE(auth.promptIfNeeded(
+        {"Other", "Other text.", CloseBehavior::closeWillQuit, "Allow Other", ""},
+        [&] { ++laterCallbacks; }));
     ASSERT_EQ(windows.made.size(), 1u);
     EXPECT_EQ(windows.made[0]->shows, 2);
     EXPECT_EQ(windows.made[0]->request.message, "Needed for gestures.");

@@ -29,6 +29,7 @@ protected:
         platform.conventions.bundleShortVersion = "1.4.0";
         platform.conventions.bundleVersion = "57";
         platform.conventions.humanReadableCopyright = "© 2024 Waypointer's makers";
+        platform.conventions.website = "https://example.org/waypointer/";
         platform.conventions.updateFeedURL = ownFeed;
         return platform;
     }
@@ -195,6 +196,7 @@ TEST_F(UpdateManagerTest, TheAboutWindowShowsTheVersionAndWorksTheUpdateControls
     testing::FakeAboutWindow& window = *fakes.windows.about;
     EXPECT_EQ(window.versionText, "Version 1.4.0 (57)");
     EXPECT_EQ(window.copyrightText, "© 2024 Waypointer's makers");
+    EXPECT_EQ(window.website, "https://example.org/waypointer/");
     EXPECT_TRUE(window.automaticChecksOn);
     EXPECT_NE(dynamic_cast<AboutViewController*>(controller->contentViewController()), nullptr);
 
