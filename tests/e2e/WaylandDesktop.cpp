@@ -25,6 +25,9 @@ void WaylandDesktop::SetUp() {
     ASSERT_NE(std::getenv("WAYLAND_DISPLAY"), nullptr) << "run inside scripts/with-wayland-session";
     onSway_ = std::getenv("SWAYSOCK") != nullptr;
     WaypointerHome::SetUp();
+    // Desktops show notifications, so what the program tells the user at start arrives as one
+    // rather than in a window that would lie over what the test points at.
+    notifications_ = startNotificationServer(notificationCalls());
     const auto fifo = root_ / "input.fifo";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     const std::string command = std::string("exec ") + WAYPOINTER_FIXTURE_WAYLAND_INPUT + " < " +
@@ -47,6 +50,7 @@ void WaylandDesktop::TearDown() {
         close(inputFifo_);
     }
     input_.reset();
+    notifications_.reset();
 }
 
 void WaylandDesktop::installFixtureApp(const std::string& id) {

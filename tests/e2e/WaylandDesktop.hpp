@@ -48,14 +48,18 @@ protected:
     bool pictureShowsAt(int x, int y, const std::string& screenshotName,
                         const std::string& desktop) const;
     std::string swaymsg(const std::string& arguments) const;
-    // A notification server (python-dbusmock) that logs the calls it takes to `calls`, once it
-    // answers on the bus.
-    std::unique_ptr<ChildProcess> startNotificationServer(const std::filesystem::path& calls);
+    // The calls the session's notification server has taken.
+    std::filesystem::path notificationCalls() const { return root_ / "notifications.log"; }
     // Whether the fixture that keeps the record has the keyboard focus.
     bool hasFocus(const std::filesystem::path& record) const;
 
 private:
+    // A notification server (python-dbusmock) that logs the calls it takes to `calls`, once it
+    // answers on the bus.
+    std::unique_ptr<ChildProcess> startNotificationServer(const std::filesystem::path& calls);
+
     bool onSway_ = false;
+    std::unique_ptr<ChildProcess> notifications_;
     std::unique_ptr<ChildProcess> input_;
     int inputFifo_ = -1;
     int syncs_ = 0;

@@ -121,8 +121,7 @@ TEST_F(WaylandSummoning, WhereNoProgramMayBindKeysTheStartSaysWhatToBind) {
     if (!onSway()) {
         GTEST_SKIP() << "KWin binds shortcuts for its clients";
     }
-    const auto calls = root_ / "notifications.log";
-    const auto notifications = startNotificationServer(calls);
+    const auto calls = notificationCalls();
     extraEnvironment_["SWAYSOCK"] = "";
     startWaypointer();
 
@@ -141,8 +140,7 @@ TEST_F(WaylandSummoning, OnPlasmaTheSummoningActionStandsInForTheHeldKeys) {
     if (onSway()) {
         GTEST_SKIP() << "sway binds the held keys themselves";
     }
-    const auto calls = root_ / "notifications.log";
-    const auto notifications = startNotificationServer(calls);
+    const auto calls = notificationCalls();
     installFixtureApp("fixture-one");
     // The held keys as the only trigger: no shortcut of the program's own.
     WaypointerHome::writePreferences(
