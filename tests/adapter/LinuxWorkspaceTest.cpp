@@ -257,6 +257,9 @@ TEST_F(LinuxWorkspaceTest, HideMinimisesEveryWindowAndUnhideRestoresThem) {
         const auto clients = display_.clientList();
         return std::find(clients.begin(), clients.end(), second) != clients.end();
     }));
+    // The window manager need not give a window the focus when it maps.
+    display_.activate(second);
+    ASSERT_TRUE(waitUntil([&] { return display_.activeWindow() == second; }));
 
     workspace_->hide(*alpha);
     ASSERT_TRUE(waitUntil([&] { return display_.isIconic(window) && display_.isIconic(second); }));
