@@ -29,6 +29,19 @@ public:
         warps.push_back(to);
     }
 
+    Subscription observeScreens(std::function<void()> changed) override {
+        screensChanged_ = std::move(changed);
+        return Subscription([this] { screensChanged_ = nullptr; });
+    }
+    // The monitors become these, and the server puts the pointer there.
+    void changeScreens(std::vector<Rect> to, const Point& pointerAt) {
+        screens = std::move(to);
+        location = pointerAt;
+        if (screensChanged_) {
+            screensChanged_();
+        }
+    }
+
     Subscription followPointer(std::function<void()> located) override {
         ++followings;
         if (!locatesOnFirstEvent) {
@@ -58,6 +71,7 @@ public:
 
 private:
     std::function<void()> pendingLocated_;
+    std::function<void()> screensChanged_;
 };
 
 }  // namespace waypointer::testing

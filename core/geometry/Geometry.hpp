@@ -12,6 +12,13 @@ struct Point {
     bool operator==(const Point&) const = default;
 };
 
+// A displacement between two points.
+struct Offset {
+    double dx = 0;
+    double dy = 0;
+    bool operator==(const Offset&) const = default;
+};
+
 struct Size {
     double width = 0;
     double height = 0;

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "geometry/Geometry.hpp"
+
 namespace waypointer {
 
 // Input event types. The numbers are fixed: an event mask has bit n set for type n, and the
@@ -48,6 +50,9 @@ struct Event {
     std::uint64_t modifierFlags = 0;
     // Mouse button number: 0 left, 1 right, 2 middle, 3 and up the extra buttons.
     std::int64_t buttonNumber = 0;
+    // How far the device moved the pointer, in points, where the platform reports it: the
+    // user's own motion, which a screen's edge does not stop.
+    std::optional<Offset> motion = std::nullopt;
 };
 
 using OptionalEvent = std::optional<Event>;

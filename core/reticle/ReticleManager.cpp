@@ -45,6 +45,7 @@ ReticleManager::ReticleManager(Services services,
         services_.frontmostApp.startListening();
     }
     observeNotifications();
+    screens_ = services_.pointer.observeScreens([this] { screensChanged(); });
     arrowKeys_.start();
 }
 
@@ -109,6 +110,7 @@ void ReticleManager::positionAtPointer() {
     const PointerLocator& pointer = services_.pointer;
     const Point p = pointer.mouseLocation();
     cursorOrigin_ = p;
+    reach_.reset();
     ReticleWindow& window = windowController_->window();
     const Size size = window.frameSize();
     const Point origin = ReticleLayout::originWithin(ReticleLayout::centredOrigin(p, size), size,
@@ -130,7 +132,7 @@ void ReticleManager::anchorOnPanelCentre() {
     const Point centre{reticleWindowPosition_->x + size.width * 0.5,
                        reticleWindowPosition_->y + size.height * 0.5};
     PointerLocator& pointer = services_.pointer;
-    const Point p = pointer.mouseLocation();
+    const Point p = reach_.value_or(pointer.mouseLocation());
     pointer.warp({centre.x + p.x - cursorOrigin_->x, centre.y + p.y - cursorOrigin_->y});
     cursorOrigin_ = centre;
 }
@@ -153,6 +155,23 @@ void ReticleManager::anchorWhereTheWindowIs() {
     if (reticleWindowPosition_ != origin) {
         const Size size = window.frameSize();
         cursorOrigin_ = Point{origin.x + size.width / 2, origin.y + size.height / 2};
+    }
+}
+
+// Monitors that change under a summoning may take the panel's place away, and the server moves
+// the pointer onto what remains: measured from the old anchor, that jump would select a cell
+// the user never pointed at. The summoning starts again where the pointer now is, on its
+// monitor, with nothing selected.
+void ReticleManager::screensChanged() {
+    if (!cursorOrigin_ || !windowController_) {
+        return;
+    }
+    clearSelection();
+    leaveFarRingQuietly();
+    positionAtPointer();
+    if (reticleDisplayed_) {
+        anchorOnPanelCentre();
+        anchorWhereTheWindowIs();
     }
 }
 
@@ -231,10 +250,18 @@ std::optional<Directional> ReticleManager::cellUnderPointer(double x, double y) 
     return std::nullopt;
 }
 
-bool ReticleManager::pointerMoved(double x, double y) {
+bool ReticleManager::pointerMoved(double x, double y, const std::optional<Offset>& motion) {
     if (!cursorOrigin_ || !viewController_) {
         return false;
     }
+    // A pointer summoned at a screen's edge cannot move beyond it, though the user does: the
+    // device's motion shows the panel and selects until the panel, which lies on the screen,
+    // is there to point at.
+    if (motion && !reticleDisplayed_) {
+        const Point from = reach_.value_or(*cursorOrigin_);
+        reach_ = Point{from.x + motion->dx, from.y + motion->dy};
+    }
+    const Point at = reach_ && !reticleDisplayed_ ? *reach_ : Point{x, y};
     // While the pointer is over a filled cell, that cell is the selection.
     const auto hit = cellUnderPointer(x, y);
     if (!inButton_) {
@@ -253,7 +280,7 @@ bool ReticleManager::pointerMoved(double x, double y) {
     }
 
     const Point origin = *cursorOrigin_;
-    dist_ = std::hypot(static_cast<float>(x - origin.x), static_cast<float>(y - origin.y));
+    dist_ = std::hypot(static_cast<float>(at.x - origin.x), static_cast<float>(at.y - origin.y));
 
     Defaults& defaults = services_.defaults;
     const float firstRingDist = defaults.firstRingDist().value();
@@ -279,7 +306,7 @@ bool ReticleManager::pointerMoved(double x, double y) {
         return reticleDisplayed_;
     }
 
-    const Directional d = directionalForOffset(x - origin.x, y - origin.y);
+    const Directional d = directionalForOffset(at.x - origin.x, at.y - origin.y);
     if (directional_ != d && !isReceivingDrag_) {
         select(d);
         viewController_->showHighlight(d);
@@ -402,6 +429,7 @@ void ReticleManager::closeReticle(bool perform) {
         }
     }
     cursorOrigin_.reset();
+    reach_.reset();
     pointerFollowing_.cancel();
     pointerLocated_ = false;
     frontAppRemembered_ = false;

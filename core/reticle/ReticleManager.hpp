@@ -69,8 +69,10 @@ public:
     // with a negative or endless one) the configured minimum display distance applies; 0 shows
     // at once.
     void showReticle(std::optional<float> displayDistance);
-    // Returns whether the reticle is displayed.
-    bool pointerMoved(double x, double y);
+    // Returns whether the reticle is displayed. `motion` is what the device moved, where the
+    // platform reports it: until the panel shows, that motion, which a screen's edge does not
+    // stop, is what is measured.
+    bool pointerMoved(double x, double y, const std::optional<Offset>& motion = std::nullopt);
     void closeReticle(bool perform);
     // A permanently registered navigation key: summons the reticle when needed and steers.
     void arrowKeyPressed(Directional key);
@@ -108,6 +110,7 @@ private:
     void anchorOnPanelCentre();
     void showStep();
     void anchorWhereTheWindowIs();
+    void screensChanged();
     void recordFrontApp();
     void rememberFrontApp();
     // Nothing selected, hover renewed (unless held off) and no highlight.
@@ -133,6 +136,8 @@ private:
     ArrowKeyRegistration arrowKeys_;
 
     std::optional<Point> cursorOrigin_;
+    // Where the motion the device reported since the anchor leads, edges not stopping it.
+    std::optional<Point> reach_;
     std::optional<Directional> directional_;
     float dist_ = 0;
     bool far_ = false;
@@ -154,6 +159,7 @@ private:
     std::optional<float> pendingDisplayDistance_;
     float minDist_ = 0;
     std::vector<Subscription> observers_;
+    Subscription screens_;
     ScheduledWork skipInButtonReset_;
 };
 

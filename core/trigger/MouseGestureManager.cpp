@@ -153,9 +153,9 @@ void MouseGestureManager::stopMovingWithPointer() {
     monitoringMove_ = false;
 }
 
-void MouseGestureManager::pointerMovedToCurrentLocation() {
+void MouseGestureManager::pointerMovedToCurrentLocation(const std::optional<Offset>& motion) {
     const Point location = services_.pointer.mouseLocation();
-    reticleManager_->pointerMoved(location.x, location.y);
+    reticleManager_->pointerMoved(location.x, location.y, motion);
 }
 
 void MouseGestureManager::handleFlagsChanged(const OptionalEvent& event) {
@@ -180,7 +180,7 @@ void MouseGestureManager::handlePointerEvent(const OptionalEvent& event) {
         return;
     }
     if (hasModifierMatch(*event) || alternateTrigger_) {
-        pointerMovedToCurrentLocation();
+        pointerMovedToCurrentLocation(event->motion);
         return;
     }
     // The modifiers were released without the flags monitor noticing.
@@ -197,7 +197,7 @@ void MouseGestureManager::handleOtherMouse(const OptionalEvent& event) {
             reticleManager_->showReticle(std::nullopt);
             break;
         case EventType::otherMouseDragged:
-            pointerMovedToCurrentLocation();
+            pointerMovedToCurrentLocation(event->motion);
             break;
         case EventType::otherMouseUp:
             reticleManager_->closeReticle(true);

@@ -71,7 +71,8 @@ private:
     void registerTriggerShortcut();
     void startMovingWithPointer();
     void stopMovingWithPointer();
-    void pointerMovedToCurrentLocation();
+    // `motion`: what the event says the device moved, when it says.
+    void pointerMovedToCurrentLocation(const std::optional<Offset>& motion);
     std::optional<float> triggerDistance() const;
     std::optional<std::int64_t> triggerButtonNumber() const;
 

@@ -2,6 +2,7 @@
 
 #include <QCursor>
 #include <QGuiApplication>
+#include <QObject>
 #include <QScreen>
 #include <limits>
 
@@ -31,7 +32,26 @@ QScreen* screenNearest(const QPoint& qtPoint) {
     return nearest;
 }
 
+void followGeometry(QScreen* screen, QObject* context, const std::function<void()>& changed) {
+    QObject::connect(screen, &QScreen::geometryChanged, context, [changed] { changed(); });
+}
+
 }  // namespace
+
+Subscription QtPointerLocator::observeScreens(std::function<void()> changed) {
+    // Its connections go with it.
+    auto* const watcher = new QObject;
+    for (QScreen* screen : QGuiApplication::screens()) {
+        followGeometry(screen, watcher, changed);
+    }
+    QObject::connect(qGuiApp, &QGuiApplication::screenAdded, watcher,
+                     [watcher, changed](QScreen* screen) {
+                         followGeometry(screen, watcher, changed);
+                         changed();
+                     });
+    QObject::connect(qGuiApp, &QGuiApplication::screenRemoved, watcher, [changed] { changed(); });
+    return Subscription([watcher] { delete watcher; });
+}
 
 Point QtPointerLocator::mouseLocation() const {
     return fromQtGlobal(QCursor::pos());

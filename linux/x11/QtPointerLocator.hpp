@@ -12,6 +12,8 @@ public:
     Rect screenFrame(const Point& location) const override;
     // An X pointer warp: XInput reports no raw motion for it.
     void warp(const Point& location) override;
+    // Qt's screens added, removed, or changing their geometry.
+    Subscription observeScreens(std::function<void()> changed) override;
 };
 
 }  // namespace waypointer::linux_platform

@@ -2,6 +2,7 @@
 
 #include <QCursor>
 #include <QGuiApplication>
+#include <QScreen>
 #include <QWindow>
 #include <algorithm>
 #include <utility>
@@ -22,6 +23,10 @@ bool movesPointer(const xcb_input_raw_motion_event_t* event) {
     constexpr std::uint32_t xAndYAxes = 0b11;
     return event->valuators_len > 0 &&
            (xcb_input_raw_button_press_valuator_mask(event)[0] & xAndYAxes) != 0;
+}
+
+double fromFixed(const xcb_input_fp3232_t& value) {
+    return static_cast<double>(value.integral) + static_cast<double>(value.frac) / 4294967296.0;
 }
 
 // Reads the pointer once (raw events carry no position) and compares it with the geometry Qt
@@ -102,12 +107,16 @@ bool XInputEventMonitorService::selectRawPointerEvents() {
                         std::pair<std::uint16_t, std::uint16_t>(2, 2)) {
         return false;
     }
-    struct {
+    struct Mask {
         xcb_input_event_mask_t header;
         std::uint32_t bits;
-    } mask{{XCB_INPUT_DEVICE_ALL_MASTER, 1}, rawPointerEvents};
+    };
+    Mask masks[] = {{{XCB_INPUT_DEVICE_ALL_MASTER, 1}, rawPointerEvents},
+                    {{XCB_INPUT_DEVICE_ALL, 1}, XCB_INPUT_XI_EVENT_MASK_HIERARCHY}};
+    // The masks are laid out one after the other, as the request carries them.
+    static_assert(sizeof(Mask) == sizeof(xcb_input_event_mask_t) + sizeof(std::uint32_t));
     if (!connection_.check(
-            xcb_input_xi_select_events_checked(x, connection_.rootWindow(), 1, &mask.header))) {
+            xcb_input_xi_select_events_checked(x, connection_.rootWindow(), 2, &masks[0].header))) {
         return false;
     }
     inputOpcode_ = extension->major_opcode;
@@ -182,6 +191,9 @@ void XInputEventMonitorService::handleRawPointerEvent(
         case XCB_INPUT_RAW_MOTION:
             handleMotion(event);
             break;
+        case XCB_INPUT_HIERARCHY:
+            relativeDevices_.clear();
+            break;
         default:
             break;
     }
@@ -209,11 +221,62 @@ void XInputEventMonitorService::handleMotion(const xcb_input_raw_motion_event_t*
     if (!movesPointer(event)) {
         return;
     }
-    const Event motion = pointer_.motion();
+    Event motion = pointer_.motion();
     // Motion is frequent; find where the pointer is only when someone listens.
     if (monitors_.wants(motion.type)) {
+        motion.motion = motionOf(event);
         deliverPointerEvent(motion, pointerScope());
     }
+}
+
+// The values after acceleration, as the pointer moves by them, though a screen's edge stops
+// it: in device pixels, y growing downwards.
+std::optional<Offset> XInputEventMonitorService::motionOf(
+    const xcb_input_raw_motion_event_t* event) {
+    if (!movesRelatively(event->sourceid)) {
+        return std::nullopt;
+    }
+    const std::uint32_t axes = xcb_input_raw_button_press_valuator_mask(event)[0];
+    const xcb_input_fp3232_t* values = xcb_input_raw_button_press_axisvalues(event);
+    // The values come in the order of the axes, one for each axis the mask names.
+    double dx = 0;
+    double dy = 0;
+    int index = 0;
+    if ((axes & 0b01) != 0) {
+        dx = fromFixed(values[index++]);
+    }
+    if ((axes & 0b10) != 0) {
+        dy = fromFixed(values[index]);
+    }
+    const QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
+    const double ratio = screen != nullptr ? screen->devicePixelRatio() : 1.0;
+    return Offset{dx / ratio, -dy / ratio};
+}
+
+bool XInputEventMonitorService::movesRelatively(std::uint16_t device) {
+    if (const auto known = relativeDevices_.find(device); known != relativeDevices_.end()) {
+        return known->second;
+    }
+    bool relative = false;
+    if (const auto info = connection_.reply(xcb_input_xi_query_device_reply,
+                                            xcb_input_xi_query_device(connection_.get(), device));
+        info && info->num_infos > 0) {
+        const xcb_input_xi_device_info_t* deviceInfo =
+            xcb_input_xi_query_device_infos_iterator(info.get()).data;
+        for (auto classes = xcb_input_xi_device_info_classes_iterator(deviceInfo); classes.rem;
+             xcb_input_device_class_next(&classes)) {
+            if (classes.data->type != XCB_INPUT_DEVICE_CLASS_TYPE_VALUATOR) {
+                continue;
+            }
+            const auto* valuator =
+                reinterpret_cast<const xcb_input_valuator_class_t*>(classes.data);
+            if (valuator->number == 0) {
+                relative = valuator->mode == XCB_INPUT_VALUATOR_MODE_RELATIVE;
+            }
+        }
+    }
+    relativeDevices_[device] = relative;
+    return relative;
 }
 
 void XInputEventMonitorService::handleModifierState(std::uint8_t xModifiers) {

@@ -3,6 +3,7 @@
 #include <xcb/xcb.h>
 #include <xcb/xinput.h>
 
+#include <map>
 #include <optional>
 #include <string>
 
@@ -47,6 +48,8 @@ private:
     void handleRawPointerEvent(const xcb_input_raw_button_press_event_t* event);
     void handleButton(std::uint32_t xButton, RawPointerTranslator::Device device, bool pressed);
     void handleMotion(const xcb_input_raw_motion_event_t* event);
+    std::optional<Offset> motionOf(const xcb_input_raw_motion_event_t* event);
+    bool movesRelatively(std::uint16_t device);
     void handleModifierState(std::uint8_t xModifiers);
     void deliverPointerEvent(Event event, MonitorScope scope);
     MonitorScope pointerScope() const;
@@ -62,6 +65,9 @@ private:
     // Where the held buttons went down: their drags and ups go to the same kind of monitor,
     // as the window that got the press keeps the pointer until the last release.
     std::optional<MonitorScope> pressScope_;
+    // Per source device, whether its x and y axes report motion rather than places (a tablet,
+    // a touch screen); read on first use, forgotten when devices come and go.
+    std::map<std::uint16_t, bool> relativeDevices_;
     EventMonitorRegistry monitors_;
     Subscription listener_;
 };

@@ -1,6 +1,7 @@
 #include "x11/XInputEventMonitorService.hpp"
 
 #include <gtest/gtest.h>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QWidget>
@@ -230,6 +231,22 @@ TEST_F(XInputEventMonitorServiceTest, MotionIsADragOfTheHeldButton) {
                                           {EventType::leftMouseDragged, 0, 0},
                                           {EventType::rightMouseDragged, 0, 1},
                                           {EventType::otherMouseDragged, 0, 3}}));
+}
+
+// The pointer stops at the screen's corner; the motion the device makes is still reported, in
+// points with y growing upwards.
+TEST_F(XInputEventMonitorServiceTest, MotionPastTheScreensEdgeIsReported) {
+    std::vector<waypointer::Offset> motions;
+    const Subscription monitor = service.addGlobalMonitor(
+        eventMaskFor(EventType::mouseMoved), [&](const OptionalEvent& event) {
+            motions.push_back(event->motion.value_or(waypointer::Offset{}));
+        });
+
+    ASSERT_TRUE(xdotool({"mousemove", "1", "1", "mousemove_relative", "--", "-3", "-2",
+                         "mousemove_relative", "--", "-4", "0"}));
+    ASSERT_TRUE(waitUntil([&] { return motions.size() == 2; }));
+    EXPECT_EQ(motions, (std::vector<waypointer::Offset>{{-3, 2}, {-4, 0}}));
+    EXPECT_EQ(QCursor::pos(), QPoint(0, 0));
 }
 
 TEST_F(XInputEventMonitorServiceTest, DeliversOnlyWhatAMaskAsksForAndNothingAfterRemoval) {

@@ -40,6 +40,24 @@ TEST_F(Summoning, ReleasingOverACellStartsItsAppOnceThenBringsItForward) {
     EXPECT_EQ(startsOf("fixture-one"), 1);
 }
 
+// Summoned 3 points from the top-left corner, the pointer cannot move the display distance;
+// the device's motion toward the corner shows the panel, which from then on can be pointed at.
+TEST_F(Summoning, AtTheCornerTheDisplayDistanceCountsTheMotionTheEdgeStops) {
+    writePreferences({{"mainReticleSpec", cellSet(0, {{"tl", "fixture-one"}}).dump()},
+                      {"reticleDisplayMinDist", 5}});
+    startWaypointer();
+
+    xdotool("mousemove 3 3");
+    xdotool("keydown alt+super");
+    settle();
+    xdotool("mousemove_relative -- -3 -3");
+    xdotool("mousemove_relative -- -2 -2");  // the pointer stays in the corner
+    waitFor([&] { return reticleVisible(); }, 10, "the reticle to show");
+    xdotool("mousemove_relative -- -40 -40");
+    releaseModifiers();
+    waitFor([&] { return startsOf("fixture-one") == 1; }, 10, "the top-left cell's app to start");
+}
+
 // The application shows its window only when told, and then does not take the focus itself.
 TEST_F(Summoning, ChoosingAnAppAgainWhileItStartsBringsForwardTheOneStarting) {
     installFixtureApp("fixture-slow", "FixtureSlow", "utilities-terminal",

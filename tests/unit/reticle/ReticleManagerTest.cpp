@@ -239,6 +239,30 @@ TEST_F(ReticleManagerTest, AtAnEdgeThePointerFollowsTheAnchorOnceThePanelShows) 
     EXPECT_EQ(fakes.pointer.warps.size(), 1u);
 }
 
+// The pointer stops at the screen's edge, the device's motion goes on: that motion shows the
+// panel on the screen, and from there the pointer reaches the corner cell.
+TEST_F(ReticleManagerTest, AtACornerTheDevicesMotionShowsThePanelThePointerCannotMoveFor) {
+    install("top-left");
+    seedCells("mainReticleSpec", {{"id", 0}, {"tl", appCell("top-left")}});
+    fakes.store.seed("reticleDisplayMinDist", 5.0);
+    fakes.pointer.location = {3, 1077};  // 3 points from the top-left corner
+    manager().showReticle(std::nullopt);
+
+    fakes.pointer.location = {0, 1080};
+    EXPECT_FALSE(manager().pointerMoved(0, 1080, Offset{-3, 3}));
+    EXPECT_TRUE(manager().pointerMoved(0, 1080, Offset{-1, 1}))
+        << "stopped at the corner, the device has moved 5.7 points";
+    EXPECT_EQ(fakes.window.origin, (Point{0, 794}));
+    // The pointer keeps the device's offset of (-4, 4) from the panel's centre (143, 937).
+    EXPECT_EQ(fakes.pointer.warps, std::vector<Point>{(Point{139, 941})});
+
+    fakes.pointer.location = {109, 971};
+    manager().pointerMoved(109, 971, Offset{-30, 30});
+    EXPECT_EQ(manager().directional(), Directional::tl);
+    close();
+    EXPECT_EQ(launched(), std::vector<std::string>{"/apps/top-left.desktop"});
+}
+
 TEST_F(ReticleManagerTest, OneFastMoveOntoACellShowsThePanelAndSelectsIt) {
     install("right");
     seedCells("mainReticleSpec", {{"id", 0}, {"r", appCell("right")}});
@@ -494,6 +518,70 @@ TEST_F(ReticleManagerTest, WithoutAWindowClosingStillResetsAndTellsTheDelegate) 
     EXPECT_EQ(delegate.closes, 1);
     EXPECT_EQ(manager().cursorOrigin(), std::nullopt);
 }
+
+struct ScreenChangeCase {
+    const char* name;
+    std::vector<Rect> before;
+    Point summonedAt;
+    std::vector<Rect> after;
+    // Where the server leaves the pointer.
+    Point pointerAfter;
+};
+
+void PrintTo(const ScreenChangeCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ScreenChangeWhileSummoned : public ContextFixture,
+                                  public ::testing::WithParamInterface<ScreenChangeCase> {};
+
+// The panel comes back whole on the monitor now under the pointer, nothing is selected, and
+// the user's next small move selects nothing either: the server's move of the pointer is not
+// the user's.
+TEST_P(ScreenChangeWhileSummoned, PlacesThePanelAgainAndSelectsNothing) {
+    const ScreenChangeCase& c = GetParam();
+    install("left");
+    install("right");
+    seedCells("mainReticleSpec", {{"id", 0}, {"l", appCell("left")}, {"r", appCell("right")}});
+    fakes.pointer.screens = c.before;
+    fakes.pointer.location = c.summonedAt;
+    const auto manager = context().makeReticleManager();
+    manager->showReticle(0);
+    const Point right{c.summonedAt.x + 40, c.summonedAt.y};
+    fakes.pointer.location = right;
+    manager->pointerMoved(right.x, right.y, Offset{40, 0});
+    ASSERT_EQ(manager->directional(), Directional::r);
+
+    fakes.pointer.changeScreens(c.after, c.pointerAfter);
+
+    const Rect screen = fakes.pointer.screenFrame(c.pointerAfter);
+    const Point origin = fakes.window.origin;
+    EXPECT_TRUE(origin.x >= screen.minX() && origin.x + 286 <= screen.maxX() &&
+                origin.y >= screen.minY() && origin.y + 286 <= screen.maxY())
+        << "panel at " << origin.x << ", " << origin.y;
+    EXPECT_EQ(manager->directional(), std::nullopt);
+    const Point p = fakes.pointer.location;
+    fakes.pointer.location = {p.x - 3, p.y};
+    manager->pointerMoved(p.x - 3, p.y, Offset{-3, 0});
+    EXPECT_EQ(manager->directional(), std::nullopt);
+    manager->closeReticle(true);
+    EXPECT_TRUE(launched().empty());
+}
+
+const Rect fullHd{{0, 0}, {1920, 1080}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, ScreenChangeWhileSummoned,
+    ::testing::Values(
+        ScreenChangeCase{"smallerMode", {fullHd}, {1500, 700}, {{{0, 0}, {800, 600}}}, {799, 599}},
+        ScreenChangeCase{"monitorRemoved",
+                         {fullHd, {{1920, 0}, {1280, 1024}}},
+                         {2500, 500},
+                         {fullHd},
+                         {1919, 500}},
+        ScreenChangeCase{
+            "portraitToLandscape", {{{0, 0}, {1080, 1920}}}, {540, 1700}, {fullHd}, {540, 1079}}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace waypointer
