@@ -20,7 +20,6 @@ public:
     }
     void setDescription(const std::string& text) override { description = text; }
     void setReceivingDrag(bool receiving) override { receivingDrag = receiving; }
-    bool isDarkAppearance() const override { return dark; }
     void popUpMenu(const std::vector<PositionMenuItem>& items, MenuChoice chosen) override {
         shownMenu = items;
         menuChoice = std::move(chosen);
@@ -52,7 +51,6 @@ public:
     int imageSets = 0;
     std::string description;
     bool receivingDrag = false;
-    bool dark = false;
     std::vector<PositionMenuItem> shownMenu;
     MenuChoice menuChoice;
     std::optional<FileDialogMode> fileDialogMode;

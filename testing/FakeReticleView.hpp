@@ -34,7 +34,6 @@ public:
     }
     void setContainerLook(Directional d, ContainerLook look) override { cell(d).look = look; }
     void setBackgroundVisible(bool visible) override { backgroundVisible = visible; }
-    bool isDarkAppearance() const override { return dark; }
     void setClickHandler(ClickHandler handler) override { clickHandler = std::move(handler); }
     void setDropTarget(ReticleDropTarget* target) override { dropTarget = target; }
 
@@ -43,7 +42,6 @@ public:
 
     std::array<Cell, 9> cells;
     bool backgroundVisible = false;
-    bool dark = false;
     ClickHandler clickHandler;
     ReticleDropTarget* dropTarget = nullptr;
 };

@@ -43,6 +43,12 @@ void RecordingCanvas::drawTinted(const std::function<void(Canvas&, const Rect&)>
     draw(*this, rect);
 }
 
+Color RecordingCanvas::meanColor(const std::function<void(Canvas&, const Rect&)>&, const Rect&,
+                                 const Rect& area) {
+    record("meanColor").rect = area;
+    return measuredColor;
+}
+
 void RecordingCanvas::drawIcon(const IconRef& icon, const Rect& rect) {
     Call& call = record("drawIcon");
     call.rect = rect;

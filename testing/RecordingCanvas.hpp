@@ -28,6 +28,8 @@ public:
     static constexpr Color red{1, 0.2, 0.2, 1};
 
     std::vector<Call> calls;
+    // What meanColor reports, whatever would be drawn.
+    Color measuredColor = windowBackground;
 
     // The operation names, in order.
     std::vector<std::string> operations() const;
@@ -38,6 +40,9 @@ public:
     // Recorded with its rectangle and tint, followed by what the layer draws.
     void drawTinted(const std::function<void(Canvas&, const Rect&)>& draw, const Rect& rect,
                     const Color& tint) override;
+    // Recorded with the area measured; what it would draw is not.
+    Color meanColor(const std::function<void(Canvas&, const Rect&)>& draw, const Rect& rect,
+                    const Rect& area) override;
     void fillRoundedRect(const Rect& rect, double radiusX, double radiusY,
                          const Color& color) override;
     void fillOval(const Rect& rect, const Color& color) override;

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "files/PathNames.hpp"
+#include "graphics/ContrastingShade.hpp"
 #include "icons/BadgeManager.hpp"
 #include "icons/TagDots.hpp"
 #include "icons/UserCharacters.hpp"
@@ -16,6 +17,9 @@ namespace waypointer {
 namespace {
 
 constexpr double folderLabelFontSize = 26;
+// The label's contrast with the mean colour under it. Above the 3:1 large text needs, so
+// that the lighter and darker parts of a folder's own shading still read.
+constexpr double folderLabelContrast = 4.5;
 // Where the first tag dot of a cell picture starts.
 constexpr double cellFirstDotX = 2.5;
 constexpr Color white{1, 1, 1, 1};
@@ -109,10 +113,10 @@ void ImageManager::startBadges() {
     badgeManager_->requestAccessAndStart();
 }
 
-std::optional<Image> ImageManager::cellImage(const Action& action, bool dark) {
+std::optional<Image> ImageManager::cellImage(const Action& action) {
     switch (action.type) {
         case ActionType::file:
-            return fileImage(action, dark);
+            return fileImage(action);
         case ActionType::app:
             return appImage(action);
         case ActionType::lastApp:
@@ -122,7 +126,7 @@ std::optional<Image> ImageManager::cellImage(const Action& action, bool dark) {
     return std::nullopt;
 }
 
-std::optional<Image> ImageManager::fileImage(const Action& action, bool dark) {
+std::optional<Image> ImageManager::fileImage(const Action& action) {
     const std::string& path = action.stringValue;
     const auto label = folderLabelText(path);
     const auto tags = fileTagNames(path);
@@ -138,7 +142,7 @@ std::optional<Image> ImageManager::fileImage(const Action& action, bool dark) {
     std::optional<Image> image =
         iconImage(custom ? *custom : services_.workspace.iconForFile(path));
     if (label) {
-        image = addFolderLabel(*image, dark, *label);
+        image = addFolderLabel(*image, *label);
     }
     if (tags) {
         image = addTagDots(*tags, image);
@@ -176,29 +180,29 @@ std::optional<Image> ImageManager::appImage(const Action& action) {
     return image;
 }
 
-void ImageManager::renewCache(bool dark, bool renew) {
+void ImageManager::renewCache(bool renew) {
     const double now = services_.mainQueue.now();
     if (renew && now - lastCacheRefresh_ > cacheTimeout) {
         lastCacheRefresh_ = now;
         imageCache_.clear();
         infoCache_.clear();
     }
-    warmCache(dark);
+    warmCache();
 }
 
-void ImageManager::warmCache(bool dark) {
+void ImageManager::warmCache() {
     const auto& model = services_.model;
     for (Directional d : outerDirectionals) {
         if (const auto action = model.mainSpec().actionAt(d)) {
-            cellImage(*action, dark);
+            cellImage(*action);
         }
         if (const auto action = model.farSpec().actionAt(d)) {
-            cellImage(*action, dark);
+            cellImage(*action);
         }
     }
 }
 
-void ImageManager::applyBadgeSetting(bool dark) {
+void ImageManager::applyBadgeSetting() {
     if (services_.defaults.showBadges().isUserEnabled()) {
         if (!badgeManager_) {
             startBadges();
@@ -208,7 +212,7 @@ void ImageManager::applyBadgeSetting(bool dark) {
     // Dropping the manager stops the badge monitor.
     badgeManager_.reset();
     // Without a manager every badge is absent, so badged pictures are rebuilt without one.
-    warmCache(dark);
+    warmCache();
 }
 
 std::optional<std::string> ImageManager::folderLabelText(const std::string& path) const {
@@ -279,24 +283,29 @@ Image ImageManager::lastAppImage() const {
     return iconImage(IconRef{"go-previous"});
 }
 
-// The colour follows the appearance the layer was made in; whether to draw at all follows
-// the setting when drawn.
-Image ImageManager::addFolderLabel(const Image& base, bool dark, const std::string& label) const {
-    const Color color = dark ? darkModeFolderTextColor : lightModeFolderTextColor;
+// Whether to draw at all follows the setting when drawn.
+Image ImageManager::addFolderLabel(const Image& base, const std::string& label) const {
     Defaults& defaults = services_.defaults;
     return Image{
-        base.size, [base, color, label, &defaults](Canvas& canvas, const Rect& rect) {
+        base.size, [base, label, &defaults](Canvas& canvas, const Rect& rect) {
             drawBase(base, canvas, rect);
             if (defaults.folderLabel().value() != FolderLabel::acronym) {
                 return;
             }
             const double scale = rect.size.height / base.size.height;
-            const TextStyle style{folderLabelFontSize * scale, FontWeight::semibold, color};
+            TextStyle style{folderLabelFontSize * scale, FontWeight::semibold};
             const Size text = canvas.measureText(label, style);
-            canvas.drawText(label,
-                            {rect.minX() + rect.size.width * 0.5 - text.width * 0.5,
-                             rect.minY() + rect.size.height / 2.1 - text.height * 0.5},
-                            style);
+            const Rect box{{rect.minX() + rect.size.width * 0.5 - text.width * 0.5,
+                            rect.minY() + rect.size.height / 2.1 - text.height * 0.5},
+                           text};
+            // Where the icon is see-through, the window's background shows.
+            const Color under = composedOver(
+                canvas.meanColor(
+                    [&base](Canvas& layer, const Rect& area) { drawBase(base, layer, area); }, rect,
+                    box),
+                canvas.systemColor(SystemColor::windowBackground));
+            style.color = contrastingShade(under, folderLabelContrast);
+            canvas.drawText(label, box.origin, style);
         }};
 }
 

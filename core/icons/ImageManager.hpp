@@ -34,8 +34,6 @@ public:
     static constexpr double pictureSize = 70;
     // The caches are emptied at most this often, in seconds.
     static constexpr double cacheTimeout = 5.0;
-    static constexpr Color darkModeFolderTextColor{50.0 / 255, 136.0 / 255, 203.0 / 255, 1};
-    static constexpr Color lightModeFolderTextColor{65.0 / 255, 151.0 / 255, 218.0 / 255, 1};
 
     struct Services {
         Workspace& workspace;
@@ -57,16 +55,16 @@ public:
 
     // The picture of a cell's Action; none for last-app and running-app cells, whose
     // pictures the reticle view finds itself, and for applications that are not there.
-    std::optional<Image> cellImage(const Action& action, bool dark);
+    std::optional<Image> cellImage(const Action& action);
     // Empties the caches when asked to and the last emptying is more than `cacheTimeout`
     // ago, then warms them.
-    void renewCache(bool dark, bool renew);
+    void renewCache(bool renew);
     // Builds the pictures of every outer cell of both sets, so that the next summoning finds
     // them ready.
-    void warmCache(bool dark);
+    void warmCache();
     // Creates or drops the badge manager for the `showBadges` setting; dropping it rebuilds
     // the application pictures without badges.
-    void applyBadgeSetting(bool dark);
+    void applyBadgeSetting();
     BadgeManager* badgeManager() const { return badgeManager_.get(); }
 
     // Up to two letters for an ordinary folder: the first letters of the name's words.
@@ -86,14 +84,18 @@ public:
     Image lastAppImage() const;
     static Image iconImage(const IconRef& icon);
 
-    Image addFolderLabel(const Image& base, bool dark, const std::string& label) const;
+    // The label takes the colour of the icon under it, darkened or lightened until it stands
+    // out from it, so it reads on the folders of any icon theme, light or dark. The colour is
+    // found each time the picture is drawn, so a changed theme or palette shows at the next
+    // drawing.
+    Image addFolderLabel(const Image& base, const std::string& label) const;
     std::optional<Image> addTagDots(const std::vector<std::string>& tags,
                                     const std::optional<Image>& base) const;
     static std::optional<Image> addBadge(const std::string& badge,
                                          const std::optional<Image>& base);
 
 private:
-    std::optional<Image> fileImage(const Action& action, bool dark);
+    std::optional<Image> fileImage(const Action& action);
     std::optional<Image> appImage(const Action& action);
     void startBadges();
 

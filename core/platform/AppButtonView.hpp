@@ -64,7 +64,6 @@ public:
     virtual void setDescription(const std::string& description) = 0;
     // Draws the frame that says a drop would land here.
     virtual void setReceivingDrag(bool receiving) = 0;
-    virtual bool isDarkAppearance() const = 0;
     // Pops the menu up beside the button, its right edge half-way up, with no item under the
     // pointer. The index of the chosen item goes to `chosen`; nothing when it is dismissed.
     // The items are shown as they are given, so each opening shows what it was handed.

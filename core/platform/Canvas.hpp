@@ -60,6 +60,11 @@ public:
     // the tint (source-atop), then composes the layer onto the canvas.
     virtual void drawTinted(const std::function<void(Canvas&, const Rect&)>& draw, const Rect& rect,
                             const Color& tint) = 0;
+    // The mean colour of what `draw` would draw into `rect`, over the part `area` of it, with
+    // nothing drawn on the canvas: each colour weighs as much as it covers of its pixel, and
+    // the alpha is the mean coverage (transparent where nothing would be drawn).
+    virtual Color meanColor(const std::function<void(Canvas&, const Rect&)>& draw, const Rect& rect,
+                            const Rect& area) = 0;
 };
 
 }  // namespace waypointer

@@ -44,7 +44,6 @@ public:
     virtual void setRunningMarkVisible(Directional d, bool visible) = 0;
     virtual void setContainerLook(Directional d, ContainerLook look) = 0;
     virtual void setBackgroundVisible(bool visible) = 0;
-    virtual bool isDarkAppearance() const = 0;
     virtual void setClickHandler(ClickHandler handler) = 0;
     // Drags over the cells go to the target; none refuses them.
     virtual void setDropTarget(ReticleDropTarget* target) = 0;

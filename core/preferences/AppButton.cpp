@@ -73,7 +73,7 @@ std::optional<Image> AppButton::imageFor(const Action& action) const {
     if (action.type == ActionType::lastApp) {
         return services_.images.lastAppImage();
     }
-    return services_.images.cellImage(action, view_.isDarkAppearance());
+    return services_.images.cellImage(action);
 }
 
 std::string AppButton::describe(const OptionalAction& action) const {

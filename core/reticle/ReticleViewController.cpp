@@ -56,7 +56,7 @@ void ReticleViewController::observeNotifications() {
 }
 
 void ReticleViewController::badgesToggled() {
-    pictures_.applyBadgeSetting(view_.isDarkAppearance());
+    pictures_.applyBadgeSetting();
     followBadges();
     refreshCells();
 }
@@ -109,13 +109,12 @@ void ReticleViewController::setHighlightVisible(Directional d, bool visible) {
 
 void ReticleViewController::refreshCells() {
     lastAppCells_.clear();
-    const bool dark = view_.isDarkAppearance();
     for (Directional d : allDirectionals) {
         const auto action = displayedAction(d);
         if (action && action->type == ActionType::lastApp) {
             lastAppCells_.push_back(d);
         }
-        const std::optional<Image> image = action ? cellPicture(*action, dark) : std::nullopt;
+        const std::optional<Image> image = action ? cellPicture(*action) : std::nullopt;
         setImage(d, image);
         if (!image) {
             setHighlightVisible(d, false);
@@ -125,7 +124,7 @@ void ReticleViewController::refreshCells() {
 
 // The icon manager draws app and file cells; the last app is whatever app was in front, and a
 // running-app cell shows its application's icon.
-std::optional<Image> ReticleViewController::cellPicture(const Action& action, bool dark) const {
+std::optional<Image> ReticleViewController::cellPicture(const Action& action) const {
     switch (action.type) {
         case ActionType::lastApp: {
             const auto record = services_.frontmostApp.effectiveLastApp();
@@ -134,7 +133,7 @@ std::optional<Image> ReticleViewController::cellPicture(const Action& action, bo
         case ActionType::runningApp:
             return pictures_.applicationIcon(action.stringValue);
         default:
-            return pictures_.cellImage(action, dark);
+            return pictures_.cellImage(action);
     }
 }
 

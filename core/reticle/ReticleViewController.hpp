@@ -66,7 +66,7 @@ private:
     void followBadges();
     void setImage(Directional d, const std::optional<Image>& image);
     void setHighlightVisible(Directional d, bool visible);
-    std::optional<Image> cellPicture(const Action& action, bool dark) const;
+    std::optional<Image> cellPicture(const Action& action) const;
     void refreshLastAppCells();
     void frontAppChanged();
     void applyBackground();

@@ -38,9 +38,7 @@ void ReticleWindowController::closeNow() {
     window_.orderOut();
     // Pictures are renewed while the panel is away, so the next summoning finds them ready.
     // The renewal cannot be cancelled: it holds only what outlives this controller.
-    services_.mainQueue.async([&images = services_.images, &view = view_] {
-        images.renewCache(view.isDarkAppearance(), true);
-    });
+    services_.mainQueue.async([&images = services_.images] { images.renewCache(true); });
 }
 
 }  // namespace waypointer

@@ -127,7 +127,6 @@ AppDelegate::Services AppContext::appDelegateServices() {
         StatusItem::Services{platform_.statusBar, defaults(), platform_.mainQueue},
         StatusMenuCells::Services{platform_.workspace, reticleSpecModel(), actionExecutor(),
                                   platform_.conventions},
-        platform_.reticleView,
         platform_.conventions,
         loginAndWake(),
         &installedApps(),

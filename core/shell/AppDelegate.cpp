@@ -104,8 +104,7 @@ void AppDelegate::restoreBookmarks() {
 
 // Builds every configured cell's picture once, so the first summoning finds them cached.
 void AppDelegate::warmIconCache() {
-    const ReticleView* view = services_.reticleView;
-    services_.images.warmCache(view && view->isDarkAppearance());
+    services_.images.warmCache();
 }
 
 void AppDelegate::applicationShouldHandleReopen() {

@@ -61,8 +61,6 @@ public:
         Log& log;
         StatusItem::Services statusItem;
         StatusMenuCells::Services statusMenuCells;
-        // The panel's view, for its appearance; absent when it could not be created.
-        const ReticleView* reticleView;
         const Conventions& conventions;
         // Login registration, launcher and wake handling; absent: nothing to do.
         LoginAndWake* loginAndWake;

@@ -7,7 +7,6 @@
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
-#include "foundation/DesktopAppearance.hpp"
 #include "icons/ImageManager.hpp"
 #include "preferences/FileOrFolderDialog.hpp"
 #include "preferences/ImagePixmap.hpp"
@@ -60,10 +59,6 @@ void QtAppButton::setDescription(const std::string& description) {
 void QtAppButton::setReceivingDrag(bool receiving) {
     receivingDrag_ = receiving;
     update();
-}
-
-bool QtAppButton::isDarkAppearance() const {
-    return desktopIsDark();
 }
 
 void QtAppButton::paintEvent(QPaintEvent*) {

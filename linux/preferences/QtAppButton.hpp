@@ -22,7 +22,6 @@ public:
     void setImage(const std::optional<Image>& image) override;
     void setDescription(const std::string& description) override;
     void setReceivingDrag(bool receiving) override;
-    bool isDarkAppearance() const override;
     void popUpMenu(const std::vector<PositionMenuItem>& items, MenuChoice chosen) override;
     void chooseFile(FileDialogMode mode, FileChoice chosen) override;
 

@@ -31,9 +31,11 @@ public:
     void setRunningMarkVisible(Directional d, bool visible) override;
     void setContainerLook(Directional d, ContainerLook look) override;
     void setBackgroundVisible(bool visible) override;
-    bool isDarkAppearance() const override;
     void setClickHandler(ClickHandler handler) override;
     void setDropTarget(ReticleDropTarget* target) override;
+
+    // Whether the desktop's palette is dark, which the panel's own colours follow.
+    bool isDarkAppearance() const;
 
     // Paints the background and every cell the region touches. The painter's opacity scales
     // the whole panel, so a fade is a repaint at another opacity.

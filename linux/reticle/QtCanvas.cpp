@@ -51,23 +51,60 @@ qreal QtCanvas::pixelRatio() const {
     return device * painter_.transform().m11();
 }
 
-void QtCanvas::drawTinted(const std::function<void(Canvas&, const Rect&)>& draw, const Rect& rect,
-                          const Color& tint) {
-    const QRectF target = toQtRect(rect, area_);
+QImage QtCanvas::layerOf(const std::function<void(Canvas&, const Rect&)>& draw,
+                         const Rect& rect) const {
+    const QSizeF size(rect.size.width, rect.size.height);
     const qreal pixelRatio = this->pixelRatio();
-    QImage layer((target.size() * pixelRatio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    QImage layer((size * pixelRatio).toSize(), QImage::Format_ARGB32_Premultiplied);
     layer.setDevicePixelRatio(pixelRatio);
     layer.fill(Qt::transparent);
-    {
-        QPainter layerPainter(&layer);
-        layerPainter.setRenderHint(QPainter::Antialiasing);
-        const QRectF layerArea(QPointF(0, 0), target.size());
-        QtCanvas layerCanvas(layerPainter, layerArea);
-        draw(layerCanvas, {{0, 0}, rect.size});
-        layerPainter.setCompositionMode(QPainter::CompositionMode_SourceAtop);
-        layerPainter.fillRect(layerArea, toQColor(tint));
+    QPainter layerPainter(&layer);
+    layerPainter.setRenderHint(QPainter::Antialiasing);
+    QtCanvas layerCanvas(layerPainter, QRectF(QPointF(0, 0), size));
+    draw(layerCanvas, {{0, 0}, rect.size});
+    layerPainter.end();
+    return layer;
+}
+
+void QtCanvas::drawTinted(const std::function<void(Canvas&, const Rect&)>& draw, const Rect& rect,
+                          const Color& tint) {
+    QImage layer = layerOf(draw, rect);
+    QPainter layerPainter(&layer);
+    layerPainter.setCompositionMode(QPainter::CompositionMode_SourceAtop);
+    layerPainter.fillRect(QRectF(QPointF(0, 0), layer.deviceIndependentSize()), toQColor(tint));
+    layerPainter.end();
+    painter_.drawImage(toQtRect(rect, area_), layer);
+}
+
+Color QtCanvas::meanColor(const std::function<void(Canvas&, const Rect&)>& draw, const Rect& rect,
+                          const Rect& area) {
+    const QImage layer = layerOf(draw, rect);
+    const qreal pixelRatio = layer.devicePixelRatio();
+    const QRectF within =
+        toQtRect({{area.minX() - rect.minX(), area.minY() - rect.minY()}, area.size},
+                 QRectF(QPointF(0, 0), layer.deviceIndependentSize()));
+    const QRect pixels =
+        QRectF(within.topLeft() * pixelRatio, within.size() * pixelRatio).toAlignedRect() &
+        layer.rect();
+    // The layer's components are premultiplied: their sums are already weighted by coverage.
+    double red = 0;
+    double green = 0;
+    double blue = 0;
+    double alpha = 0;
+    for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(layer.constScanLine(y));
+        for (int x = pixels.left(); x <= pixels.right(); ++x) {
+            red += qRed(line[x]);
+            green += qGreen(line[x]);
+            blue += qBlue(line[x]);
+            alpha += qAlpha(line[x]);
+        }
     }
-    painter_.drawImage(target, layer);
+    if (alpha <= 0) {
+        return {0, 0, 0, 0};
+    }
+    const double count = static_cast<double>(pixels.width()) * pixels.height();
+    return {red / alpha, green / alpha, blue / alpha, alpha / (255 * count)};
 }
 
 void QtCanvas::drawIcon(const IconRef& icon, const Rect& rect) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <QFont>
+#include <QImage>
 #include <QRectF>
 
 #include "platform/Canvas.hpp"
@@ -27,6 +28,8 @@ public:
     void drawIcon(const IconRef& icon, const Rect& rect) override;
     void drawTinted(const std::function<void(Canvas&, const Rect&)>& draw, const Rect& rect,
                     const Color& tint) override;
+    Color meanColor(const std::function<void(Canvas&, const Rect&)>& draw, const Rect& rect,
+                    const Rect& area) override;
     void fillRoundedRect(const Rect& rect, double radiusX, double radiusY,
                          const Color& color) override;
     void fillOval(const Rect& rect, const Color& color) override;
@@ -41,6 +44,8 @@ public:
 private:
     // Device pixels per point: the device's density times the painter's own scale.
     qreal pixelRatio() const;
+    // What `draw` draws into `rect`, in a transparent layer of its own at the pixel ratio.
+    QImage layerOf(const std::function<void(Canvas&, const Rect&)>& draw, const Rect& rect) const;
     void fill(const QPainterPath& path, const Color& color);
     void paintShadowOf(const QPainterPath& path, double lineWidth);
     QFont fontFor(const TextStyle& style) const;

@@ -2,12 +2,16 @@
 #include <QImage>
 #include <QPainter>
 
+#include <QDir>
+
 #include <cmath>
 #include <functional>
 
+#include "graphics/ContrastingShade.hpp"
 #include "icons/ImageManager.hpp"
 #include "icons/TagLabels.hpp"
 #include "reticle/QtCanvas.hpp"
+#include "settings/Defaults.hpp"
 #include "shell/AppContext.hpp"
 #include "testing/FakePlatform.hpp"
 
@@ -27,8 +31,10 @@ Image whitePicture() {
 }
 
 // The picture drawn with `border` pixels of room round it, where anything it spills shows.
-QImage render(const std::optional<Image>& picture, int border = 0) {
-    QImage image(side + 2 * border, side + 2 * border, QImage::Format_ARGB32_Premultiplied);
+QImage render(const std::optional<Image>& picture, int border = 0, qreal pixelRatio = 1) {
+    const int length = static_cast<int>((side + 2 * border) * pixelRatio);
+    QImage image(length, length, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(pixelRatio);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     QtCanvas canvas(painter, QRectF(border, border, side, side));
@@ -39,6 +45,10 @@ QImage render(const std::optional<Image>& picture, int border = 0) {
 QColor toQColor(const Color& color) {
     return QColor::fromRgbF(static_cast<float>(color.red), static_cast<float>(color.green),
                             static_cast<float>(color.blue));
+}
+
+Color colorOf(const QColor& color) {
+    return {color.redF(), color.greenF(), color.blueF(), 1};
 }
 
 bool near(QColor actual, QColor expected, int tolerance = 12) {
@@ -80,6 +90,51 @@ int pixelsWithin(const QImage& image, QPointF centre, double radius, QColor colo
     return count;
 }
 
+// A picture of one colour, as a folder icon of that colour would be under its label.
+Image plainPicture(Color color) {
+    return Image{{side, side}, [color](Canvas& canvas, const Rect& rect) {
+                     canvas.fillRoundedRect(rect, 0, 0, color);
+                 }};
+}
+
+// The letters' contrast with the icon they sit on: the weakest contrast between a pixel the
+// letters cover wholly (the colour of their ink) and the same pixel drawn without them; none
+// when fewer than `fewest` pixels are covered.
+std::optional<double> letterContrast(const QImage& labelled, const QImage& bare, int fewest) {
+    // The ink is the colour that differs most from what lies under it.
+    QColor ink;
+    double furthest = 0;
+    for (int y = 0; y < labelled.height(); ++y) {
+        for (int x = 0; x < labelled.width(); ++x) {
+            const QColor seen = labelled.pixelColor(x, y);
+            const QColor under = bare.pixelColor(x, y);
+            const double distance = std::abs(seen.red() - under.red()) +
+                                    std::abs(seen.green() - under.green()) +
+                                    std::abs(seen.blue() - under.blue());
+            if (distance > furthest) {
+                furthest = distance;
+                ink = seen;
+            }
+        }
+    }
+    double weakest = std::numeric_limits<double>::infinity();
+    int covered = 0;
+    for (int y = 0; y < labelled.height(); ++y) {
+        for (int x = 0; x < labelled.width(); ++x) {
+            const QColor seen = labelled.pixelColor(x, y);
+            if (seen != bare.pixelColor(x, y) && near(seen, ink, 2)) {
+                ++covered;
+                weakest =
+                    std::min(weakest, contrastRatio(colorOf(seen), colorOf(bare.pixelColor(x, y))));
+            }
+        }
+    }
+    if (covered < fewest) {
+        return std::nullopt;
+    }
+    return weakest;
+}
+
 class CellPicturesTest : public ::testing::Test {
 protected:
     ImageManager& images() { return context.imageManager(); }
@@ -89,11 +144,12 @@ protected:
 };
 
 TEST_F(CellPicturesTest, AFolderLabelIsCentredAndTagDotsSitBottomLeft) {
-    const auto labelled = images().addFolderLabel(whitePicture(), false, "MP");
+    const auto labelled = images().addFolderLabel(whitePicture(), "MP");
     const QImage image = render(images().addTagDots({"Red", "Blue"}, labelled));
 
     // The label: centred across, its middle at 1/2.1 of the height from the bottom.
-    const QRect label = extentOf(image, toQColor(ImageManager::lightModeFolderTextColor));
+    // Found alone, as the dots' shadows share its grey.
+    const QRect label = extentOf(render(labelled), toQColor(contrastingShade({1, 1, 1, 1}, 4.5)));
     ASSERT_FALSE(label.isEmpty());
     EXPECT_NEAR(label.center().x(), side / 2.0, 2.5);
     EXPECT_NEAR(label.center().y(), side - side / 2.1, 4);
@@ -108,6 +164,41 @@ TEST_F(CellPicturesTest, AFolderLabelIsCentredAndTagDotsSitBottomLeft) {
     EXPECT_EQ(image.pixelColor(30, side - 11), white);
     EXPECT_EQ(image.pixelColor(7, side - 25), white);
     EXPECT_EQ(image.pixelColor(7, side - 2), white);
+}
+
+// The folders of a light and a dark icon theme, and the plain mid-grey where dark and light
+// letters leave the least room, with the pictures saved for a look.
+TEST_F(CellPicturesTest, AFolderLabelStandsOutFromAnyFolderIconItSitsOn) {
+    struct Case {
+        const char* name;
+        Image folder;
+    };
+    const Case cases[]{
+        {"light", ImageManager::iconImage({"/usr/share/icons/Adwaita/512x512/places/folder.png"})},
+        {"breeze-dark",
+         ImageManager::iconImage({"/usr/share/icons/breeze-dark/places/64/folder.svg"})},
+        {"mid-grey", plainPicture({0.45, 0.45, 0.45, 1})},
+        {"dark", plainPicture({0.16, 0.17, 0.19, 1})},
+    };
+    QImage strip(4 * side * 2, side * 2, QImage::Format_ARGB32_Premultiplied);
+    strip.setDevicePixelRatio(2);
+    strip.fill(Qt::transparent);
+    QPainter stripPainter(&strip);
+    int column = 0;
+    for (const Case& c : cases) {
+        const Image labelled = images().addFolderLabel(c.folder, "MP");
+        const QImage drawn = render(labelled, 0, 2);
+        stripPainter.drawImage(column++ * side, 0, drawn);
+        context.defaults().folderLabel().setValue(FolderLabel::off);
+        const QImage bare = render(labelled, 0, 2);
+        context.defaults().folderLabel().setValue(FolderLabel::acronym);
+        const auto contrast = letterContrast(drawn, bare, 100);
+        ASSERT_TRUE(contrast) << c.name;
+        EXPECT_GE(*contrast, 3.0) << c.name;
+    }
+    stripPainter.end();
+    QDir().mkpath(QStringLiteral(WAYPOINTER_SCREENSHOT_DIR));
+    strip.save(QStringLiteral(WAYPOINTER_SCREENSHOT_DIR "/folder-labels.png"));
 }
 
 TEST_F(CellPicturesTest, ABadgeIsARedCircleOrPillAtTheTopRightWithWhiteText) {

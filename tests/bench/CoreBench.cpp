@@ -74,9 +74,9 @@ struct FolderCell {
 void cellPictureCached(benchmark::State& state) {
     FolderCell cell;
     auto& images = cell.context->imageManager();
-    images.cellImage(cell.folder, false);
+    images.cellImage(cell.folder);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(images.cellImage(cell.folder, false));
+        benchmark::DoNotOptimize(images.cellImage(cell.folder));
     }
 }
 BENCHMARK(cellPictureCached);
@@ -88,9 +88,9 @@ void cellPictureUncached(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         cell.fakes.queue.advance(waypointer::ImageManager::cacheTimeout + 1);
-        images.renewCache(false, true);
+        images.renewCache(true);
         state.ResumeTiming();
-        benchmark::DoNotOptimize(images.cellImage(cell.folder, false));
+        benchmark::DoNotOptimize(images.cellImage(cell.folder));
     }
 }
 BENCHMARK(cellPictureUncached);

@@ -154,12 +154,12 @@ TEST_F(BadgeManagerTest, AppsAreReadOnlyOnceThePermissionIsGranted) {
 
     // A manager dropped while it waits leaves the grant without effect.
     setBadges(false);
-    context().imageManager().applyBadgeSetting(false);
+    context().imageManager().applyBadgeSetting();
     access.granted = false;
     setBadges(true);
-    context().imageManager().applyBadgeSetting(false);
+    context().imageManager().applyBadgeSetting();
     setBadges(false);
-    context().imageManager().applyBadgeSetting(false);
+    context().imageManager().applyBadgeSetting();
     access.granted = true;
     fakes.queue.advance(1);
     EXPECT_EQ(fakes.dockTree.observerCount(), 0u);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "graphics/ContrastingShade.hpp"
 #include "icons/BadgeManager.hpp"
 #include "icons/TagLabels.hpp"
 #include "reticle/ReticleManager.hpp"
@@ -106,7 +107,7 @@ TEST_F(ImageManagerTest, SpecialFoldersPackagesAndFilesHaveNoLabel) {
 
 TEST_F(ImageManagerTest, AFolderWithItsOwnIconShowsThatIconAndNoLabel) {
     fakes.files.customIcons[folder("/w/Own Icon")] = IconRef{"/w/own.png"};
-    const auto calls = draw(images().cellImage(file("/w/Own Icon"), false));
+    const auto calls = draw(images().cellImage(file("/w/Own Icon")));
     ASSERT_EQ(calls.callsOf("drawIcon").size(), 1u);
     EXPECT_EQ(calls.callsOf("drawIcon")[0].text, "/w/own.png");
     EXPECT_TRUE(calls.callsOf("drawText").empty());
@@ -120,32 +121,49 @@ TEST_F(ImageManagerTest, OnlyTheAcronymStyleLabelsFolders) {
     }
 }
 
-TEST_F(ImageManagerTest, TheLabelIsCentredInTheAppearanceItWasMadeIn) {
+TEST_F(ImageManagerTest, TheLabelIsCentredAndStandsOutFromWhatItIsDrawnOn) {
     folder("/w/My Project Files");
-    const auto light = images().cellImage(file("/w/My Project Files"), false);
-    const auto texts = draw(light).callsOf("drawText");
+    const auto labelled = images().cellImage(file("/w/My Project Files"));
+    const auto texts = draw(labelled).callsOf("drawText");
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0].text, "MP");
     EXPECT_EQ(texts[0].style.size, 26);
     EXPECT_EQ(texts[0].style.weight, FontWeight::semibold);
-    EXPECT_EQ(texts[0].style.color, ImageManager::lightModeFolderTextColor);
     // 26-point text of two characters measures 31.2 x 31.2 on the recording canvas.
     EXPECT_NEAR(texts[0].origin.x, 35 - 15.6, 1e-9);
     EXPECT_NEAR(texts[0].origin.y, 70 / 2.1 - 15.6, 1e-9);
 
-    const auto dark = images().addFolderLabel(ImageManager::iconImage({"folder"}), true, "MP");
-    EXPECT_EQ(draw(dark).callsOf("drawText").at(0).style.color,
-              ImageManager::darkModeFolderTextColor);
+    // Its colour comes from the icon under the text, measured whenever it is drawn: darker on
+    // a light folder, lighter on a dark one; the window shows through where the icon does not
+    // cover.
+    struct Case {
+        Color under;
+        bool darker;
+    };
+    const Color windowBackground = RecordingCanvas::windowBackground;
+    for (const Case& c : {Case{{0.24, 0.68, 0.91, 1}, true}, Case{{0.16, 0.17, 0.19, 1}, false},
+                          Case{{0, 0, 0, 0}, true}}) {
+        RecordingCanvas canvas;
+        canvas.measuredColor = c.under;
+        labelled->draw(canvas, picture);
+        const auto measured = canvas.callsOf("meanColor");
+        ASSERT_EQ(measured.size(), 1u);
+        expectRect(measured[0].rect, {texts[0].origin, {31.2, 31.2}});
+        const Color seen = c.under.alpha > 0 ? c.under : windowBackground;
+        const Color letters = canvas.callsOf("drawText").at(0).style.color;
+        EXPECT_GE(contrastRatio(letters, seen), 4.5);
+        EXPECT_EQ(relativeLuminance(letters) < relativeLuminance(seen), c.darker);
+    }
 
     // The setting is read again whenever the picture is drawn.
     context().defaults().folderLabel().setValue(FolderLabel::off);
-    EXPECT_TRUE(draw(light).callsOf("drawText").empty());
+    EXPECT_TRUE(draw(labelled).callsOf("drawText").empty());
 }
 
 TEST_F(ImageManagerTest, AtMostSevenDotsWithTheLastTagLeftmost) {
     fakes.files.tags["/w/tagged"] = {"Red",    "Orange", "Yellow", "Green", "Blue",
                                      "Purple", "Gray",   "Red",    "Blue"};
-    const auto canvas = draw(images().cellImage(file("/w/tagged"), false));
+    const auto canvas = draw(images().cellImage(file("/w/tagged")));
 
     const auto dots = canvas.callsOf("fillOval");
     ASSERT_EQ(dots.size(), 7u);
@@ -172,26 +190,26 @@ TEST_F(ImageManagerTest, AtMostSevenDotsWithTheLastTagLeftmost) {
 
 TEST_F(ImageManagerTest, UnknownTagsAndSwitchedOffTagsDrawNoDots) {
     fakes.files.tags["/w/odd"] = {"Work", "red"};
-    EXPECT_TRUE(draw(images().cellImage(file("/w/odd"), false)).callsOf("fillOval").empty());
+    EXPECT_TRUE(draw(images().cellImage(file("/w/odd"))).callsOf("fillOval").empty());
 
     context().defaults().showTags().setBool(false);
     fakes.files.tags["/w/hidden"] = {"Red"};
-    const auto hidden = draw(images().cellImage(file("/w/hidden"), false));
+    const auto hidden = draw(images().cellImage(file("/w/hidden")));
     EXPECT_TRUE(hidden.callsOf("fillOval").empty());
     EXPECT_EQ(hidden.operations(), std::vector<std::string>{"drawIcon"});
 
     // Hidden tags still decide whether the cached picture is current.
     const auto before = builtPictures();
-    images().cellImage(file("/w/hidden"), false);
+    images().cellImage(file("/w/hidden"));
     EXPECT_EQ(builtPictures(), before);
     fakes.files.tags["/w/hidden"] = {"Red", "Blue"};
-    images().cellImage(file("/w/hidden"), false);
+    images().cellImage(file("/w/hidden"));
     EXPECT_EQ(builtPictures(), before + 1);
 }
 
 TEST_F(ImageManagerTest, UnreadableTagsAreLoggedAndCountAsNone) {
     fakes.files.unreadableTags.insert("/w/locked");
-    const auto image = images().cellImage(file("/w/locked"), false);
+    const auto image = images().cellImage(file("/w/locked"));
     ASSERT_TRUE(image);
     EXPECT_TRUE(draw(image).callsOf("fillOval").empty());
     ASSERT_EQ(fakes.log.lines.size(), 1u);
@@ -251,72 +269,64 @@ TEST_F(ImageManagerTest, AppPicturesAreReusedUntilTheirBadgeChanges) {
     auto& badges = images().badgeManager()->badgeStrings;
     const Action mail = app("com.example.mail");
 
-    images().cellImage(mail, false);
-    images().cellImage(mail, true);
+    images().cellImage(mail);
+    images().cellImage(mail);
     EXPECT_EQ(builtPictures(), 1u);
 
     badges[mail] = "3";
-    EXPECT_EQ(draw(images().cellImage(mail, false)).callsOf("drawText").at(0).text, "3");
-    images().cellImage(mail, false);
+    EXPECT_EQ(draw(images().cellImage(mail)).callsOf("drawText").at(0).text, "3");
+    images().cellImage(mail);
     EXPECT_EQ(builtPictures(), 2u);
 
     badges.erase(mail);
-    EXPECT_TRUE(draw(images().cellImage(mail, false)).callsOf("drawText").empty());
+    EXPECT_TRUE(draw(images().cellImage(mail)).callsOf("drawText").empty());
     EXPECT_EQ(builtPictures(), 3u);
 
     // An application that is not there has no picture and is looked for every time.
-    EXPECT_FALSE(images().cellImage(app("com.example.gone"), false));
+    EXPECT_FALSE(images().cellImage(app("com.example.gone")));
     fakes.workspace.installedApps["com.example.gone"] = "/apps/gone.desktop";
-    EXPECT_TRUE(images().cellImage(app("com.example.gone"), false));
+    EXPECT_TRUE(images().cellImage(app("com.example.gone")));
 }
 
 TEST_F(ImageManagerTest, FilePicturesAreReusedWhileLabelAndTagSetStayTheSame) {
     folder("/w/Photos");
     fakes.files.tags["/w/Photos"] = {"Red", "Blue"};
-    images().cellImage(file("/w/Photos"), false);
+    images().cellImage(file("/w/Photos"));
     fakes.files.tags["/w/Photos"] = {"Blue", "Red", "Blue"};
-    images().cellImage(file("/w/Photos"), false);
+    images().cellImage(file("/w/Photos"));
     EXPECT_EQ(builtPictures(), 1u);
 
     fakes.files.tags["/w/Photos"] = {"Blue"};
-    images().cellImage(file("/w/Photos"), false);
+    images().cellImage(file("/w/Photos"));
     EXPECT_EQ(builtPictures(), 2u);
 
     context().defaults().folderLabel().setValue(FolderLabel::off);
-    const auto unlabelled = images().cellImage(file("/w/Photos"), false);
+    const auto unlabelled = images().cellImage(file("/w/Photos"));
     EXPECT_EQ(builtPictures(), 3u);
     EXPECT_TRUE(draw(unlabelled).callsOf("drawText").empty());
 }
 
 TEST_F(ImageManagerTest, LastAndRunningAppCellsHaveNoPictureHere) {
     install("com.example.mail");
-    EXPECT_FALSE(images().cellImage({"", ActionType::lastApp}, false));
-    EXPECT_FALSE(images().cellImage({"com.example.mail", ActionType::runningApp}, false));
+    EXPECT_FALSE(images().cellImage({"", ActionType::lastApp}));
+    EXPECT_FALSE(images().cellImage({"com.example.mail", ActionType::runningApp}));
     EXPECT_EQ(builtPictures(), 0u);
 }
 
 TEST_F(ImageManagerTest, RenewalEmptiesTheCachesAtMostOncePerFiveSeconds) {
     folder("/w/Photos");
     seedCells("mainReticleSpec", {{"id", 0}, {"t", {{"stringValue", "/w/Photos"}, {"type", 1}}}});
-    images().renewCache(false, true);
+    images().renewCache(true);
     EXPECT_EQ(builtPictures(), 1u);
 
-    // Until the caches are emptied, a changed appearance keeps the old label colour.
-    const auto stale = images().cellImage(file("/w/Photos"), true);
-    EXPECT_EQ(draw(stale).callsOf("drawText").at(0).style.color,
-              ImageManager::lightModeFolderTextColor);
-
     fakes.queue.advance(5);
-    images().renewCache(true, true);
-    images().renewCache(true, false);
+    images().renewCache(true);
+    images().renewCache(false);
     EXPECT_EQ(builtPictures(), 1u);
 
     fakes.queue.advance(0.01);
-    images().renewCache(true, true);
+    images().renewCache(true);
     EXPECT_EQ(builtPictures(), 2u);
-    EXPECT_EQ(
-        draw(images().cellImage(file("/w/Photos"), true)).callsOf("drawText").at(0).style.color,
-        ImageManager::darkModeFolderTextColor);
 }
 
 TEST_F(ImageManagerTest, SummoningAgainBuildsNoNewPicture) {
@@ -340,21 +350,20 @@ TEST_F(ImageManagerTest, TheBadgeManagerExistsExactlyWhileBadgesAreOn) {
     seedCells("mainReticleSpec", {{"id", 0}, {"t", appCell("com.example.mail")}});
     EXPECT_EQ(images().badgeManager(), nullptr);
     enableBadges();
-    images().applyBadgeSetting(false);
+    images().applyBadgeSetting();
     BadgeManager* manager = images().badgeManager();
     ASSERT_NE(manager, nullptr);
-    images().applyBadgeSetting(false);
+    images().applyBadgeSetting();
     EXPECT_EQ(images().badgeManager(), manager);
 
     // Switching badges off rebuilds the badged pictures of the cells without their badge.
     manager->badgeStrings[app("com.example.mail")] = "5";
-    images().cellImage(app("com.example.mail"), false);
+    images().cellImage(app("com.example.mail"));
     context().defaults().showBadges().setBool(false);
-    images().applyBadgeSetting(false);
+    images().applyBadgeSetting();
     EXPECT_EQ(images().badgeManager(), nullptr);
     const auto built = builtPictures();
-    EXPECT_TRUE(
-        draw(images().cellImage(app("com.example.mail"), false)).callsOf("drawText").empty());
+    EXPECT_TRUE(draw(images().cellImage(app("com.example.mail"))).callsOf("drawText").empty());
     EXPECT_EQ(builtPictures(), built);
     context().notifications().post(Notifications::appsUpdated);
 }
