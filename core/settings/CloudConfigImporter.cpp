@@ -49,6 +49,9 @@ void CloudConfigImporter::importDocument() {
     if (!isUsable(*config, *text)) {
         return;
     }
+    if (config == services_.defaults.lastWrittenConfig().typedValue()) {
+        return;
+    }
     if (services_.defaults.lastCloudSync().value()) {
         joinWithLocalChanges(*config);
     } else if (userAcceptsImport()) {
@@ -87,12 +90,19 @@ bool CloudConfigImporter::isUsable(const Config& config, const std::string& text
     return false;
 }
 
-// Without a record of the last shared state (kept since this machine last took a document),
-// a later document wins as a whole, and the record starts with it.
+// A document is joined with the state it was written on: this machine's last document when
+// the writer had taken it, else the last document this machine took, whose changes the writer
+// then holds either way. A document that does not say what it was written on (another
+// version's) is taken as written on the latest of the two. Without either (kept since this
+// machine last took or wrote a document), a later document wins as a whole, and the record
+// starts with it.
 void CloudConfigImporter::joinWithLocalChanges(const Config& config) {
     Defaults& defaults = services_.defaults;
     const auto remote = syncedValues(config);
-    const auto& record = defaults.lastSyncedConfig().typedValue();
+    const auto& synced = defaults.lastSyncedConfig().typedValue();
+    const auto& written = defaults.lastWrittenConfig().typedValue();
+    const bool onWritten = written && (!config.basedOn || config.basedOn == written->timestamp);
+    const auto& record = onWritten || !synced ? written : synced;
     const auto lastSync = *defaults.lastCloudSync().value();
     if (!record) {
         if (config.timestamp > lastSync) {
@@ -165,7 +175,8 @@ ConfigMerge::Values CloudConfigImporter::syncedValues(const Config& config) {
 
 void CloudConfigImporter::rememberSynced(const Config& config, ConfigMerge::Values values) {
     services_.defaults.lastSyncedConfig().setTypedValue(
-        Config{config.bundleId, config.version, config.timestamp, std::move(values)});
+        Config{config.bundleId, config.version, config.timestamp, std::move(values), {}});
+    services_.defaults.lastWrittenConfig().setTypedValue(std::nullopt);
 }
 
 }  // namespace waypointer

@@ -80,10 +80,16 @@ bool CloudConfigSync::lookAtStoredDocument() {
     return true;
 }
 
-// The document's own timestamp becomes the last sync, so this machine does not import what it
-// has just written when the store reports the change.
+// The document's own timestamp becomes the last sync, and the document is kept, so this
+// machine does not import what it has just written when the store reports the change.
 void CloudConfigSync::uploadCurrentConfig() {
-    const Config config = currentConfig();
+    Config config = currentConfig();
+    Defaults& defaults = services_.defaults;
+    if (const auto& written = defaults.lastWrittenConfig().typedValue()) {
+        config.basedOn = written->timestamp;
+    } else if (const auto& synced = defaults.lastSyncedConfig().typedValue()) {
+        config.basedOn = synced->timestamp;
+    }
     if (const auto error =
             services_.store.setString(CloudConfigImporter::configKey, config.toJsonText())) {
         services_.log.write(LogLevel::error,
@@ -96,7 +102,8 @@ void CloudConfigSync::uploadCurrentConfig() {
                                       *error);
         return;
     }
-    services_.defaults.lastCloudSync().setValue(config.timestamp);
+    defaults.lastCloudSync().setValue(config.timestamp);
+    defaults.lastWrittenConfig().setTypedValue(config);
 }
 
 // The main set travels as its stored text; while none is stored the machine shows its own
@@ -106,6 +113,7 @@ Config CloudConfigSync::currentConfig() const {
     Config config{services_.conventions.ownBundleId,
                   services_.conventions.bundleVersion,
                   documentTimestamp(),
+                  {},
                   {}};
     if (const auto& mainSet = defaults.mainReticleSpec().value()) {
         config.defaults[defaults.mainReticleSpec().key()] = CodableDefault{.stringValue = mainSet};

@@ -168,6 +168,13 @@ std::optional<Config> Config::fromJsonText(const std::string& text) {
         for (const auto& [key, value] : defaults.items()) {
             config.defaults[key] = codableDefault(value);
         }
+        if (const auto basedOn = document.find("basedOn"); basedOn != document.end()) {
+            try {
+                config.basedOn = date(*basedOn);
+            } catch (const InvalidDocument&) {
+                config.basedOn.reset();
+            }
+        }
         return config;
     } catch (const InvalidDocument&) {
         return std::nullopt;
@@ -181,6 +188,9 @@ std::string Config::toJsonText() const {
                      {"defaults", json::object()}};
     for (const auto& [key, value] : defaults) {
         document["defaults"][key] = codableDefaultJson(value);
+    }
+    if (basedOn) {
+        document["basedOn"] = secondsSinceReference(*basedOn);
     }
     return document.dump(-1, ' ', false, json::error_handler_t::replace);
 }

@@ -48,6 +48,10 @@ JSONDefault<Config>& Defaults::lastSyncedConfig() {
     return lastSyncedConfig_.get(store_, "lastSyncedConfig");
 }
 
+JSONDefault<Config>& Defaults::lastWrittenConfig() {
+    return lastWrittenConfig_.get(store_, "lastWrittenConfig");
+}
+
 IntDefault& Defaults::reticleMouseButton() {
     return reticleMouseButton_.get(store_, "reticleMouseButton");
 }

@@ -45,9 +45,13 @@ public:
     FloatDefault& outerSafeArea();
     OptionalBoolDefault& iCloudSync();
     DateDefault& lastCloudSync();
-    // The synced values this machine last knew the shared document to hold: what another
-    // machine's document is compared with to tell its changes from this machine's.
+    // The synced values this machine last knew the shared document to hold when it took
+    // another machine's document: what a document is compared with to tell its changes from
+    // this machine's.
     JSONDefault<Config>& lastSyncedConfig();
+    // The document this machine wrote last, until it takes another machine's: the state a
+    // document written after that one was taken is compared with instead.
+    JSONDefault<Config>& lastWrittenConfig();
     IntDefault& reticleMouseButton();
     IntDefault& reticleFlags();
     BoolDefault& hideMenuBarIcon();
@@ -122,6 +126,7 @@ private:
     LazyInstance<OptionalBoolDefault> iCloudSync_;
     LazyInstance<DateDefault> lastCloudSync_;
     LazyInstance<JSONDefault<Config>> lastSyncedConfig_;
+    LazyInstance<JSONDefault<Config>> lastWrittenConfig_;
     LazyInstance<IntDefault> reticleMouseButton_;
     LazyInstance<IntDefault> reticleFlags_;
     LazyInstance<BoolDefault> hideMenuBarIcon_;

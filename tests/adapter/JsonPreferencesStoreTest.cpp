@@ -1,11 +1,13 @@
 #include "settings/JsonPreferencesStore.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -357,6 +359,81 @@ TEST_F(JsonPreferencesStoreTest, PreferencesThatCannotBeSavedAreToldOnceUntilSav
                   json({{"a", 1}, {"b", 2}, {"c", 3}}));
         EXPECT_EQ(alerts_.shown.size(), 1u);
     }
+}
+
+// A small file system of its own, mounted for as long as it is in scope; as root only.
+class SmallFileSystem {
+public:
+    explicit SmallFileSystem(fs::path at) : at_(std::move(at)) {
+        fs::create_directories(at_);
+        if (mount("tmpfs", at_.c_str(), "tmpfs", 0, "size=64k") == 0) {
+            mounted_ = true;
+        } else {
+            failure_ = std::strerror(errno);
+        }
+    }
+    ~SmallFileSystem() {
+        if (mounted_) {
+            EXPECT_EQ(umount2(at_.c_str(), MNT_DETACH), 0);
+        }
+    }
+    SmallFileSystem(const SmallFileSystem&) = delete;
+    SmallFileSystem& operator=(const SmallFileSystem&) = delete;
+
+    bool mounted() const { return mounted_; }
+    const std::string& failure() const { return failure_; }
+
+    // Fills what space is left with one file.
+    void fill() const {
+        std::ofstream filler(at_ / "filler", std::ios::binary);
+        const std::string block(4096, 'x');
+        while (filler.write(block.data(), static_cast<std::streamsize>(block.size())) &&
+               filler.flush()) {
+        }
+    }
+    void free() const { fs::remove(at_ / "filler"); }
+
+private:
+    fs::path at_;
+    bool mounted_ = false;
+    std::string failure_;
+};
+
+// A full disk leaves the saved file whole and is told once; saving works again, and a later
+// full disk is told again, once space has been freed.
+TEST_F(JsonPreferencesStoreTest, AFullDiskKeepsTheSavedFileAndIsToldOnceUntilSavingWorks) {
+    const SmallFileSystem disk(root_ / "config");
+    if (!disk.mounted()) {
+        GTEST_SKIP() << "cannot mount a small file system here: " << disk.failure();
+    }
+    givenFile(json({{"kept", std::string(2000, 'k')}}).dump());
+    const std::string saved = readFile(file_);
+    JsonPreferencesStore store(file_, alerts_);
+    disk.fill();
+
+    testing::internal::CaptureStderr();
+    store.setObject("a", json(std::string(8000, 'a')));
+    store.setObject("b", json(2));
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(alerts_.shown.size(), 1u);
+    EXPECT_NE(errors.find("No space left on device"), std::string::npos) << errors;
+    EXPECT_EQ(readFile(file_), saved);
+    EXPECT_EQ(namesIn(folder_), std::vector<std::string>{"preferences.json"});
+    EXPECT_EQ(store.objectForKey("b"), json(2));
+
+    disk.free();
+    store.setObject("c", json(3));
+    EXPECT_EQ(
+        json::parse(readFile(file_)),
+        json(
+            {{"kept", std::string(2000, 'k')}, {"a", std::string(8000, 'a')}, {"b", 2}, {"c", 3}}));
+    EXPECT_EQ(alerts_.shown.size(), 1u);
+
+    disk.fill();
+    testing::internal::CaptureStderr();
+    store.setObject("d", json(std::string(8000, 'd')));
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(alerts_.shown.size(), 2u);
 }
 
 // An access control list granting user 65534 read and write, in the kernel's form.

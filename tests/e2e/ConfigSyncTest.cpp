@@ -23,6 +23,7 @@ protected:
         syncFolder_ = root_ / "shared-sync";
         secondConfigHome_ = root_ / "second-config";
         installFixtureApp("fixture-sketch", "FixtureSketch", "accessories-text-editor");
+        installFixtureApp("fixture-notes", "FixtureNotes", "accessories-text-editor");
     }
 
     void TearDown() override {
@@ -54,9 +55,29 @@ protected:
         return secondConfigHome_ / "waypointer" / "preferences.json";
     }
 
+    // Both machines have already taken a document with all cells empty, and the sync folder
+    // still holds it: each has a record of that shared state, so neither asks before it joins
+    // what comes next.
+    nlohmann::json preferencesAfterASync() {
+        const std::string emptySet = R"({"id":0})";
+        const nlohmann::json document = {
+            {"bundleId", "waypointer"},
+            {"version", "1"},
+            {"timestamp", 700000000},
+            {"defaults",
+             {{"mainReticleSpec", {{"string", emptySet}}}, {"iCloudSync", {{"int", 1}}}}}};
+        fs::create_directories(syncFolder_);
+        writeFile(syncFolder_ / "config.json", document.dump());
+        auto preferences = syncingPreferences();
+        preferences["lastCloudSync"] = "2023-03-08T20:26:40Z";
+        preferences["lastSyncedConfig"] = document.dump();
+        return preferences;
+    }
+
     // Starts the second machine's program on a desktop of its own and waits until it answers.
-    void startSecondMachine() {
-        writeFile(secondPreferences(), syncingPreferences().dump());
+    void startSecondMachine() { startSecondMachine(syncingPreferences()); }
+    void startSecondMachine(const nlohmann::json& preferences) {
+        writeFile(secondPreferences(), preferences.dump());
         const fs::path sessionRecord = root_ / "second-session";
         auto environment = this->environment();
         environment["XDG_CONFIG_HOME"] = secondConfigHome_.string();
@@ -80,13 +101,33 @@ protected:
         driveDesktop("");
     }
 
-    std::string mainSetTop(const fs::path& preferences) const {
-        const auto stored = nlohmann::json::parse(readFile(preferences), nullptr, false);
-        if (!stored.is_object() || !stored.contains("mainReticleSpec")) {
+    // The application in the main set's cell at `position` of a preferences file, or of the
+    // sync folder's document; an empty text where there is none.
+    static std::string cellOf(const nlohmann::json& setText, const std::string& position) {
+        if (!setText.is_string()) {
             return "";
         }
-        const auto set = nlohmann::json::parse(stored["mainReticleSpec"].get<std::string>());
-        return set.contains("t") ? set["t"]["stringValue"].get<std::string>() : "";
+        const auto set = nlohmann::json::parse(setText.get<std::string>(), nullptr, false);
+        return set.is_object() && set.contains(position)
+                   ? set[position].value("stringValue", std::string())
+                   : "";
+    }
+    static std::string storedCell(const fs::path& preferences, const std::string& position) {
+        const auto stored = nlohmann::json::parse(readFile(preferences), nullptr, false);
+        return stored.is_object()
+                   ? cellOf(stored.value("mainReticleSpec", nlohmann::json()), position)
+                   : "";
+    }
+    std::string documentCell(const std::string& position) const {
+        const auto document =
+            nlohmann::json::parse(readFile(syncFolder_ / "config.json"), nullptr, false);
+        if (!document.is_object() || !document.contains("defaults")) {
+            return "";
+        }
+        const auto& defaults = document["defaults"];
+        return defaults.contains("mainReticleSpec")
+                   ? cellOf(defaults["mainReticleSpec"].value("string", nlohmann::json()), position)
+                   : "";
     }
 
     static std::string firstLine(const CommandResult& result) {
@@ -133,7 +174,7 @@ TEST_F(ConfigSyncing, ACellChangedOnOneMachineIsPerformedOnTheOtherOnceAccepted)
         [&] { return firstLine(run(secondDesktopVariables_ + "xdotool getwindowfocus")) == alert; },
         10, "the alert to take the keyboard focus");
     xdotool("key Return");
-    waitFor([&] { return mainSetTop(secondPreferences()) == "fixture-sketch"; }, 10,
+    waitFor([&] { return storedCell(secondPreferences(), "t") == "fixture-sketch"; }, 10,
             "the second machine to import the new cell");
     EXPECT_FALSE(alertShown());
 
@@ -156,9 +197,50 @@ TEST_F(ConfigSyncing, ACellChangedOnOneMachineIsPerformedOnTheOtherOnceAccepted)
         },
         10, "both machines to reject the document");
     EXPECT_EQ(readFile(syncFolder_ / "config.json"), corrupt);
-    EXPECT_EQ(mainSetTop(secondPreferences()), "fixture-sketch");
-    EXPECT_EQ(mainSetTop(preferencesFile_), "fixture-sketch");
+    EXPECT_EQ(storedCell(secondPreferences(), "t"), "fixture-sketch");
+    EXPECT_EQ(storedCell(preferencesFile_, "t"), "fixture-sketch");
     EXPECT_FALSE(alertShown());
+    driveDesktop("");
+}
+
+// The first machine's drop and the second machine's hand edit come before either has taken the
+// other's document (each waits for the store to settle first), so each document written lacks
+// the other machine's change.
+TEST_F(ConfigSyncing, CellsChangedOnTwoMachinesAtOnceBothSurviveOnBoth) {
+    const auto preferences = preferencesAfterASync();
+    startSecondMachine(preferences);
+    writePreferences(preferences);
+    startWaypointer();
+
+    dropApplicationOnto("fixture-sketch", 0, -90);
+    waitFor([&] { return documentCell("t") == "fixture-sketch"; }, 10,
+            "the first machine to write the configuration document");
+
+    // The second machine's bottom cell, set by hand in its preferences file as an editor saves.
+    auto edited = nlohmann::json::parse(readFile(secondPreferences()));
+    ASSERT_EQ(cellOf(edited["mainReticleSpec"], "t"), "");
+    edited["mainReticleSpec"] = cellSet(0, {{"b", "fixture-notes"}}).dump();
+    writeFile(root_ / "edited.json", edited.dump(2));
+    fs::rename(root_ / "edited.json", secondPreferences());
+
+    const auto bothChanges = [&](const std::function<std::string(const std::string&)>& cell) {
+        return cell("t") == "fixture-sketch" && cell("b") == "fixture-notes";
+    };
+    waitFor(
+        [&] {
+            return bothChanges(
+                       [&](const std::string& p) { return storedCell(preferencesFile_, p); }) &&
+                   bothChanges(
+                       [&](const std::string& p) { return storedCell(secondPreferences(), p); }) &&
+                   bothChanges([&](const std::string& p) { return documentCell(p); });
+        },
+        20, "both changes on both machines and in the sync folder");
+
+    // The second machine performs the first machine's cell.
+    driveDesktop(secondDesktopVariables_);
+    summonMoveAndRelease(0, -90);
+    waitFor([&] { return startsOf("fixture-sketch") == 1; }, 10,
+            "the second machine's top cell to start the application");
     driveDesktop("");
 }
 

@@ -436,5 +436,34 @@ TEST(CloudConfigSync, TwoMachinesChangingTheSameCellAtOnceEndAlikeAndTheKeptOneI
     }
 }
 
+// Each machine has a folder of its own that a sync tool carries to the other a few seconds
+// later, by when each has taken its own document back: the second machine's document, written
+// before the first machine's arrived there, lacks that change without having undone it.
+TEST(CloudConfigSync, ADocumentWrittenWithoutThisMachinesLastChangeKeepsThatChange) {
+    SyncedMachine a;
+    SyncedMachine b;
+    for (SyncedMachine* machine : {&a, &b}) {
+        machine->start();
+        machine->arrive(document(december16 - hours{1}, "org.gnome.Terminal", 40));
+    }
+    const Action mail{"org.gnome.Evolution", ActionType::app};
+    const Action chat{"org.gnome.Polari", ActionType::app};
+    a.model().setMainAction(mail, Directional::l);
+    a.fakes.queue.advance(2);
+    b.now += seconds{1};
+    b.model().setMainAction(chat, Directional::r);
+    b.fakes.queue.advance(2);
+
+    // The tool keeps the later document, and carries the joined one back.
+    a.arrive(b.cloud.texts.at("config"));
+    b.arrive(a.cloud.texts.at("config"));
+
+    for (SyncedMachine* machine : {&a, &b}) {
+        SCOPED_TRACE(machine == &a ? "a" : "b");
+        EXPECT_EQ(machine->model().mainSpec().actionAt(Directional::l), mail);
+        EXPECT_EQ(machine->model().mainSpec().actionAt(Directional::r), chat);
+    }
+}
+
 }  // namespace
 }  // namespace waypointer

@@ -105,13 +105,25 @@ TEST(Config, WritesEveryMemberAndReadsBackEqual) {
          {"safeAreaSize", {.intValue = 40}},
          {"iCloudSync", {.intValue = 1}},
          {"lastCloudSync", {.dateValue = referenceDate + microseconds{7}}},
-         {"nothing", {}}}};
+         {"nothing", {}}},
+        referenceDate + seconds{5}};
     const std::string text = config.toJsonText();
 
     const json written = json::parse(text);
     EXPECT_EQ(written["defaults"]["safeAreaSize"], json({{"int", 40}}));
     EXPECT_EQ(written["defaults"]["nothing"], json::object());
+    EXPECT_EQ(written["basedOn"], 5);
     EXPECT_EQ(Config::fromJsonText(text), config);
+
+    // What a document was written on only helps a join: one not saying it clearly still counts.
+    for (const json& basedOn : {json(nullptr), json("yesterday"), json(1e300)}) {
+        json unclear = written;
+        unclear["basedOn"] = basedOn;
+        const auto read = Config::fromJsonText(unclear.dump());
+        ASSERT_TRUE(read) << basedOn;
+        EXPECT_EQ(read->basedOn, std::nullopt);
+        EXPECT_EQ(read->defaults, config.defaults);
+    }
 }
 
 // A double holds whole seconds and a microsecond only just near the limit of 8e9 seconds.
@@ -120,7 +132,7 @@ TEST(Config, TimesFarFromTheReferenceReadBackToTheMicrosecond) {
          {microseconds{5'495'777'125'400'000}, microseconds{7'999'999'999'123'457},
           microseconds{-7'999'999'999'654'321}, microseconds{1}}) {
         const Config::TimePoint time = referenceDate + sinceReference;
-        const Config config{"w", "30", time, {{"lastCloudSync", {.dateValue = time}}}};
+        const Config config{"w", "30", time, {{"lastCloudSync", {.dateValue = time}}}, {}};
         EXPECT_EQ(Config::fromJsonText(config.toJsonText()), config)
             << sinceReference.count() << " µs: " << config.toJsonText();
     }
