@@ -158,6 +158,9 @@ JsonPreferencesStore::Reading JsonPreferencesStore::readLocked(const fs::path& t
         reading.problem =
             "it is not valid JSON (a fault at " + placeOf(*contents, error.byte) + ")";
         return reading;
+    } catch (const nlohmann::json::out_of_range&) {
+        reading.problem = "it holds a number too large for any setting";
+        return reading;
     }
     if (!reading.values.is_object()) {
         reading.problem = "it holds no JSON object of settings";

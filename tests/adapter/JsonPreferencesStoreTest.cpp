@@ -157,8 +157,8 @@ TEST_F(JsonPreferencesStoreTest, CorruptFileIsMovedAsideAndTheStoreStartsEmpty) 
         R"({"pad": ")" + std::string(JsonPreferencesStore::sizeLimit, 'x') + "\"}";
     for (const std::string& corrupt :
          {std::string("{\"a\": 1,"), std::string("[1, 2]"), std::string("42"), std::string(),
-          std::string("{\"lastVersion\": \"3\xff\"}"), nestedArrays(100000),
-          nestedArrays(JsonPreferencesStore::depthLimit), tooLarge}) {
+          std::string("{\"lastVersion\": \"3\xff\"}"), std::string("{\"reticleSize\": 1e400}"),
+          nestedArrays(100000), nestedArrays(JsonPreferencesStore::depthLimit), tooLarge}) {
         SCOPED_TRACE("contents: " + corrupt.substr(0, 40));
         fs::remove_all(folder_);
         alerts_.shown.clear();

@@ -269,7 +269,10 @@ TEST_F(LinuxWorkspaceTest, HideMinimisesEveryWindowAndUnhideRestoresThem) {
     ASSERT_TRUE(
         waitUntil([&] { return !display_.isIconic(window) && !display_.isIconic(second); }));
 
-    // Reopening a minimised application brings its most recent window back to the front.
+    // Reopening a minimised application brings its most recent window back to the front;
+    // which one the window manager focused as they came back is its own choice.
+    display_.activate(second);
+    ASSERT_TRUE(waitUntil([&] { return display_.activeWindow() == second; }));
     workspace_->hide(*alpha);
     ASSERT_TRUE(waitUntil([&] { return display_.isIconic(window) && display_.isIconic(second); }));
     EXPECT_FALSE(open("test.alpha").error);
