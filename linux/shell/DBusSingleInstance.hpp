@@ -58,11 +58,11 @@ private:
 
     Log& log_;
     QString busAddress_;
-    QDBusConnection bus_;
     // Each connection made here has a name of its own; 0 is the first, the shared session bus
-    // when no address was given.
+    // when no address was given. Set before `bus_`, which is made from it.
     int generation_ = 0;
     int failedAttempts_ = 0;
+    QDBusConnection bus_;
     QTimer reconnectTimer_;
 };
 
