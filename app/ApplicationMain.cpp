@@ -11,7 +11,6 @@
 #include "foundation/StderrLog.hpp"
 #include "foundation/UnixSignalWatcher.hpp"
 #include "reticle/IconThemeSelection.hpp"
-#include "shell/DBusSessionWatch.hpp"
 #include "shell/DBusSingleInstance.hpp"
 #include "shell/UrlRequest.hpp"
 #include "wayland/QtWaylandExit.hpp"
@@ -40,7 +39,8 @@ int runOnApplication() {
         std::fprintf(stderr, "waypointer: %s\n", refusal->c_str());
         return waypointer::UrlRequest::refusedStatus;
     }
-    DBusSingleInstance singleInstance;
+    waypointer::linux_platform::StderrLog log;
+    DBusSingleInstance singleInstance(log);
     QString error;
     switch (singleInstance.claimOrHandOver(urls, &error)) {
         case DBusSingleInstance::Outcome::handedOver:
@@ -55,8 +55,6 @@ int runOnApplication() {
             break;
     }
 
-    waypointer::linux_platform::StderrLog log;
-    const waypointer::linux_platform::DBusSessionWatch busWatch(log);
     std::unique_ptr<waypointer::WaypointerAgent> agent;
     try {
         agent = std::make_unique<waypointer::WaypointerAgent>();

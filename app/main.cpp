@@ -39,18 +39,24 @@ int main(int argc, char** argv) {
     }
     // A relaunch must not hand itself over to the instance it replaces, which is quitting.
     waypointer::linux_platform::ReplacedInstance::awaitExit();
-    // A later start only passes its request on: it leaves before any GUI library is loaded.
+    // A later start only passes its request on: it leaves before any GUI library is loaded. A
+    // start that cannot reach the running instance says so and leaves: one instance serves the
+    // triggers, whatever became of the bus.
     std::string handOverError;
-    switch (RunningInstanceHandOver::handOver({argv + 1, argv + argc}, &handOverError)) {
+    switch (RunningInstanceHandOver::handOverOrClaim({argv + 1, argv + argc}, &handOverError)) {
         case RunningInstanceHandOver::Outcome::handedOver:
             return 0;
         case RunningInstanceHandOver::Outcome::refused:
             std::fprintf(stderr, "waypointer: %s\n", handOverError.c_str());
             return waypointer::UrlRequest::refusedStatus;
         case RunningInstanceHandOver::Outcome::failed:
+        case RunningInstanceHandOver::Outcome::unreachable:
             std::fprintf(stderr, "waypointer: %s\n", handOverError.c_str());
             return 1;
         case RunningInstanceHandOver::Outcome::notHandedOver:
+            if (!handOverError.empty()) {
+                std::fprintf(stderr, "waypointer: %s\n", handOverError.c_str());
+            }
             break;
     }
     return waypointer::ApplicationModule::run(argc, argv);

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <memory>
+#include <thread>
 
 #include "foundation/ValidUtf8.hpp"
 #include "shell/InstanceBus.hpp"
+#include "shell/InstanceLock.hpp"
 #include "shell/UrlRequest.hpp"
 
 namespace waypointer::linux_platform {
@@ -84,14 +86,23 @@ MessagePtr request(const std::vector<std::string>& urls) {
     return call;
 }
 
+bool hasQtOptions(const std::vector<std::string>& arguments) {
+    return std::any_of(arguments.begin(), arguments.end(),
+                       [](const auto& a) { return !a.empty() && a.front() == '-'; });
+}
+
+std::string unreachableInstance(long holder) {
+    return "Waypointer already runs on this display" +
+           (holder > 0 ? " (process " + std::to_string(holder) + ")" : std::string()) +
+           " but cannot be reached on the session bus, so this start does nothing; the "
+           "running Waypointer takes requests again once the session bus is back";
+}
+
 }  // namespace
 
 RunningInstanceHandOver::Outcome RunningInstanceHandOver::handOver(
     const std::vector<std::string>& arguments, std::string* error) {
-    const bool hasOptions = std::any_of(arguments.begin(), arguments.end(), [](const auto& a) {
-        return !a.empty() && a.front() == '-';
-    });
-    if (hasOptions) {
+    if (hasQtOptions(arguments)) {
         return Outcome::notHandedOver;
     }
     if (auto refusal = UrlRequest::firstRefusal(arguments)) {
@@ -119,6 +130,35 @@ RunningInstanceHandOver::Outcome RunningInstanceHandOver::handOver(
     *error = std::string("the running Waypointer did not take the request: ") +
              (callError.error.message ? callError.error.message : callError.error.name);
     return Outcome::failed;
+}
+
+RunningInstanceHandOver::Outcome RunningInstanceHandOver::handOverOrClaim(
+    const std::vector<std::string>& arguments, std::string* error) {
+    const auto giveUp = std::chrono::steady_clock::now() + claimPatience;
+    for (;;) {
+        if (const Outcome outcome = handOver(arguments, error); outcome != Outcome::notHandedOver) {
+            return outcome;
+        }
+        const InstanceLock::Claim claim = InstanceLock::claim();
+        switch (claim.state) {
+            case InstanceLock::State::ours:
+                return Outcome::notHandedOver;
+            case InstanceLock::State::unavailable:
+                *error = "running without the single-instance lock: " + claim.problem;
+                return Outcome::notHandedOver;
+            case InstanceLock::State::elsewhere:
+                break;
+        }
+        // Qt's options leave the hand-over to the full program, which asks on the bus itself.
+        if (hasQtOptions(arguments)) {
+            return Outcome::notHandedOver;
+        }
+        if (std::chrono::steady_clock::now() >= giveUp) {
+            *error = unreachableInstance(claim.holder);
+            return Outcome::unreachable;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
 }
 
 }  // namespace waypointer::linux_platform
