@@ -1,5 +1,9 @@
 #include "settings/CloudConfigImporter.hpp"
 
+#include <map>
+#include <string>
+#include <vector>
+
 #include "model/ReticleSpecModel.hpp"
 #include "settings/Defaults.hpp"
 
@@ -12,6 +16,42 @@ enum FirstContactButton : std::size_t { importButton = 0, uploadButton = 1 };
 const ModalAlert firstContactAlert{"Existing Sync Folder Configuration",
                                    "Do you want to import your existing sync folder configuration?",
                                    {"Yes", "No, upload my current configuration"}};
+
+enum ConflictButton : std::size_t { keepLocalButton = 0, takeRemoteButton = 1 };
+
+// The words for a cell of the set, by its member name.
+std::string cellWords(const std::string& member) {
+    static const std::map<std::string, std::string> words = {
+        {"tl", "top-left"}, {"t", "top"},          {"tr", "top-right"}, {"l", "left"},
+        {"r", "right"},     {"bl", "bottom-left"}, {"b", "bottom"},     {"br", "bottom-right"}};
+    const auto found = words.find(member);
+    return found == words.end() ? member : found->second;
+}
+
+// "the top and left cells and other settings", as far as each applies.
+std::string changedOnBoth(const std::vector<ConfigMerge::Conflict>& conflicts) {
+    std::vector<std::string> cells;
+    bool settings = false;
+    for (const auto& conflict : conflicts) {
+        if (conflict.cell.empty() || cellWords(conflict.cell) == conflict.cell) {
+            settings = true;
+        } else {
+            cells.push_back(cellWords(conflict.cell));
+        }
+    }
+    std::string text;
+    for (std::size_t index = 0; index < cells.size(); ++index) {
+        text += index == 0 ? "the " : index + 1 == cells.size() ? " and " : ", ";
+        text += cells[index];
+    }
+    if (!cells.empty()) {
+        text += cells.size() == 1 ? " cell" : " cells";
+    }
+    if (settings) {
+        text += cells.empty() ? "some settings" : " and some settings";
+    }
+    return text;
+}
 
 }  // namespace
 
@@ -112,9 +152,16 @@ void CloudConfigImporter::joinWithLocalChanges(const Config& config) {
         rememberSynced(config, remote);
         return;
     }
+    const auto& cellSetKey = defaults.mainReticleSpec().key();
+    auto result =
+        ConfigMerge::merge(record->defaults, services_.currentValues(), remote, cellSetKey);
+    if (!result.conflicts.empty()) {
+        const auto kept = userKeepsSide(result.conflicts);
+        // Joined again: the cells may have changed here while the question was open.
+        result = ConfigMerge::merge(record->defaults, services_.currentValues(), remote, cellSetKey,
+                                    kept);
+    }
     const auto local = services_.currentValues();
-    const auto result =
-        ConfigMerge::merge(record->defaults, local, remote, defaults.mainReticleSpec().key());
     if (result.merged != local) {
         apply(result.merged);
     }
@@ -125,13 +172,19 @@ void CloudConfigImporter::joinWithLocalChanges(const Config& config) {
     if (result.documentBehind) {
         services_.uploadCurrentConfig();
     }
-    if (result.conflict) {
-        services_.userAlerts.show(
-            "Cells changed on two computers",
-            "This computer and another one changed the same cells or settings at about the "
-            "same time.\nThis computer's are kept and sent to the others; make the change "
-            "again there if you want theirs.");
-    }
+}
+
+ConfigMerge::Side CloudConfigImporter::userKeepsSide(
+    const std::vector<ConfigMerge::Conflict>& conflicts) {
+    const ModalAlert question{"Cells Changed on Two Computers",
+                              "This computer and another one changed " + changedOnBoth(conflicts) +
+                                  " at about the same time. Which should both keep?",
+                              {"Keep This Computer's", "Use the Other Computer's"}};
+    services_.notifications.post(Notifications::alertWillDisplay);
+    askingUser_ = true;
+    const auto answer = services_.alerts.runModal(question);
+    askingUser_ = false;
+    return answer == takeRemoteButton ? ConfigMerge::Side::remote : ConfigMerge::Side::local;
 }
 
 bool CloudConfigImporter::userAcceptsImport() {

@@ -52,6 +52,8 @@ private:
     void joinWithLocalChanges(const Config& config);
     // Asks whether to replace this machine's configuration; the other answer uploads it.
     bool userAcceptsImport();
+    // Which side's value the user keeps where both machines changed the same ones.
+    ConfigMerge::Side userKeepsSide(const std::vector<ConfigMerge::Conflict>& conflicts);
     void apply(const ConfigMerge::Values& values);
     // The document's values for the synced settings.
     ConfigMerge::Values syncedValues(const Config& config);

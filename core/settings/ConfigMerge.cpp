@@ -17,14 +17,15 @@ struct Choice {
 };
 
 template <typename V>
-Choice<V> choose(const V& base, const V& local, const V& remote) {
+Choice<V> choose(const V& base, const V& local, const V& remote, ConfigMerge::Side onConflict) {
     if (local == remote || remote == base) {
         return {local, remote};
     }
     if (local == base) {
         return {remote, remote};
     }
-    return {local, local, true};
+    const V& kept = onConflict == ConfigMerge::Side::local ? local : remote;
+    return {kept, kept, true};
 }
 
 template <typename T>
@@ -76,7 +77,8 @@ CodableDefault asValue(const Members& members, const std::optional<CodableDefaul
 // Member by member; false when some side is no set, and the value is then taken as a whole.
 bool mergeCellSet(const std::string& key, const std::optional<CodableDefault>& base,
                   const std::optional<CodableDefault>& local,
-                  const std::optional<CodableDefault>& remote, ConfigMerge::Result& result) {
+                  const std::optional<CodableDefault>& remote, ConfigMerge::Side onConflict,
+                  ConfigMerge::Result& result) {
     const auto baseSet = cellSet(base);
     const auto localSet = cellSet(local);
     const auto remoteSet = cellSet(remote);
@@ -95,11 +97,13 @@ bool mergeCellSet(const std::string& key, const std::optional<CodableDefault>& b
     Members merged;
     Members nextBase;
     for (const std::string& name : names) {
-        const auto choice =
-            choose(entry(baseMembers, name), entry(localMembers, name), entry(remoteMembers, name));
+        const auto choice = choose(entry(baseMembers, name), entry(localMembers, name),
+                                   entry(remoteMembers, name), onConflict);
         put(merged, name, choice.merged);
         put(nextBase, name, choice.base);
-        result.conflict = result.conflict || choice.conflict;
+        if (choice.conflict) {
+            result.conflicts.push_back({key, name});
+        }
     }
     result.merged[key] = asValue(merged, local, remote);
     result.base[key] = asValue(nextBase, remote, local);
@@ -110,7 +114,8 @@ bool mergeCellSet(const std::string& key, const std::optional<CodableDefault>& b
 }  // namespace
 
 ConfigMerge::Result ConfigMerge::merge(const Values& base, const Values& local,
-                                       const Values& remote, const std::string& cellSetKey) {
+                                       const Values& remote, const std::string& cellSetKey,
+                                       Side onConflict) {
     Result result;
     std::set<std::string> keys;
     for (const Values* values : {&base, &local, &remote}) {
@@ -127,13 +132,16 @@ ConfigMerge::Result ConfigMerge::merge(const Values& base, const Values& local,
             put(result.base, key, baseValue);
             continue;
         }
-        if (key == cellSetKey && mergeCellSet(key, baseValue, localValue, remoteValue, result)) {
+        if (key == cellSetKey &&
+            mergeCellSet(key, baseValue, localValue, remoteValue, onConflict, result)) {
             continue;
         }
-        const auto choice = choose(baseValue, localValue, remoteValue);
+        const auto choice = choose(baseValue, localValue, remoteValue, onConflict);
         put(result.merged, key, choice.merged);
         put(result.base, key, choice.base);
-        result.conflict = result.conflict || choice.conflict;
+        if (choice.conflict) {
+            result.conflicts.push_back({key, {}});
+        }
         result.documentBehind = result.documentBehind || choice.merged != remoteValue;
     }
     return result;

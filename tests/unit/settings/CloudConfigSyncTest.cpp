@@ -415,24 +415,41 @@ TEST(CloudConfigSync, TwoMachinesChangingDifferentCellsAtOnceBothKeepBothChanges
     }
 }
 
-TEST(CloudConfigSync, TwoMachinesChangingTheSameCellAtOnceEndAlikeAndTheKeptOneIsTold) {
-    TwoMachines machines;
-    machines.a.model().setMainAction(Action{"org.gnome.Evolution", ActionType::app},
-                                     Directional::l);
-    machines.a.fakes.queue.advance(1);
-    machines.b.now += seconds{1};
-    machines.b.model().setMainAction(Action{"org.gnome.Polari", ActionType::app}, Directional::l);
-    machines.settle();
-
-    const auto kept = machines.a.model().mainSpec().actionAt(Directional::l);
-    EXPECT_EQ(machines.b.model().mainSpec().actionAt(Directional::l), kept);
-    const std::size_t told =
-        machines.a.fakes.alerts.shown.size() + machines.b.fakes.alerts.shown.size();
-    EXPECT_GE(told, 1u);
-    for (SyncedMachine* machine : {&machines.a, &machines.b}) {
-        for (const auto& alert : machine->fakes.alerts.shown) {
-            EXPECT_EQ(alert.title, "Cells changed on two computers");
+// Both machines changed the same cell: the one that hears of it asks which to keep, and both
+// end with the answer, whichever it is.
+TEST(CloudConfigSync, TwoMachinesChangingTheSameCellAtOnceAskWhichToKeepAndEndAlike) {
+    const Action mail{"org.gnome.Evolution", ActionType::app};
+    const Action chat{"org.gnome.Polari", ActionType::app};
+    for (const std::size_t answer : {0u, 1u}) {
+        SCOPED_TRACE(answer == 0 ? "keep this computer's" : "use the other computer's");
+        TwoMachines machines;
+        for (SyncedMachine* machine : {&machines.a, &machines.b}) {
+            machine->alerts.answer = answer;
         }
+        machines.a.model().setMainAction(mail, Directional::l);
+        machines.a.fakes.queue.advance(1);
+        machines.b.now += seconds{1};
+        machines.b.model().setMainAction(chat, Directional::l);
+        machines.settle();
+
+        // The questions since the machines first took the shared document.
+        std::vector<ModalAlert> asked;
+        for (SyncedMachine* machine : {&machines.a, &machines.b}) {
+            for (const ModalAlert& alert : machine->alerts.shown) {
+                if (alert.messageText == "Cells Changed on Two Computers") {
+                    asked.push_back(alert);
+                }
+            }
+        }
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_NE(asked[0].informativeText.find("changed the left cell"), std::string::npos)
+            << asked[0].informativeText;
+        const bool askedOnA = machines.a.alerts.shown.back().messageText == asked[0].messageText;
+        const Action& mine = askedOnA ? mail : chat;
+        const Action& theirs = askedOnA ? chat : mail;
+        const auto kept = machines.a.model().mainSpec().actionAt(Directional::l);
+        EXPECT_EQ(kept, answer == 0 ? mine : theirs);
+        EXPECT_EQ(machines.b.model().mainSpec().actionAt(Directional::l), kept);
     }
 }
 

@@ -95,7 +95,7 @@ TEST(ConfigMerge, EachValueTakesTheChangeOfTheSideThatMadeIt) {
         SCOPED_TRACE(c.name);
         const auto result = ConfigMerge::merge(c.base, c.local, c.remote, cellSetKey);
         EXPECT_EQ(result.merged, c.merged);
-        EXPECT_EQ(result.conflict, c.conflict);
+        EXPECT_EQ(!result.conflicts.empty(), c.conflict);
         EXPECT_EQ(result.documentBehind, c.documentBehind);
     }
 }
@@ -114,22 +114,28 @@ TEST(ConfigMerge, CellSetsAreJoinedCellByCell) {
     EXPECT_EQ(json::parse(*result.merged.at(cellSetKey).stringValue), json::parse(R"({"id":0,
         "t":{"stringValue":"a","type":0},"l":{"stringValue":"mail","type":0},
         "r":{"stringValue":"chat","type":0},"br":{"type":9,"url":"x"}})"));
-    EXPECT_FALSE(result.conflict);
+    EXPECT_TRUE(result.conflicts.empty());
     EXPECT_TRUE(result.documentBehind);
     // Compared with the next document: what this one holds.
     EXPECT_EQ(json::parse(*result.base.at(cellSetKey).stringValue),
               json::parse(*remote.at(cellSetKey).stringValue));
 
-    // The same cell changed on both keeps this machine's, and the next base holds it, so the
-    // same document does not conflict again.
+    // The same cell changed on both keeps the side asked for, and the next base holds it, so
+    // the same document does not conflict again.
     const Values otherTop = {{cellSetKey, cells(R"({"id":0,"t":{"stringValue":"z","type":0},
         "l":{"stringValue":"mail","type":0}})")}};
     const Values localTop = {{cellSetKey, cells(R"({"id":0,"t":{"stringValue":"y","type":0},
         "l":{"stringValue":"mail","type":0}})")}};
     const auto conflict = ConfigMerge::merge(local, localTop, otherTop, cellSetKey);
-    EXPECT_TRUE(conflict.conflict);
+    EXPECT_EQ(conflict.conflicts, (std::vector<ConfigMerge::Conflict>{{cellSetKey, "t"}}));
     EXPECT_EQ(conflict.merged, localTop);
-    EXPECT_FALSE(ConfigMerge::merge(conflict.base, localTop, otherTop, cellSetKey).conflict);
+    EXPECT_TRUE(
+        ConfigMerge::merge(conflict.base, localTop, otherTop, cellSetKey).conflicts.empty());
+    const auto theirs =
+        ConfigMerge::merge(local, localTop, otherTop, cellSetKey, ConfigMerge::Side::remote);
+    EXPECT_EQ(json::parse(*theirs.merged.at(cellSetKey).stringValue),
+              json::parse(*otherTop.at(cellSetKey).stringValue));
+    EXPECT_FALSE(theirs.documentBehind);
 }
 
 }  // namespace
