@@ -153,7 +153,6 @@ std::unique_ptr<HotKeyService> WaylandSession::hotKeysWithoutSway() {
 // The modifier set is followed as the setting stands, and again whenever it changes (a first
 // launch sets it only after this).
 void WaylandSession::settingsReady(Defaults& defaults, UserAlerts& alerts) {
-    workspace_->tellRefusalsTo(alerts);
     if (keyBinder_ == KeyBinder::user) {
         // Without a binding of the user's the panel cannot be summoned at all.
         alerts.show(bindYourselfTitle, bindYourselfAdvice);

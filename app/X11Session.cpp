@@ -49,10 +49,6 @@ ReticleView& X11Session::reticleView() {
     return *reticleWindow_;
 }
 
-void X11Session::settingsReady(Defaults&, UserAlerts& alerts) {
-    workspace_->tellRefusalsTo(alerts);
-}
-
 void X11Session::rearmInput() {
     hotKeys_->rearm();
     eventMonitors_->rearm();

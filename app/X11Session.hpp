@@ -31,7 +31,7 @@ public:
     Workspace& workspace() override;
     ReticleWindow& reticleWindow() override;
     ReticleView& reticleView() override;
-    void settingsReady(Defaults&, UserAlerts& alerts) override;
+    void settingsReady(Defaults&, UserAlerts&) override {}
     void rearmInput() override;
 
 private:

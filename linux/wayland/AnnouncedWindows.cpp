@@ -51,11 +51,6 @@ std::vector<ClientWindow> AnnouncedWindows::describe(const std::vector<WindowId>
     return described;
 }
 
-bool AnnouncedWindows::isMinimised(WindowId window) const {
-    const Entry* entry = entryOf(window);
-    return entry && entry->report.minimized;
-}
-
 void AnnouncedWindows::setActiveWindowHandler(ActiveWindowHandler handler) {
     activeWindowHandler_ = std::move(handler);
 }

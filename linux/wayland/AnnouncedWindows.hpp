@@ -34,7 +34,6 @@ public:
     std::vector<WindowId> stackingOrder() const override;
     WindowId activeWindow() const override { return active_; }
     std::vector<ClientWindow> describe(const std::vector<WindowId>& windows) const override;
-    bool isMinimised(WindowId window) const override;
 
     void setActiveWindowHandler(ActiveWindowHandler handler) override;
     void setClientListHandler(ClientListHandler handler) override;

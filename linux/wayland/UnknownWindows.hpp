@@ -15,7 +15,6 @@ public:
     std::vector<ClientWindow> describe(const std::vector<WindowId>&) const override { return {}; }
     void activate(const ClientWindow&, std::uint32_t) override {}
     void iconify(WindowId) override {}
-    bool isMinimised(WindowId) const override { return false; }
     void restore(WindowId) override {}
     std::uint32_t serverTime() override { return 0; }
     void setActiveWindowHandler(ActiveWindowHandler) override {}

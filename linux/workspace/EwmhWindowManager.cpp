@@ -69,7 +69,6 @@ EwmhWindowManager::EwmhWindowManager(Log& log)
     root_ = ewmh_.screens[screenNumber_]->root;
     gtkApplicationId_ = internAtom("_GTK_APPLICATION_ID");
     wmChangeState_ = internAtom("WM_CHANGE_STATE");
-    wmState_ = internAtom("WM_STATE");
     timeProperty_ = internAtom("_WAYPOINTER_TIMESTAMP");
     timeWindow_ = createTimeWindow();
     // Adds to, rather than replaces, what this connection already listens to on the root.
@@ -218,32 +217,8 @@ void EwmhWindowManager::iconify(WindowId window) {
 }
 
 void EwmhWindowManager::restore(WindowId window) {
-    if (root_ == XCB_WINDOW_NONE) {
-        return;
-    }
-    const auto attributes =
-        Reply<xcb_get_window_attributes_reply_t>(xcb_get_window_attributes_reply(
-            connection_, xcb_get_window_attributes(connection_, window), nullptr));
-    if (attributes && attributes->map_state != XCB_MAP_STATE_UNMAPPED && isMinimised(window)) {
-        xcb_ewmh_request_change_active_window(&ewmh_, screenNumber_, window,
-                                              XCB_EWMH_CLIENT_SOURCE_TYPE_OTHER, serverTime(),
-                                              XCB_WINDOW_NONE);
-    } else {
-        xcb_map_window(connection_, window);
-    }
+    xcb_map_window(connection_, window);
     xcb_flush(connection_);
-}
-
-bool EwmhWindowManager::isMinimised(WindowId window) const {
-    if (root_ == XCB_WINDOW_NONE) {
-        return false;
-    }
-    const auto state = propertyReply(
-        connection_, xcb_get_property(connection_, 0, window, wmState_, wmState_, 0, 1));
-    if (!state || state->format != 32 || xcb_get_property_value_length(state.get()) < 4) {
-        return false;
-    }
-    return *static_cast<const std::uint32_t*>(xcb_get_property_value(state.get())) == iconicState;
 }
 
 std::uint32_t EwmhWindowManager::serverTime() {

@@ -32,10 +32,7 @@ public:
     // `time` is the X server time of the user input that caused the request.
     void activate(const ClientWindow& window, std::uint32_t time) override;
     void iconify(WindowId window) override;
-    // ICCCM WM_STATE is IconicState.
-    bool isMinimised(WindowId window) const override;
-    // Mapping a minimised client window asks the window manager to restore it; window managers
-    // that keep minimised windows mapped restore one only when it is activated.
+    // Mapping a minimised client window asks the window manager to restore it.
     void restore(WindowId window) override;
     // Read from a property change on a window of our own.
     std::uint32_t serverTime() override;
@@ -69,7 +66,6 @@ private:
     xcb_window_t root_ = XCB_WINDOW_NONE;
     xcb_atom_t gtkApplicationId_ = XCB_ATOM_NONE;
     xcb_atom_t wmChangeState_ = XCB_ATOM_NONE;
-    xcb_atom_t wmState_ = XCB_ATOM_NONE;
     xcb_atom_t timeProperty_ = XCB_ATOM_NONE;
     xcb_window_t timeWindow_ = XCB_WINDOW_NONE;
     ActiveWindowHandler activeWindowHandler_;

@@ -16,9 +16,6 @@ namespace waypointer::linux_platform {
 
 namespace {
 
-// How long a window manager may take to minimise a window before it counts as refusing.
-constexpr double hidingWait = 2.0;
-
 bool holdsWindow(const ApplicationWindows& application, WindowId window) {
     return std::any_of(application.windows.begin(), application.windows.end(),
                        [window](const ClientWindow& client) { return client.id == window; });
@@ -45,9 +42,6 @@ LinuxWorkspace::LinuxWorkspace(MainQueue& queue, Log& log, std::unique_ptr<Windo
     windowManager_->setActiveWindowHandler(
         [this](WindowId window) { activeWindowChanged(window); });
     windowManager_->setClientListHandler([this] { clientListChanged(); });
-    if (const WindowId active = windowManager_->activeWindow(); active != 0) {
-        activationOrder_.push_back(active);
-    }
     if (const auto front = applicationWithWindow(windowManager_->activeWindow())) {
         frontmostIdentity_ = WindowGrouping::identityOf(front->application);
     }
@@ -182,34 +176,9 @@ void LinuxWorkspace::hide(const RunningApplication& app) {
     if (!application) {
         return;
     }
-    std::vector<WindowId> windows;
     for (const auto& window : application->windows) {
         windowManager_->iconify(window.id);
-        windows.push_back(window.id);
     }
-    if (alerts_ && !toldHidingRefused_) {
-        hideCheck_ = queue_.asyncAfter(
-            hidingWait, [this, name = application->application.localizedName.value_or(""),
-                         windows] { checkHidden(name, windows); });
-    }
-}
-
-// A window that closed meanwhile is as good as hidden.
-void LinuxWorkspace::checkHidden(const std::string& name, const std::vector<WindowId>& windows) {
-    const auto clients = windowManager_->clientList();
-    const bool anyHidden = std::any_of(windows.begin(), windows.end(), [&](WindowId window) {
-        return windowManager_->isMinimised(window) ||
-               std::find(clients.begin(), clients.end(), window) == clients.end();
-    });
-    if (anyHidden || toldHidingRefused_) {
-        return;
-    }
-    toldHidingRefused_ = true;
-    log_.write(LogLevel::info, "the window manager did not minimise the windows of " + name);
-    alerts_->show("Applications cannot be hidden here",
-                  "The window manager kept the windows of " + name +
-                      " on screen: it has no minimised windows.\n"
-                      "Cells that hide an application do nothing on this desktop.");
 }
 
 void LinuxWorkspace::unhide(const RunningApplication& app) {
@@ -217,8 +186,8 @@ void LinuxWorkspace::unhide(const RunningApplication& app) {
     if (!application) {
         return;
     }
-    // Least recent first, so that the most recent ends on top.
-    for (const WindowId window : recencyOrder()) {
+    // Bottom to top, so that the windows keep their order and the most recent ends on top.
+    for (const WindowId window : windowManager_->stackingOrder()) {
         if (holdsWindow(*application, window)) {
             windowManager_->restore(window);
         }
@@ -227,10 +196,6 @@ void LinuxWorkspace::unhide(const RunningApplication& app) {
 
 Subscription LinuxWorkspace::addActivationObserver(ActivationHandler handler) {
     return observers_.add(std::move(handler));
-}
-
-void LinuxWorkspace::tellRefusalsTo(UserAlerts& alerts) {
-    alerts_ = &alerts;
 }
 
 IconRef LinuxWorkspace::iconForFile(const std::string& path) const {
@@ -280,27 +245,9 @@ std::optional<RunningApplication> LinuxWorkspace::runningWithBundleId(
     return std::nullopt;
 }
 
-// Some window managers keep their stacking list in mapping order rather than by use, so the
-// activations heard here come first: a window active since this program started was used more
-// recently than one that was not, and only among the latter does the stacking order decide.
-std::vector<WindowId> LinuxWorkspace::recencyOrder() const {
-    std::vector<WindowId> order = windowManager_->stackingOrder();
-    const std::vector<WindowId> stacking = order;
-    std::erase_if(order, [this](WindowId window) {
-        return std::find(activationOrder_.begin(), activationOrder_.end(), window) !=
-               activationOrder_.end();
-    });
-    for (const WindowId window : activationOrder_) {
-        if (std::find(stacking.begin(), stacking.end(), window) != stacking.end()) {
-            order.push_back(window);
-        }
-    }
-    return order;
-}
-
 ClientWindow LinuxWorkspace::mostRecentWindow(const ApplicationWindows& application) const {
-    const auto recency = recencyOrder();
-    for (auto window = recency.rbegin(); window != recency.rend(); ++window) {
+    const auto stacking = windowManager_->stackingOrder();
+    for (auto window = stacking.rbegin(); window != stacking.rend(); ++window) {
         for (const auto& client : application.windows) {
             if (client.id == *window) {
                 return client;
@@ -316,8 +263,6 @@ std::uint32_t LinuxWorkspace::activationTime() {
 }
 
 void LinuxWorkspace::activeWindowChanged(WindowId window) {
-    std::erase(activationOrder_, window);
-    activationOrder_.push_back(window);
     const auto front = applicationWithWindow(window);
     if (!front) {
         return;
@@ -332,14 +277,10 @@ void LinuxWorkspace::activeWindowChanged(WindowId window) {
 }
 
 void LinuxWorkspace::clientListChanged() {
-    const auto clients = windowManager_->clientList();
-    std::erase_if(activationOrder_, [&clients](WindowId window) {
-        return std::find(clients.begin(), clients.end(), window) == clients.end();
-    });
     if (starting_->empty()) {
         return;
     }
-    const auto shown = applications(clients);
+    const auto shown = applications(windowManager_->clientList());
     for (const auto& application : starting_->windowsChanged(shown, queue_.now())) {
         windowManager_->activate(mostRecentWindow(application), activationTime());
     }

@@ -5,13 +5,10 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "foundation/ObserverList.hpp"
-#include "foundation/ScheduledWork.hpp"
 #include "platform/Log.hpp"
 #include "platform/MainQueue.hpp"
-#include "platform/UserAlerts.hpp"
 #include "platform/Workspace.hpp"
 #include "workspace/ApplicationWindows.hpp"
 #include "workspace/DesktopEntry.hpp"
@@ -63,15 +60,11 @@ public:
 
     // An application still starting is activated once its first window appears.
     void activate(const RunningApplication& app) override;
-    // Where the window manager keeps none of the windows minimised, the user is told, once.
     void hide(const RunningApplication& app) override;
     // Restores every minimised window of the application.
     void unhide(const RunningApplication& app) override;
 
     Subscription addActivationObserver(ActivationHandler handler) override;
-
-    // Where to tell the user of requests the window manager does not carry out.
-    void tellRefusalsTo(UserAlerts& alerts);
 
     IconRef iconForFile(const std::string& path) const override;
     IconRef iconForApplicationId(const std::string& bundleId) const;
@@ -81,12 +74,9 @@ private:
     std::optional<ApplicationWindows> applicationWithWindow(WindowId window) const;
     std::optional<ApplicationWindows> find(const RunningApplication& app) const;
     std::optional<RunningApplication> runningWithBundleId(const std::string& bundleId) const;
-    // Managed client windows from least to most recently used.
-    std::vector<WindowId> recencyOrder() const;
     ClientWindow mostRecentWindow(const ApplicationWindows& application) const;
     std::uint32_t activationTime();
     void activeWindowChanged(WindowId window);
-    void checkHidden(const std::string& name, const std::vector<WindowId>& windows);
     void clientListChanged();
     // Starts the entry's application through GIO, handing it the URIs, and counts it as
     // running while it starts.
@@ -105,11 +95,6 @@ private:
     std::unique_ptr<FileIcons> icons_;
     ObserverList<ActivationHandler> observers_;
     std::optional<std::string> frontmostIdentity_;
-    // Windows in the order they last became active, least recent first.
-    std::vector<WindowId> activationOrder_;
-    UserAlerts* alerts_ = nullptr;
-    ScheduledWork hideCheck_;
-    bool toldHidingRefused_ = false;
 };
 
 }  // namespace waypointer::linux_platform

@@ -31,8 +31,6 @@ public:
     // weigh requests by it.
     virtual void activate(const ClientWindow& window, std::uint32_t time) = 0;
     virtual void iconify(WindowId window) = 0;
-    // The window manager keeps the window minimised.
-    virtual bool isMinimised(WindowId window) const = 0;
     virtual void restore(WindowId window) = 0;
     // The window system's current time stamp, for a request no user input caused; 0 where
     // requests carry none.

@@ -55,13 +55,6 @@ struct ChildFixture {
     pid_t processId = 0;
 };
 
-// Whether the session runs the test under another window manager than openbox, which then
-// replaces openbox: the one named by its _NET_WM_NAME in WAYPOINTER_TEST_WINDOW_MANAGER.
-bool chosenWindowManager(const std::string& name) {
-    const char* chosen = std::getenv("WAYPOINTER_TEST_WINDOW_MANAGER");
-    return chosen && chosen == name;
-}
-
 TEST_F(LinuxWorkspaceTest, LaunchesAnApplicationOnceAndReopensItWhileItRuns) {
     const LaunchResult first = open("test.alpha");
     ASSERT_FALSE(first.error) << *first.error;
@@ -257,9 +250,6 @@ TEST_F(LinuxWorkspaceTest, HideMinimisesEveryWindowAndUnhideRestoresThem) {
         const auto clients = display_.clientList();
         return std::find(clients.begin(), clients.end(), second) != clients.end();
     }));
-    // The window manager need not give a window the focus when it maps.
-    display_.activate(second);
-    ASSERT_TRUE(waitUntil([&] { return display_.activeWindow() == second; }));
 
     workspace_->hide(*alpha);
     ASSERT_TRUE(waitUntil([&] { return display_.isIconic(window) && display_.isIconic(second); }));
@@ -269,76 +259,11 @@ TEST_F(LinuxWorkspaceTest, HideMinimisesEveryWindowAndUnhideRestoresThem) {
     ASSERT_TRUE(
         waitUntil([&] { return !display_.isIconic(window) && !display_.isIconic(second); }));
 
-    // Reopening a minimised application brings its most recent window back to the front;
-    // which one the window manager focused as they came back is its own choice.
-    display_.activate(second);
-    ASSERT_TRUE(waitUntil([&] { return display_.activeWindow() == second; }));
+    // Reopening a minimised application brings its most recent window back to the front.
     workspace_->hide(*alpha);
     ASSERT_TRUE(waitUntil([&] { return display_.isIconic(window) && display_.isIconic(second); }));
     EXPECT_FALSE(open("test.alpha").error);
     EXPECT_TRUE(waitUntil([&] { return !display_.isIconic(second) && isFrontmost("test.alpha"); }));
-}
-
-// The window to bring forward is the one used last, wherever the window manager stacks it.
-TEST_F(LinuxWorkspaceTest, ActivationBringsForwardTheWindowUsedLast) {
-    const auto first =
-        display_.createWindow({.instanceName = "alphawindow", .className = "AlphaWindow"});
-    const auto second =
-        display_.createWindow({.instanceName = "alphawindow", .className = "AlphaWindow"});
-    ASSERT_TRUE(waitUntil([&] { return running("test.alpha").has_value(); }));
-    for (const auto window : {second, first}) {
-        display_.activate(window);
-        ASSERT_TRUE(waitUntil([&] { return display_.activeWindow() == window; }));
-    }
-    // Stacked below its sibling while still the one in use.
-    display_.lower(first);
-    ASSERT_TRUE(waitUntil([&] {
-        const auto stacking = display_.stackingOrder();
-        return std::find(stacking.begin(), stacking.end(), first) <
-               std::find(stacking.begin(), stacking.end(), second);
-    }));
-    ASSERT_TRUE(launchAndWait("betaapp"));
-
-    workspace_->activate(*running("test.alpha"));
-    EXPECT_TRUE(waitUntil([&] { return display_.activeWindow() == first; }));
-}
-
-// Some window managers keep minimised windows mapped, so mapping them again restores nothing.
-TEST_F(LinuxWorkspaceTest, UnhideRestoresWindowsKeptMappedWhileMinimised) {
-    if (!chosenWindowManager("Mutter")) {
-        GTEST_SKIP() << "runs in the session where mutter manages the windows";
-    }
-    ASSERT_TRUE(waitUntil([&] { return display_.windowManagerName() == "Mutter"; }));
-    const auto first =
-        display_.createWindow({.instanceName = "alphawindow", .className = "AlphaWindow"});
-    const auto second =
-        display_.createWindow({.instanceName = "alphawindow", .className = "AlphaWindow"});
-    ASSERT_TRUE(waitUntil([&] {
-        const auto alpha = running("test.alpha");
-        return alpha && display_.clientList().size() >= 2;
-    }));
-
-    workspace_->hide(*running("test.alpha"));
-    ASSERT_TRUE(waitUntil([&] { return display_.isIconic(first) && display_.isIconic(second); }));
-    workspace_->unhide(*running("test.alpha"));
-    EXPECT_TRUE(waitUntil([&] { return !display_.isIconic(first) && !display_.isIconic(second); }));
-}
-
-TEST_F(LinuxWorkspaceTest, HidingWhereTheWindowManagerCannotMinimiseIsTold) {
-    if (!chosenWindowManager("i3")) {
-        GTEST_SKIP() << "runs in the session where i3 manages the windows";
-    }
-    ASSERT_TRUE(waitUntil([&] { return display_.windowManagerName() == "i3"; }));
-    const auto window =
-        display_.createWindow({.instanceName = "alphawindow", .className = "AlphaWindow"});
-    ASSERT_TRUE(waitUntil([&] { return running("test.alpha").has_value(); }));
-
-    workspace_->hide(*running("test.alpha"));
-    ASSERT_TRUE(waitUntil([&] { return !alerts_.shown.empty(); }));
-    EXPECT_FALSE(display_.isIconic(window));
-    EXPECT_EQ(alerts_.shown.size(), 1u);
-    EXPECT_NE(alerts_.shown.front().message.find("Alpha"), std::string::npos)
-        << alerts_.shown.front();
 }
 
 // An application hidden while in front leaves no window active; it must not still count as

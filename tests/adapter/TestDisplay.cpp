@@ -61,23 +61,6 @@ bool TestDisplay::hasWindowManager() {
     return !cardinals(root_, atom("_NET_SUPPORTING_WM_CHECK")).empty();
 }
 
-std::string TestDisplay::windowManagerName() {
-    const auto check = cardinals(root_, atom("_NET_SUPPORTING_WM_CHECK"));
-    if (check.empty()) {
-        return {};
-    }
-    const auto reply = owned(
-        xcb_get_property_reply(connection_,
-                               xcb_get_property(connection_, 0, check.front(), atom("_NET_WM_NAME"),
-                                                XCB_GET_PROPERTY_TYPE_ANY, 0, 256),
-                               nullptr));
-    if (!reply || reply->format != 8) {
-        return {};
-    }
-    return std::string(static_cast<const char*>(xcb_get_property_value(reply.get())),
-                       xcb_get_property_value_length(reply.get()));
-}
-
 std::vector<xcb_window_t> TestDisplay::clientList() {
     return cardinals(root_, atom("_NET_CLIENT_LIST"));
 }
@@ -114,31 +97,13 @@ bool TestDisplay::isIconic(xcb_window_t window) {
 }
 
 void TestDisplay::moveToDesktop(xcb_window_t window, std::uint32_t desktop) {
-    sendToWindowManager(window, atom("_NET_WM_DESKTOP"), {desktop, 2});
-}
-
-std::vector<xcb_window_t> TestDisplay::stackingOrder() {
-    return cardinals(root_, atom("_NET_CLIENT_LIST_STACKING"));
-}
-
-void TestDisplay::activate(xcb_window_t window) {
-    sendToWindowManager(window, atom("_NET_ACTIVE_WINDOW"), {2, XCB_CURRENT_TIME, XCB_WINDOW_NONE});
-}
-
-void TestDisplay::lower(xcb_window_t window) {
-    const std::uint32_t below = XCB_STACK_MODE_BELOW;
-    xcb_configure_window(connection_, window, XCB_CONFIG_WINDOW_STACK_MODE, &below);
-    xcb_flush(connection_);
-}
-
-void TestDisplay::sendToWindowManager(xcb_window_t window, xcb_atom_t type,
-                                      const std::vector<std::uint32_t>& data) {
     xcb_client_message_event_t message{};
     message.response_type = XCB_CLIENT_MESSAGE;
     message.format = 32;
     message.window = window;
-    message.type = type;
-    std::copy(data.begin(), data.end(), message.data.data32);
+    message.type = atom("_NET_WM_DESKTOP");
+    message.data.data32[0] = desktop;
+    message.data.data32[1] = 2;
     xcb_send_event(connection_, 0, root_,
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&message));

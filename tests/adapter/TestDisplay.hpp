@@ -30,8 +30,6 @@ public:
 
     // A window manager has announced itself on the root window.
     bool hasWindowManager();
-    // The _NET_WM_NAME of the window manager's check window; empty while none is announced.
-    std::string windowManagerName();
     std::vector<xcb_window_t> clientList();
     xcb_window_t activeWindow();
     std::uint32_t currentDesktop();
@@ -43,16 +41,9 @@ public:
     bool isIconic(xcb_window_t window);
     // Asks the window manager to move the window to another desktop.
     void moveToDesktop(xcb_window_t window, std::uint32_t desktop);
-    std::vector<xcb_window_t> stackingOrder();
-    // Asks the window manager to make the window active, as a pager would.
-    void activate(xcb_window_t window);
-    // Asks the window manager to put the window below the others, leaving the focus alone.
-    void lower(xcb_window_t window);
 
 private:
     xcb_atom_t atom(const char* name);
-    void sendToWindowManager(xcb_window_t window, xcb_atom_t type,
-                             const std::vector<std::uint32_t>& data);
     std::vector<std::uint32_t> cardinals(xcb_window_t window, xcb_atom_t property);
     void setText(xcb_window_t window, xcb_atom_t property, xcb_atom_t type,
                  const std::string& text);

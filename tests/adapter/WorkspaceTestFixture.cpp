@@ -25,7 +25,6 @@ WorkspaceTestFixture::WorkspaceTestFixture()
     : application_(applicationIfNone()),
       workspace_(
           std::make_unique<linux_platform::LinuxWorkspace>(queue_, log_, [] { return 0u; })) {
-    workspace_->tellRefusalsTo(alerts_);
     // On a busy machine the session's window manager may still be starting.
     EXPECT_TRUE(waitUntil([this] { return display_.hasWindowManager(); }))
         << "no window manager runs on " << qgetenv("DISPLAY").toStdString();

@@ -11,7 +11,6 @@
 #include "TestDisplay.hpp"
 #include "WorkspaceTestEnvironment.hpp"
 #include "foundation/QtMainQueue.hpp"
-#include "testing/FakeUserAlerts.hpp"
 #include "workspace/LinuxWorkspace.hpp"
 
 namespace waypointer::testing {
@@ -39,7 +38,6 @@ protected:
     std::unique_ptr<QCoreApplication> application_;
     linux_platform::QtMainQueue queue_;
     RecordingLog log_;
-    FakeUserAlerts alerts_;
     TestDisplay display_;
     std::unique_ptr<linux_platform::LinuxWorkspace> workspace_;
 };
